@@ -1,0 +1,98 @@
+// Timed actions: the base classes.
+//
+// An action is started on a target node (startWithTarget), stepped once per frame by the
+// action manager with the frame's dt, and stopped when done or when stopped early. Interval
+// actions map their elapsed time to a progress t in [0, 1] and apply it in update(t).
+//
+// Rules every action keeps:
+// - An action run in frame N is first stepped in frame N + 1 with that frame's full dt, so a
+//   0.5 s action run from a touch handler or a callback finishes 30 frames (1/60 s) later.
+// - Duration 0 completes in its first step (update(1) then done).
+// - stop() leaves the target exactly as it is at that moment.
+// - A callback inside an action may stop that action, every action of its target, or remove
+//   the target from the tree: the manager keeps both alive until the step returns, and a
+//   stopped action ignores the rest of its step.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+  public:
+    static constexpr int kInvalidTag = -1;
+
+    /// A fresh copy, not running, with the same parameters.
+    virtual Ptr<Action> clone() const = 0;
+    /// The reverse action where one exists, else nullptr.
+    virtual Ptr<Action> reverse() const { return nullptr; }
+
+    virtual bool isDone() const { return true; }
+    /// Called before the first step; captures start values from the target.
+    virtual void startWithTarget(Node* target);
+    /// Called when the action ends or is stopped; leaves the target as it is.
+    virtual void stop();
+    /// One frame: dt seconds.
+    virtual void step(float dt);
+    /// Applies progress t (0 = start, 1 = end).
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    void setOriginalTarget(Node* t) { originalTarget_ = t; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    /// True between startWithTarget and stop.
+    bool isRunning() const { return target_ != nullptr; }
+
+  protected:
+    Node* target_ = nullptr;  ///< not owned; the manager guarantees it outlives the step
+    Node* originalTarget_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+/// An action with a duration.
+class FiniteTimeAction : public Action {
+  public:
+    float getDuration() const { return duration_; }
+    void setDuration(float d) { duration_ = d; }
+    Ptr<Action> clone() const override = 0;
+
+  protected:
+    float duration_ = 0;
+};
+
+/// An action that runs over time: progress = elapsed / duration.
+class ActionInterval : public FiniteTimeAction {
+  public:
+    /// Tolerance for "elapsed reached duration" (same as the scheduler's).
+    static constexpr double kTimeEpsilon = 1e-6;
+
+    bool initWithDuration(float d);
+    bool isDone() const override;
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    double getElapsed() const { return elapsed_; }
+    /// Repeat actions move the elapsed time of their inner action when they restart it.
+    void setElapsed(double e) { elapsed_ = e; }
+    Ptr<Action> clone() const override = 0;
+
+  protected:
+    double elapsed_ = 0;
+};
+
+/// An action with no duration: applies at once in its first step.
+class ActionInstant : public FiniteTimeAction {
+  public:
+    bool isDone() const override { return done_; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    Ptr<Action> clone() const override = 0;
+
+  protected:
+    bool done_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/base/Log.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextId = 1;
+    bool echo = true;
+    LogLevel echoLevel = LogLevel::Debug;
+};
+
+LogState& logState() {
+    static LogState st;
+    return st;
+}
+
+const char* levelName(LogLevel l) {
+    switch (l) {
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
+    }
+    return "?";
+}
+
+}  // namespace
+
+int Log::addSink(Sink sink) {
+    LogState& st = logState();
+    int id = st.nextId++;
+    st.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::removeSink(int id) {
+    auto& sinks = logState().sinks;
+    for (auto it = sinks.begin(); it != sinks.end(); ++it) {
+        if (it->first == id) {
+            sinks.erase(it);
+            return;
+        }
+    }
+}
+
+void Log::setEcho(bool echo) {
+    logState().echo = echo;
+}
+void Log::setEchoLevel(LogLevel level) {
+    logState().echoLevel = level;
+}
+
+void Log::write(LogLevel level, std::string_view tag, std::string_view text) {
+    LogState& st = logState();
+    LogRecord rec{level, std::string(tag), std::string(text)};
+    if (st.echo && level >= st.echoLevel) {
+        std::fprintf(stderr, "%s/%s: %s\n", levelName(level), rec.tag.c_str(), rec.text.c_str());
+    }
+    // Copy so a sink may add or remove sinks while we iterate.
+    auto sinks = st.sinks;
+    for (auto& [id, sink] : sinks)
+        sink(rec);
+}
+
+std::string formatStringV(const char* fmt, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+    return out;
+}
+
+std::string formatString(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string s = formatStringV(fmt, args);
+    va_end(args);
+    return s;
+}
+
+#define FLORIMO_LOG_BODY(level, tag)          \
+    va_list args;                             \
+    va_start(args, fmt);                      \
+    std::string s = formatStringV(fmt, args); \
+    va_end(args);                             \
+    Log::write(level, tag, s);
+
+void logLine(const char* fmt, ...) {
+    FLORIMO_LOG_BODY(LogLevel::Debug, "game")
+}
+void logInfo(std::string_view tag, const char* fmt, ...) {
+    FLORIMO_LOG_BODY(LogLevel::Info, tag)
+}
+void logWarning(std::string_view tag, const char* fmt, ...) {
+    FLORIMO_LOG_BODY(LogLevel::Warning, tag)
+}
+void logError(std::string_view tag, const char* fmt, ...){FLORIMO_LOG_BODY(LogLevel::Error, tag)}
+#undef FLORIMO_LOG_BODY
+
+LogCapture::LogCapture() {
+    sinkId_ = Log::addSink([this](const LogRecord& r) { records_.push_back(r); });
+}
+LogCapture::~LogCapture() {
+    Log::removeSink(sinkId_);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    std::vector<std::string> out;
+    out.reserve(records_.size());
+    for (const auto& r : records_)
+        out.push_back(r.text);
+    return out;
+}
+bool LogCapture::has(std::string_view text) const {
+    return count(text) > 0;
+}
+bool LogCapture::contains(std::string_view fragment) const {
+    for (const auto& r : records_)
+        if (r.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+int LogCapture::count(std::string_view text) const {
+    int n = 0;
+    for (const auto& r : records_)
+        if (r.text == text) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// The scheduler: per-frame updates and timers, stepped by the director.
+//
+// Tick rule (the game counts ticks, so this is exact):
+// - A timer starts counting in the first step() after it was scheduled; the step that
+//   scheduled it (or a callback inside that step) does not give it time.
+// - Each step adds dt (times the time scale) to the timer's elapsed time, in double precision.
+//   With a delay d > 0 the first fire happens in the step where elapsed reaches d; after that
+//   (or from the start when there is no delay) it fires in every step where elapsed reaches
+//   the interval, and the interval is subtracted, so the phase never drifts. "Reaches" allows
+//   1e-6 s of rounding, so a 1 s timer stepped at exactly 1/60 s fires on the 60th frame.
+// - A large dt fires a timer as many times as it would have fired in smaller steps, in order,
+//   in that one step (capped at 1000 fires per timer per step so a tiny interval cannot hang).
+// - Interval 0 means every step (the callback gets the step's dt).
+// - `repeat` counts extra fires after the first: repeat 0 fires once, kRepeatForever never ends.
+// - Scheduling a key that this target already has only changes its interval; its elapsed
+//   time, delay and remaining repeats are kept (no doubling).
+// - A callback may unschedule itself or anything else; removed timers never fire again, even
+//   later in the same step.
+// - Timers and updates of a paused target do not advance at all.
+// Order within one step: system updates (the action manager), then per-frame updates by
+// priority (lower first, then order of scheduling), then timers in order of scheduling.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+using SchedulerFunc = std::function<void(float)>;
+
+constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
+
+class Scheduler {
+  public:
+    static constexpr int kPrioritySystem = std::numeric_limits<int>::min();
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    /// Schedules `func` under `key` for `target`. `paused` starts it paused (a target that is
+    /// not on stage yet). See the tick rule above.
+    void schedule(SchedulerFunc func, const void* target, const std::string& key, float interval,
+                  unsigned repeat, float delay, bool paused);
+    /// Removes the timer `key` of `target`; unknown keys are ignored.
+    void unschedule(const std::string& key, const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    /// A per-frame update for `target` (one per target; a second call changes nothing).
+    void scheduleUpdate(SchedulerFunc func, const void* target, int priority, bool paused);
+    void unscheduleUpdate(const void* target);
+
+    /// Removes every timer and the update of `target`.
+    void unscheduleAllForTarget(const void* target);
+    void unscheduleAll();
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    /// Advances everything by dt seconds (one frame).
+    void update(float dt);
+
+    /// Number of live timers (diagnostics and tests).
+    size_t timerCount() const;
+
+  private:
+    struct Timer {
+        SchedulerFunc func;
+        const void* target;
+        std::string key;
+        double interval;
+        double delay;
+        double elapsed = 0;
+        unsigned repeat;
+        unsigned executed = 0;
+        bool useDelay;
+        bool removed = false;
+        bool fresh = true;  // scheduled during the current step: starts next step
+    };
+    struct Update {
+        SchedulerFunc func;
+        const void* target;
+        int priority;
+        uint64_t order;
+        bool removed = false;
+        bool fresh = true;
+    };
+
+    bool paused(const void* target) const { return pausedTargets_.count(target) != 0; }
+    void tickTimer(Timer& t, double dt);
+    void compact();
+    void insertUpdate(std::unique_ptr<Update> u);
+
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Update>> updates_;         // kept sorted by (priority, order)
+    std::vector<std::unique_ptr<Update>> pendingUpdates_;  // added during a step
+    std::unordered_set<const void*> pausedTargets_;
+    uint64_t nextOrder_ = 0;
+    float timeScale_ = 1.0f;
+    bool updating_ = false;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,448 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+
+namespace engine {
+namespace {
+uint64_t nextArrival() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+}  // namespace
+
+Ptr<Node> Node::create() {
+    return createWithInit<Node>();
+}
+
+bool Node::init() {
+    return true;
+}
+
+Node::Node() : arrival_(nextArrival()) {}
+
+Node::~Node() {
+    // Whatever is still registered for this node goes now, so nothing calls back into it.
+    if (Director* d = Director::instanceIfAlive()) {
+        d->getActionManager().removeAllActionsFromTarget(this);
+        d->getScheduler().unscheduleAllForTarget(this);
+        d->getEventDispatcher().removeEventListenersForTarget(this);
+    }
+    for (auto& c : children_)
+        c->parent_ = nullptr;
+}
+
+// ---- Tree ------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    addChild(child, localZOrder, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child == this) return;
+    if (child->parent_) {
+        assert(false && "addChild: the node already has a parent");
+        return;
+    }
+    Ptr<Node> keep(child);
+    child->tag_ = tag;
+    child->localZ_ = localZOrder;
+    child->arrival_ = nextArrival();
+    child->parent_ = this;
+    insertChild(keep);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    addChild(child, localZOrder, child->tag_);
+}
+
+void Node::insertChild(Ptr<Node> child) {
+    auto pos = std::upper_bound(children_.begin(), children_.end(), child,
+                                [](const Ptr<Node>& a, const Ptr<Node>& b) {
+                                    if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
+                                    return a->arrival_ < b->arrival_;
+                                });
+    children_.insert(pos, std::move(child));
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& c : children_)
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    Ptr<Node> child = children_[index];  // alive until we are done with it
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // onExit or cleanup may have re-arranged the children; find it again.
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const Ptr<Node>& c) { return c.get() == child.get(); });
+    if (it != children_.end()) children_.erase(it);
+    child->parent_ = nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Ptr<Node>> taken = children_;
+    for (auto& c : taken)
+        removeChild(c.get(), cleanup);
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child) return;
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const Ptr<Node>& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    Ptr<Node> keep = *it;
+    children_.erase(it);
+    keep->localZ_ = localZOrder;
+    keep->arrival_ = nextArrival();
+    insertChild(keep);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZ_ = z;
+    }
+}
+
+Node* Node::getRootNode() {
+    Node* n = this;
+    while (n->parent_)
+        n = n->parent_;
+    return n;
+}
+
+// ---- Transform -------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    onTransformChanged();
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    onTransformChanged();
+}
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    onTransformChanged();
+}
+void Node::setAnchorIgnoredForPosition(bool ignored) {
+    ignoreAnchor_ = ignored;
+    onTransformChanged();
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+    onTransformChanged();
+}
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    onTransformChanged();
+}
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+    onTransformChanged();
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+    onTransformChanged();
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    onTransformChanged();
+}
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+    onTransformChanged();
+}
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+    onTransformChanged();
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // parent <- translate(position) * rotate * skew * scale * translate(-anchor)
+    const Vec2 anchor = getAnchorPointInPoints();
+    Vec2 pos = position_;
+    if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
+    const float rad = degreesToRadians(rotation_);
+    const float c = std::cos(rad), s = std::sin(rad);
+    // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
+    AffineTransform r{c, -s, s, c, 0, 0};
+    AffineTransform k{
+        1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
+    AffineTransform m = AffineTransform::translation(pos.x, pos.y) * r;
+    if (skewX_ != 0 || skewY_ != 0) m = m * k;
+    m = m * AffineTransform::scaling(scaleX_, scaleY_) *
+        AffineTransform::translation(-anchor.x, -anchor.y);
+    return m;
+}
+
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(
+        Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// ---- Look ------------------------------------------------------------------------------
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    float o = opacity_ / 255.0f;
+    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_)
+        o *= p->opacity_ / 255.0f;
+    return static_cast<uint8_t>(std::lround(o * 255.0f));
+}
+
+Color3B Node::getDisplayedColor() const {
+    float r = color_.r / 255.0f, g = color_.g / 255.0f, b = color_.b / 255.0f;
+    for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
+        r *= p->color_.r / 255.0f;
+        g *= p->color_.g / 255.0f;
+        b *= p->color_.b / 255.0f;
+    }
+    auto q = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
+    return {q(r), q(g), q(b)};
+}
+
+// ---- Lifecycle -------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resume();
+    std::vector<Ptr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Ptr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Ptr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    std::vector<Ptr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Director::instance().getEventDispatcher().removeEventListenersForTarget(this);
+    std::vector<Ptr<Node>> kids = children_;
+    for (auto& c : kids)
+        c->cleanup();
+}
+
+// ---- Scheduling ------------------------------------------------------------------------
+
+void Node::scheduleUpdate(int priority) {
+    Director::instance().getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this,
+                                                       priority, paused_);
+}
+
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(SchedulerFunc func, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
+    Director::instance().getScheduler().schedule(std::move(func), this, key, interval, repeat,
+                                                 delay, paused_);
+}
+
+void Node::scheduleOnce(SchedulerFunc func, float delay, const std::string& key) {
+    schedule(std::move(func), key, 0, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::instance().getScheduler().unscheduleAllForTarget(this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().getScheduler().isScheduled(key, this);
+}
+
+void Node::pause() {
+    paused_ = true;
+    Director& d = Director::instance();
+    d.getScheduler().pauseTarget(this);
+    d.getActionManager().pauseTarget(this);
+    d.getEventDispatcher().pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    paused_ = false;
+    Director& d = Director::instance();
+    d.getScheduler().resumeTarget(this);
+    d.getActionManager().resumeTarget(this);
+    d.getEventDispatcher().resumeEventListenersForTarget(this);
+}
+
+// ---- Actions ---------------------------------------------------------------------------
+
+Action* Node::runAction(Ptr<Action> action) {
+    if (!action) return nullptr;
+    Action* raw = action.get();
+    Director::instance().getActionManager().addAction(std::move(action), this, paused_);
+    return raw;
+}
+
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::instance().getActionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::instance().getActionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    Director::instance().getActionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return Director::instance().getActionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+VisitState Node::makeVisitState(const VisitState& parent) const {
+    VisitState s;
+    s.world = parent.world * getNodeToParentTransform();
+    s.opacity = opacity_ / 255.0f;
+    s.color = Color4F(color_);
+    return s;
+}
+
+void Node::visit(Renderer& renderer, const VisitState& parent) {
+    if (!visible_) return;
+    VisitState self = makeVisitState(parent);
+    // What this node passes on: its displayed values if it cascades, else neutral ones.
+    VisitState inherited = self;
+    if (parent_ && parent_->cascadeOpacity_) self.opacity *= parent.opacity;
+    if (parent_ && parent_->cascadeColor_) {
+        self.color.r *= parent.color.r;
+        self.color.g *= parent.color.g;
+        self.color.b *= parent.color.b;
+    }
+    inherited.opacity = self.opacity;
+    inherited.color = self.color;
+
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+        children_[i]->visit(renderer, inherited);
+    draw(renderer, self);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(renderer, inherited);
+}
+
+void Node::draw(Renderer&, const VisitState&) {}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/core/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "support/Harness.h"
+
+using engine::kRepeatForever;
+using engine::Node;
+using engine::Scene;
+using testing_support::Harness;
+
+namespace {
+
+struct TickCase {
+    const char* name;
+    float interval;
+    unsigned repeat;
+    float delay;
+    int frames;
+    int expectedFires;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SchedulerTicks : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(SchedulerTicks, FiresOnTheDocumentedFrames) {
+    const TickCase& c = GetParam();
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    int fires = 0;
+    scene->schedule([&](float) { ++fires; }, "tick", c.interval, c.repeat, c.delay);
+    h.frames(c.frames);
+    EXPECT_EQ(fires, c.expectedFires) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SchedulerTicks,
+    ::testing::Values(
+        TickCase{"1 s interval, 59 frames", 1.0f, kRepeatForever, 0, 59, 0},
+        TickCase{"1 s interval, 60 frames", 1.0f, kRepeatForever, 0, 60, 1},
+        TickCase{"1 s interval, 10 s", 1.0f, kRepeatForever, 0, 600, 10},
+        TickCase{"every 1 s, first after 3.5 s: 3.5 s", 1.0f, kRepeatForever, 3.5f, 210, 1},
+        TickCase{"every 1 s, first after 3.5 s: 4.49 s", 1.0f, kRepeatForever, 3.5f, 269, 1},
+        TickCase{"every 1 s, first after 3.5 s: 4.5 s", 1.0f, kRepeatForever, 3.5f, 270, 2},
+        TickCase{"once after 0: next frame", 0, 0, 0, 1, 1},
+        TickCase{"once after 0.5 s: 29 frames", 0, 0, 0.5f, 29, 0},
+        TickCase{"once after 0.5 s: 30 frames and more", 0, 0, 0.5f, 100, 1},
+        TickCase{"every frame", 0, kRepeatForever, 0, 17, 17},
+        TickCase{"repeat 2 fires three times", 0.1f, 2, 0, 600, 3}),
+    [](const auto& p) { return std::to_string(p.index); });
+
+TEST(Scheduler, LargeDtCatchesUpInOrder) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    std::vector<float> dts;
+    scene->schedule([&](float dt) { dts.push_back(dt); }, "t", 0.25f);
+    h.director().step(1.0f);
+    EXPECT_EQ(dts.size(), 4u);
+}
+
+TEST(Scheduler, ReschedulingChangesTheIntervalOnly) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    int fires = 0;
+    scene->schedule([&](float) { ++fires; }, "t", 1.0f);
+    h.advance(0.5);
+    scene->schedule([&](float) { fires += 100; }, "t", 2.0f);  // same key: no second timer
+    h.advance(1.5);
+    EXPECT_EQ(fires, 1);  // fired once at 2.0 s total with the first callback
+    EXPECT_EQ(h.director().getScheduler().timerCount(), 1u);
+}
+
+TEST(Scheduler, CallbackMayUnscheduleItselfAndOthers) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    int a = 0, b = 0;
+    scene->schedule(
+        [&](float) {
+            ++a;
+            scene->unschedule("a");
+            scene->unschedule("b");
+        },
+        "a", 0.1f);
+    scene->schedule([&](float) { ++b; }, "b", 0.1f);
+    h.advance(1.0);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+}
+
+TEST(Scheduler, OffStageAndPausedNodesDoNotCount) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    auto node = Node::create();
+    int fires = 0;
+    node->scheduleOnce([&](float) { ++fires; }, 0.5f, "once");
+    h.advance(2.0);  // not on stage yet
+    EXPECT_EQ(fires, 0);
+    scene->addChild(node);
+    h.advance(0.4);
+    node->pause();
+    h.advance(5.0);
+    EXPECT_EQ(fires, 0);
+    node->resume();
+    h.advance(0.1);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST(Scheduler, DirectorPauseFreezesTimers) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    int fires = 0;
+    scene->schedule([&](float) { ++fires; }, "t", 1.0f);
+    h.director().pause();
+    h.advance(5.0);
+    EXPECT_EQ(fires, 0);
+    h.director().resume();
+    h.advance(1.0);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST(Scheduler, RemovedNodeNeverCallsBack) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    int fires = 0;
+    {
+        auto node = Node::create();
+        scene->addChild(node);
+        node->schedule([&](float) { ++fires; }, "t", 0.1f);
+        node->scheduleUpdate();
+        node->removeFromParent();
+    }  // freed here
+    h.advance(1.0);
+    EXPECT_EQ(fires, 0);
+    EXPECT_EQ(h.director().getScheduler().timerCount(), 0u);
+}
+
+}  // namespace
