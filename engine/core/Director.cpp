@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -155,7 +156,10 @@ Vec2 Director::convertToUI(const Vec2& p) const {
 }
 
 void Director::drawScene() {
-    // Drawing is attached by the render module (see setRenderer).
+    if (!renderer_) return;
+    renderer_->beginFrame();
+    if (runningScene_) runningScene_->visit(*renderer_, VisitState{});
+    renderer_->endFrame();
 }
 
 }  // namespace engine

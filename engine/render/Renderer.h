@@ -61,8 +61,12 @@ struct Vertex {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
+
+    /// Called by the director around each drawn frame.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
 
     /// Adds an indexed triangle list. `texture` may be null (solid colour from the vertices).
     virtual void addTriangles(const Texture* texture, std::span<const Vertex> vertices,

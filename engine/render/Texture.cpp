@@ -31,7 +31,8 @@ bool Texture::setPixels(std::vector<uint8_t> rgba) {
 
 uint32_t Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return (uint32_t(pixels_[i]) << 24) | (uint32_t(pixels_[i + 1]) << 16) |
            (uint32_t(pixels_[i + 2]) << 8) | uint32_t(pixels_[i + 3]);
 }

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Texture : public Ref {
-public:
+  public:
     /// A texture from raw RGBA pixels (width * height * 4 bytes, top row first). Returns
     /// nothing when the sizes do not match.
     static Ptr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
@@ -25,7 +25,9 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// The size in design units (one pixel is one unit).
-    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    Size getContentSize() const {
+        return Size(static_cast<float>(width_), static_cast<float>(height_));
+    }
     const std::string& getName() const { return name_; }
     bool isPremultiplied() const { return premultiplied_; }
     /// True for the stand-in drawn when an image is missing or unreadable.
@@ -45,7 +47,7 @@ public:
     uint64_t getId() const { return id_; }
     uint64_t getVersion() const { return version_; }
 
-private:
+  private:
     Texture() = default;
 
     int width_ = 0, height_ = 0;

@@ -13,13 +13,4 @@ class Layer : public Node {
     bool init() override;
 };
 
-/// A layer filled with one colour.
-class LayerColor : public Layer {
-  public:
-    static Ptr<LayerColor> create(const Color4B& color);
-    static Ptr<LayerColor> create(const Color4B& color, float width, float height);
-    bool init(const Color4B& color, float width, float height);
-    void draw(Renderer& renderer, const VisitState& self) override;
-};
-
 }  // namespace engine
