@@ -44,7 +44,8 @@ class EventTouch : public Event {
 class EventKeyboard : public Event {
   public:
     using KeyCode = engine::KeyCode;
-    EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
+    EventKeyboard(KeyCode key, bool pressed)
+        : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
     KeyCode getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }
 

@@ -1,7 +1,6 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Director.h"
@@ -11,26 +10,30 @@
 namespace engine {
 namespace {
 
-// Where a node stands in the drawing order of the running scene.
-struct DrawRank {
-    float globalZ = 0;
-    size_t walk = 0;  // position in the tree walk, the order nodes draw within one global z
-    bool found = false;
-};
+// The node's ancestors from the root down to the node itself.
+void pathFromRoot(const Node* node, std::vector<const Node*>& path) {
+    path.clear();
+    for (const Node* n = node; n; n = n->getParent())
+        path.push_back(n);
+    std::reverse(path.begin(), path.end());
+}
 
-using RankMap = std::unordered_map<const Node*, DrawRank>;
-
-// Walks the tree as Node::visit draws it: children of negative z, the node, the others.
-void rankSubtree(const Node* node, size_t& counter, RankMap& ranks) {
-    const auto& kids = node->getChildren();
+// Whether the node at the end of `a` draws before the one at the end of `b` in the tree walk
+// of Node::visit (children of negative z, the node, the other children; siblings by local z,
+// then arrival). Both paths start at the same root.
+bool drawsBefore(const std::vector<const Node*>& a, const std::vector<const Node*>& b) {
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        rankSubtree(kids[i].get(), counter, ranks);
-    if (auto it = ranks.find(node); it != ranks.end())
-        it->second = {node->getGlobalZOrder(), counter, true};
-    ++counter;
-    for (; i < kids.size(); ++i)
-        rankSubtree(kids[i].get(), counter, ranks);
+    const size_t n = std::min(a.size(), b.size());
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size()) return false;       // the same node
+    if (i == a.size()) return b[i]->getLocalZOrder() >= 0;  // a is an ancestor of b
+    if (i == b.size()) return a[i]->getLocalZOrder() < 0;   // b is an ancestor of a
+    const Node* x = a[i];
+    const Node* y = b[i];
+    if (x->getLocalZOrder() != y->getLocalZOrder())
+        return x->getLocalZOrder() < y->getLocalZOrder();
+    return x->getOrderOfArrival() < y->getOrderOfArrival();
 }
 
 void collectSubtree(const Node* node, std::unordered_set<const Node*>& out) {
@@ -146,42 +149,43 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
 
 // ---- Order -----------------------------------------------------------------------------
 
-std::vector<Ptr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type) const {
-    std::vector<Ptr<EventListener>> before, graph, after;
+std::vector<Ptr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type,
+                                                                  int claimedTouch) const {
+    struct Placed {
+        Ptr<EventListener> listener;
+        std::vector<const Node*> path;
+    };
+    std::vector<Ptr<EventListener>> before, after;
+    std::vector<Placed> graph;
+    Director* director = Director::instanceIfAlive();
+    const Node* root = director ? director->getRunningScene() : nullptr;
     for (const auto& l : listeners_) {
         if (l->type_ != type) continue;
-        if (l->node_)
-            graph.push_back(l);
-        else
+        if (claimedTouch != kAnyTouch &&
+            !static_cast<const EventListenerTouchOneByOne&>(*l).hasClaimed(claimedTouch))
+            continue;
+        if (!l->node_) {
             (l->fixedPriority_ < 0 ? before : after).push_back(l);
+            continue;
+        }
+        Placed placed{l, {}};
+        pathFromRoot(l->node_, placed.path);
+        if (placed.path.front() == root) graph.push_back(std::move(placed));
     }
     auto byPriority = [](const Ptr<EventListener>& a, const Ptr<EventListener>& b) {
         return a->fixedPriority_ < b->fixedPriority_;
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
+    // Topmost first: the reverse of the drawing order; ties keep registration order.
+    std::stable_sort(graph.begin(), graph.end(), [](const Placed& a, const Placed& b) {
+        const float za = a.path.back()->getGlobalZOrder(), zb = b.path.back()->getGlobalZOrder();
+        if (za != zb) return za > zb;
+        return drawsBefore(b.path, a.path);
+    });
 
-    if (!graph.empty()) {
-        RankMap ranks;
-        for (const auto& l : graph)
-            ranks.emplace(l->node_, DrawRank{});
-        Director* director = Director::instanceIfAlive();
-        if (const Scene* scene = director ? director->getRunningScene() : nullptr) {
-            size_t counter = 0;
-            rankSubtree(scene, counter, ranks);
-        }
-        std::erase_if(graph, [&](const Ptr<EventListener>& l) { return !ranks[l->node_].found; });
-        // Topmost first: the reverse of the drawing order; ties keep registration order.
-        std::stable_sort(graph.begin(), graph.end(),
-                         [&](const Ptr<EventListener>& a, const Ptr<EventListener>& b) {
-                             const DrawRank& ra = ranks[a->node_];
-                             const DrawRank& rb = ranks[b->node_];
-                             if (ra.globalZ != rb.globalZ) return ra.globalZ > rb.globalZ;
-                             return ra.walk > rb.walk;
-                         });
-    }
-
-    before.insert(before.end(), graph.begin(), graph.end());
+    for (auto& p : graph)
+        before.push_back(std::move(p.listener));
     before.insert(before.end(), after.begin(), after.end());
     return before;
 }
@@ -242,7 +246,8 @@ void EventDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location, Vec
 void EventDispatcher::deliverTouch(TouchPhase phase, Touch* touch) {
     EventTouch event(phase, touch);
     const int id = touch->getId();
-    for (const auto& l : orderedListeners(EventListener::Type::TouchOneByOne)) {
+    const int claimedBy = phase == TouchPhase::Began ? kAnyTouch : id;
+    for (const auto& l : orderedListeners(EventListener::Type::TouchOneByOne, claimedBy)) {
         if (!enabled_) break;
         if (!canReceive(*l)) continue;
         auto& listener = static_cast<EventListenerTouchOneByOne&>(*l);

@@ -85,8 +85,11 @@ class EventDispatcher {
     void dispatch(TouchPhase phase, int touchId, Vec2 location, Vec2 viewPoint);
     void deliverTouch(TouchPhase phase, Touch* touch);
     void deliverKey(KeyCode key, bool pressed);
-    /// The registered listeners of one kind in delivery order, held for one delivery.
-    std::vector<Ptr<EventListener>> orderedListeners(EventListener::Type type) const;
+    static constexpr int kAnyTouch = -1;
+    /// The registered listeners of one kind in delivery order, held for one delivery; with
+    /// `claimedTouch`, only the touch listeners that claimed that touch.
+    std::vector<Ptr<EventListener>> orderedListeners(EventListener::Type type,
+                                                     int claimedTouch = kAnyTouch) const;
     bool canReceive(const EventListener& listener) const;
     void add(Ptr<EventListener> listener, Node* node, int priority);
     template <class Pred>

@@ -48,68 +48,67 @@ TEST_P(DispatchOrder, FollowsTheDrawingOrderTopmostFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DispatchOrder,
-    ::testing::Values(
-        OrderCase{"later sibling is on top",
-                  [](Stage& s) {
-                      s.listen(s.add(), "first", false);
-                      s.listen(s.add(), "second", false);
-                  },
-                  {"second", "first"}},
-        OrderCase{"higher local z is on top whatever the arrival",
-                  [](Stage& s) {
-                      s.listen(s.add(nullptr, 5), "z5", false);
-                      s.listen(s.add(nullptr, 0), "z0", false);
-                      s.listen(s.add(nullptr, -3), "z-3", false);
-                  },
-                  {"z5", "z0", "z-3"}},
-        OrderCase{"a parent is above its negative-z children, below the others",
-                  [](Stage& s) {
-                      Node* parent = s.add();
-                      s.listen(parent, "parent", false);
-                      s.listen(s.add(parent, -1), "under", false);
-                      s.listen(s.add(parent, 0), "over", false);
-                  },
-                  {"over", "parent", "under"}},
-        OrderCase{"a subtree drawn later is above a whole earlier subtree",
-                  [](Stage& s) {
-                      Node* low = s.add(nullptr, 0);
-                      s.listen(s.add(low, 100), "deep in low", false);
-                      s.listen(s.add(nullptr, 1), "high", false);
-                  },
-                  {"high", "deep in low"}},
-        OrderCase{"higher global z is on top wherever it sits in the tree",
-                  [](Stage& s) {
-                      Node* low = s.add(nullptr, -10);
-                      s.listen(s.add(low, 0, 500), "popup", false);
-                      s.listen(s.add(nullptr, 10000), "strip", false);
-                      s.listen(s.add(nullptr, 0, -1), "backdrop", false);
-                  },
-                  {"popup", "strip", "backdrop"}},
-        OrderCase{"listeners of one node go in the order they were added",
-                  [](Stage& s) {
-                      Node* n = s.add();
-                      s.listen(n, "a", false);
-                      s.listen(n, "b", false);
-                  },
-                  {"a", "b"}},
-        OrderCase{"negative fixed priorities before the scene graph, the rest after",
-                  [](Stage& s) {
-                      s.listenFixed(1, "+1", false);
-                      s.listenFixed(-1, "-1", false);
-                      s.listen(s.add(), "node", false);
-                      s.listenFixed(0, "0", false);
-                      s.listenFixed(-7, "-7", false);
-                  },
-                  {"-7", "-1", "node", "0", "+1"}},
-        OrderCase{"nodes outside the running scene hear nothing",
-                  [](Stage& s) {
-                      auto loose = Node::create();
-                      s.keep.push_back(loose);
-                      loose->onEnter();  // running, but in no scene the director runs
-                      s.listen(loose, "loose", false);
-                      s.listen(s.add(), "on stage", false);
-                  },
-                  {"on stage"}}),
+    ::testing::Values(OrderCase{"later sibling is on top",
+                                [](Stage& s) {
+                                    s.listen(s.add(), "first", false);
+                                    s.listen(s.add(), "second", false);
+                                },
+                                {"second", "first"}},
+                      OrderCase{"higher local z is on top whatever the arrival",
+                                [](Stage& s) {
+                                    s.listen(s.add(nullptr, 5), "z5", false);
+                                    s.listen(s.add(nullptr, 0), "z0", false);
+                                    s.listen(s.add(nullptr, -3), "z-3", false);
+                                },
+                                {"z5", "z0", "z-3"}},
+                      OrderCase{"a parent is above its negative-z children, below the others",
+                                [](Stage& s) {
+                                    Node* parent = s.add();
+                                    s.listen(parent, "parent", false);
+                                    s.listen(s.add(parent, -1), "under", false);
+                                    s.listen(s.add(parent, 0), "over", false);
+                                },
+                                {"over", "parent", "under"}},
+                      OrderCase{"a subtree drawn later is above a whole earlier subtree",
+                                [](Stage& s) {
+                                    Node* low = s.add(nullptr, 0);
+                                    s.listen(s.add(low, 100), "deep in low", false);
+                                    s.listen(s.add(nullptr, 1), "high", false);
+                                },
+                                {"high", "deep in low"}},
+                      OrderCase{"higher global z is on top wherever it sits in the tree",
+                                [](Stage& s) {
+                                    Node* low = s.add(nullptr, -10);
+                                    s.listen(s.add(low, 0, 500), "popup", false);
+                                    s.listen(s.add(nullptr, 10000), "strip", false);
+                                    s.listen(s.add(nullptr, 0, -1), "backdrop", false);
+                                },
+                                {"popup", "strip", "backdrop"}},
+                      OrderCase{"listeners of one node go in the order they were added",
+                                [](Stage& s) {
+                                    Node* n = s.add();
+                                    s.listen(n, "a", false);
+                                    s.listen(n, "b", false);
+                                },
+                                {"a", "b"}},
+                      OrderCase{"negative fixed priorities before the scene graph, the rest after",
+                                [](Stage& s) {
+                                    s.listenFixed(1, "+1", false);
+                                    s.listenFixed(-1, "-1", false);
+                                    s.listen(s.add(), "node", false);
+                                    s.listenFixed(0, "0", false);
+                                    s.listenFixed(-7, "-7", false);
+                                },
+                                {"-7", "-1", "node", "0", "+1"}},
+                      OrderCase{"nodes outside the running scene hear nothing",
+                                [](Stage& s) {
+                                    auto loose = Node::create();
+                                    s.keep.push_back(loose);
+                                    loose->onEnter();  // running, but in no scene the director runs
+                                    s.listen(loose, "loose", false);
+                                    s.listen(s.add(), "on stage", false);
+                                },
+                                {"on stage"}}),
     [](const auto& p) { return std::to_string(p.index); });
 
 // ---- Claiming and swallowing -----------------------------------------------------------
@@ -135,7 +134,7 @@ TEST(Dispatch, MovesAndTheEndGoOnlyToClaimersAndSwallowingStopsTheRest) {
 TEST(Dispatch, TouchKeepsItsPathAndConvertsFromTheFrame) {
     Stage s;
     s.h.director().setFrameSize(2048, 1536);  // twice the design size
-    std::vector<Ptr<engine::Touch>> seen;  // held: the dispatcher lets go at the end
+    std::vector<Ptr<engine::Touch>> seen;     // held: the dispatcher lets go at the end
     std::vector<Vec2> at, previous, start, inView, local;
     Node* node = s.add();
     node->setPosition(100, 50);
@@ -186,8 +185,7 @@ TEST(Dispatch, ASecondDownOfTheSameFingerCancelsTheFirst) {
 
 struct SilenceCase {
     const char* name;
-    std::function<void(Stage&, Node*, engine::EventListener* touch,
-                       engine::EventListener* keys)>
+    std::function<void(Stage&, Node*, engine::EventListener* touch, engine::EventListener* keys)>
         silence;
 };
 
@@ -210,29 +208,29 @@ TEST_P(Silenced, NeitherTouchNorKeyArrives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Silenced,
-    ::testing::Values(
-        SilenceCase{"paused node", [](Stage&, Node* n, auto, auto) { n->pause(); }},
-        SilenceCase{"paused parent pausing its subtree",
-                    [](Stage& s, Node*, auto, auto) {
-                        s.dispatcher().pauseEventListenersForTarget(s.scene, true);
-                    }},
-        SilenceCase{"disabled listeners",
-                    [](Stage&, Node*, auto* t, auto* k) {
-                        t->setEnabled(false);
-                        k->setEnabled(false);
-                    }},
-        SilenceCase{"dispatcher switched off",
-                    [](Stage& s, Node*, auto, auto) { s.dispatcher().setEnabled(false); }},
-        SilenceCase{"node removed from the scene",
-                    [](Stage& s, Node* n, auto, auto) {
-                        s.keep.push_back(n);
-                        n->removeFromParentAndCleanup(false);
-                    }},
-        SilenceCase{"scene covered by a pushed scene",
-                    [](Stage& s, Node*, auto, auto) {
-                        s.h.director().pushScene(Scene::create());
-                        s.h.frames(1);
-                    }}),
+    ::testing::Values(SilenceCase{"paused node", [](Stage&, Node* n, auto, auto) { n->pause(); }},
+                      SilenceCase{"paused parent pausing its subtree",
+                                  [](Stage& s, Node*, auto, auto) {
+                                      s.dispatcher().pauseEventListenersForTarget(s.scene, true);
+                                  }},
+                      SilenceCase{"disabled listeners",
+                                  [](Stage&, Node*, auto* t, auto* k) {
+                                      t->setEnabled(false);
+                                      k->setEnabled(false);
+                                  }},
+                      SilenceCase{
+                          "dispatcher switched off",
+                          [](Stage& s, Node*, auto, auto) { s.dispatcher().setEnabled(false); }},
+                      SilenceCase{"node removed from the scene",
+                                  [](Stage& s, Node* n, auto, auto) {
+                                      s.keep.push_back(n);
+                                      n->removeFromParentAndCleanup(false);
+                                  }},
+                      SilenceCase{"scene covered by a pushed scene",
+                                  [](Stage& s, Node*, auto, auto) {
+                                      s.h.director().pushScene(Scene::create());
+                                      s.h.frames(1);
+                                  }}),
     [](const auto& p) { return std::to_string(p.index); });
 
 TEST(Dispatch, ListenersOfANodeAddedOffStageWakeWhenItEnters) {
