@@ -67,8 +67,7 @@ TEST(Layer, TheKeypadSwitchAndTheLayersOwnListenerEachReachTheReleaseHandler) {
     keyPress(KeyCode::Back);
     keyRelease(KeyCode::Back);
     EXPECT_EQ(layer->pressed, 1);
-    EXPECT_EQ(layer->released,
-              (std::vector<KeyCode>{KeyCode::Back, KeyCode::Back, KeyCode::Back}));
+    EXPECT_EQ(layer->released, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Back, KeyCode::Back}));
 
     layer->setKeypadEnabled(false);
     keyRelease(KeyCode::Menu);

@@ -76,111 +76,111 @@ void tapCentre() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuFires,
-    ::testing::Values(
-        FireCase{"tap inside", [](Stage&, OneButton&) { tapCentre(); }, 1},
-        FireCase{"tap on the corner", [](Stage&, OneButton&) { tap(350, 230); }, 1},
-        FireCase{"tap just outside", [](Stage&, OneButton&) { tap(351, 200); }, 0},
-        FireCase{"down inside, moved out, released out",
-                 [](Stage&, OneButton&) {
-                     touchDown(300, 200);
-                     touchMove(400, 200);
-                     touchUp(400, 200);
-                 },
-                 0},
-        FireCase{"down inside, released out with no move",
-                 [](Stage&, OneButton&) {
-                     touchDown(300, 200);
-                     touchUp(300, 300);
-                 },
-                 0},
-        FireCase{"down outside, moved in, released in",
-                 [](Stage&, OneButton&) {
-                     touchDown(400, 200);
-                     touchMove(300, 200);
-                     touchUp(300, 200);
-                 },
-                 0},
-        FireCase{"out and back in before the release",
-                 [](Stage&, OneButton&) {
-                     touchDown(300, 200);
-                     touchMove(500, 500);
-                     touchMove(260, 180);
-                     touchUp(260, 180);
-                 },
-                 1},
-        FireCase{"cancelled", [](Stage&, OneButton&) {
-                     touchDown(300, 200);
-                     touchCancel();
-                 },
-                 0},
-        FireCase{"item disabled",
-                 [](Stage&, OneButton& b) {
-                     b.item->setEnabled(false);
-                     tapCentre();
-                 },
-                 0},
-        FireCase{"menu disabled",
-                 [](Stage&, OneButton& b) {
-                     b.menu->setEnabled(false);
-                     tapCentre();
-                 },
-                 0},
-        FireCase{"menu disabled while the finger is down",
-                 [](Stage&, OneButton& b) {
-                     touchDown(300, 200);
-                     b.menu->setEnabled(false);
-                     touchUp(300, 200);
-                 },
-                 0},
-        FireCase{"item invisible",
-                 [](Stage&, OneButton& b) {
-                     b.item->setVisible(false);
-                     tapCentre();
-                 },
-                 0},
-        FireCase{"menu invisible",
-                 [](Stage&, OneButton& b) {
-                     b.menu->setVisible(false);
-                     tapCentre();
-                 },
-                 0},
-        FireCase{"an ancestor hidden",
-                 [](Stage&, OneButton& b) {
-                     b.menu->getParent()->setVisible(false);
-                     tapCentre();
-                 },
-                 0},
-        FireCase{"item turned 45 degrees, tap in its box but off the item",
-                 [](Stage&, OneButton& b) {
-                     b.item->setContentSize({100, 100});
-                     b.item->setRotation(45);
-                     tap(360, 260);
-                 },
-                 0},
-        FireCase{"item turned 45 degrees, tap on it",
-                 [](Stage&, OneButton& b) {
-                     b.item->setContentSize({100, 100});
-                     b.item->setRotation(45);
-                     tap(330, 230);
-                 },
-                 1},
-        FireCase{"item scaled to nothing",
-                 [](Stage&, OneButton& b) {
-                     b.item->setScale(0);
-                     tapCentre();
-                 },
-                 0},
-        FireCase{"menu leaves the stage mid-touch, then takes the next tap",
-                 [](Stage& s, OneButton&) {
-                     touchDown(300, 200);
-                     s.h.director().pushScene(Scene::create());
-                     s.h.frames(1);
-                     touchUp(300, 200);
-                     s.h.director().popScene();
-                     s.h.frames(1);
-                     tapCentre();
-                 },
-                 1}),
+    ::testing::Values(FireCase{"tap inside", [](Stage&, OneButton&) { tapCentre(); }, 1},
+                      FireCase{"tap on the corner", [](Stage&, OneButton&) { tap(350, 230); }, 1},
+                      FireCase{"tap just outside", [](Stage&, OneButton&) { tap(351, 200); }, 0},
+                      FireCase{"down inside, moved out, released out",
+                               [](Stage&, OneButton&) {
+                                   touchDown(300, 200);
+                                   touchMove(400, 200);
+                                   touchUp(400, 200);
+                               },
+                               0},
+                      FireCase{"down inside, released out with no move",
+                               [](Stage&, OneButton&) {
+                                   touchDown(300, 200);
+                                   touchUp(300, 300);
+                               },
+                               0},
+                      FireCase{"down outside, moved in, released in",
+                               [](Stage&, OneButton&) {
+                                   touchDown(400, 200);
+                                   touchMove(300, 200);
+                                   touchUp(300, 200);
+                               },
+                               0},
+                      FireCase{"out and back in before the release",
+                               [](Stage&, OneButton&) {
+                                   touchDown(300, 200);
+                                   touchMove(500, 500);
+                                   touchMove(260, 180);
+                                   touchUp(260, 180);
+                               },
+                               1},
+                      FireCase{"cancelled",
+                               [](Stage&, OneButton&) {
+                                   touchDown(300, 200);
+                                   touchCancel();
+                               },
+                               0},
+                      FireCase{"item disabled",
+                               [](Stage&, OneButton& b) {
+                                   b.item->setEnabled(false);
+                                   tapCentre();
+                               },
+                               0},
+                      FireCase{"menu disabled",
+                               [](Stage&, OneButton& b) {
+                                   b.menu->setEnabled(false);
+                                   tapCentre();
+                               },
+                               0},
+                      FireCase{"menu disabled while the finger is down",
+                               [](Stage&, OneButton& b) {
+                                   touchDown(300, 200);
+                                   b.menu->setEnabled(false);
+                                   touchUp(300, 200);
+                               },
+                               0},
+                      FireCase{"item invisible",
+                               [](Stage&, OneButton& b) {
+                                   b.item->setVisible(false);
+                                   tapCentre();
+                               },
+                               0},
+                      FireCase{"menu invisible",
+                               [](Stage&, OneButton& b) {
+                                   b.menu->setVisible(false);
+                                   tapCentre();
+                               },
+                               0},
+                      FireCase{"an ancestor hidden",
+                               [](Stage&, OneButton& b) {
+                                   b.menu->getParent()->setVisible(false);
+                                   tapCentre();
+                               },
+                               0},
+                      FireCase{"item turned 45 degrees, tap in its box but off the item",
+                               [](Stage&, OneButton& b) {
+                                   b.item->setContentSize({100, 100});
+                                   b.item->setRotation(45);
+                                   tap(360, 260);
+                               },
+                               0},
+                      FireCase{"item turned 45 degrees, tap on it",
+                               [](Stage&, OneButton& b) {
+                                   b.item->setContentSize({100, 100});
+                                   b.item->setRotation(45);
+                                   tap(330, 230);
+                               },
+                               1},
+                      FireCase{"item scaled to nothing",
+                               [](Stage&, OneButton& b) {
+                                   b.item->setScale(0);
+                                   tapCentre();
+                               },
+                               0},
+                      FireCase{"menu leaves the stage mid-touch, then takes the next tap",
+                               [](Stage& s, OneButton&) {
+                                   touchDown(300, 200);
+                                   s.h.director().pushScene(Scene::create());
+                                   s.h.frames(1);
+                                   touchUp(300, 200);
+                                   s.h.director().popScene();
+                                   s.h.frames(1);
+                                   tapCentre();
+                               },
+                               1}),
     [](const auto& p) { return std::to_string(p.index); });
 
 TEST(Menu, IsSetUpAsAFullWindowLayerAtTheCentre) {
@@ -330,7 +330,8 @@ TEST_P(MenuItemSpriteLook, ShowsOneImageFallingBackToTheNormalOne) {
     item->setEnabled(c.enabled);
     if (c.selected) item->selected();
     std::string shown;
-    for (auto [name, image] : {std::pair{"normal", normal.get()}, {"selected", selected.get()},
+    for (auto [name, image] : {std::pair{"normal", normal.get()},
+                               {"selected", selected.get()},
                                {"disabled", disabled.get()}})
         if (image->getParent() == item.get() && image->isVisible()) shown += name;
     EXPECT_EQ(shown, c.shown);
