@@ -7,6 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 namespace {
@@ -260,6 +261,14 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {

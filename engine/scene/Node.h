@@ -31,6 +31,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Touch;
 
 /// What a parent hands to its children while drawing.
 struct VisitState {
@@ -135,6 +136,9 @@ class Node : public Ref {
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// Like convertToNodeSpace, but relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    /// The touch's current location (design space) in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     /// The content rectangle (0, 0, w, h) carried into the parent's space. A node scaled to 0
     /// has an empty box; hidden or transparent nodes keep theirs.
     virtual Rect getBoundingBox() const;
