@@ -184,8 +184,8 @@ JavaStatus JniHelper::invokeStatic(std::string_view className, std::string_view 
     if (!signatureMatches(signature, args, count, returns)) {
         logError(kTag, "%.*s.%.*s%.*s does not match the %zu argument(s) and result given",
                  static_cast<int>(className.size()), className.data(),
-                 static_cast<int>(method.size()), method.data(),
-                 static_cast<int>(signature.size()), signature.data(), count);
+                 static_cast<int>(method.size()), method.data(), static_cast<int>(signature.size()),
+                 signature.data(), count);
         return JavaStatus::BadSignature;
     }
     JNIEnv* env = getEnv();

@@ -7,10 +7,11 @@
 //       return JNI_VERSION_1_6;
 //   }
 //
-// Then, from any thread:
+// Then, on any thread (but see the note on Android below):
 //
 //   JniHelper::callStatic("org/florimo/AppActivity", "adshow", "()V");
-//   auto r = JniHelper::callStatic<std::string>("org/florimo/Host", "name", "(I)Ljava/lang/String;", 3);
+//   auto r = JniHelper::callStatic<std::string>(
+//       "org/florimo/Host", "name", "(I)Ljava/lang/String;", 3);
 //   if (r.ok()) use(r.value);
 //
 // Each call finds the class (dots or slashes both work), looks the method up by name and JNI
@@ -153,8 +154,8 @@ class JniHelper {
         if constexpr (std::is_void_v<R>) {
             return status;
         } else {
-            return JavaResult<R>{status, status == JavaStatus::Done ? jni_detail::fromReturn<R>(ret)
-                                                                    : R{}};
+            return JavaResult<R>{status,
+                                 status == JavaStatus::Done ? jni_detail::fromReturn<R>(ret) : R{}};
         }
     }
 

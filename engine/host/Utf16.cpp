@@ -70,8 +70,8 @@ std::u16string utf8ToUtf16(std::string_view in) {
             c = (c << 6) | (static_cast<unsigned char>(in[i + taken]) & 0x3F);
             ++taken;
         }
-        const bool valid = length != 0 && taken == length && c >= least && c <= 0x10FFFF &&
-                           !isSurrogate(c);
+        const bool valid =
+            length != 0 && taken == length && c >= least && c <= 0x10FFFF && !isSurrogate(c);
         appendUtf16(out, valid ? c : kReplacement);
         i += taken;  // a bad sequence is replaced once and reading resumes after it
     }

@@ -43,8 +43,8 @@ void reportUnplayable(const SoundFile& file, const char* what, const std::string
     if (file.path.empty() || file.path == file.name) {
         logError(kTag, "cannot play %s \"%s\": %s", what, file.name.c_str(), reason.c_str());
     } else {
-        logError(kTag, "cannot play %s \"%s\" (%s): %s", what, file.name.c_str(),
-                 file.path.c_str(), reason.c_str());
+        logError(kTag, "cannot play %s \"%s\" (%s): %s", what, file.name.c_str(), file.path.c_str(),
+                 reason.c_str());
     }
 }
 

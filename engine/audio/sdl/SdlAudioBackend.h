@@ -9,8 +9,9 @@
 // overlap.
 //
 // Bad input: a file that is missing or cannot be decoded is logged once by name with the
-// reason ("audio" tag) and plays nothing. It is not retried until unloadEffect names it again.
-// Its effect id stays valid and simply reports "not playing".
+// reason ("audio" tag) and plays nothing; its effect id stays valid and simply reports "not
+// playing". The file is not tried again while the backend lives (an effect file, until
+// unloadEffect names it).
 //
 // Pitch: SDL_mixer cannot change a sound's rate, so effects always play at their recorded
 // pitch; a request for another pitch is noted once in the log. Pan uses the mixer's
@@ -18,8 +19,9 @@
 // together with the effects volume.
 //
 // Only one SdlAudioBackend may be open at a time (the mixer is process-wide): destroy the old
-// one before opening a new one (AudioEngine::setBackend does). Without a sound card, run with
-// SDL_AUDIODRIVER=dummy: the mixer then runs in real time without any output.
+// one before opening a new one (AudioEngine::setBackend(nullptr) does), and before SDL_Quit.
+// Without a sound card, run with SDL_AUDIODRIVER=dummy: the mixer then runs in real time
+// without any output.
 #pragma once
 
 #include <memory>

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "TestSounds.h"
+#include "TestFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/audio/silent/SilentAudioBackend.h"
+#include "support/Wav.h"
 
 using engine::AudioEngine;
 using engine::SdlAudioBackend;
@@ -25,8 +26,8 @@ class BackendContract : public ::testing::TestWithParam<Kind> {
     void SetUp() override {
         AudioEngine::reset();
         folder_ = audio_test::testFolder();
-        audio_test::writeBytes(folder_ / "short.wav", audio_test::toneWav(0.05));
-        audio_test::writeBytes(folder_ / "long.wav", audio_test::toneWav(1.0));
+        testing_support::writeBytes(folder_ / "short.wav", testing_support::toneWav(0.05));
+        testing_support::writeBytes(folder_ / "long.wav", testing_support::toneWav(1.0));
         audio().setResolver([dir = folder_](const std::string& name) { return dir / name; });
         if (GetParam() == Kind::Sdl) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real device in tests

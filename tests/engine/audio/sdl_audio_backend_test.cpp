@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSounds.h"
+#include "TestFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "support/Wav.h"
 
 using engine::AudioEngine;
 using engine::LogCapture;
@@ -37,7 +38,7 @@ class SdlAudio : public ::testing::Test {
         return ref;
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        audio_test::writeBytes(folder_ / name, bytes);
+        testing_support::writeBytes(folder_ / name, bytes);
     }
     AudioEngine& audio() { return AudioEngine::instance(); }
 
@@ -46,7 +47,7 @@ class SdlAudio : public ::testing::Test {
 
 TEST_F(SdlAudio, ContentNotExtensionTellsTheFormatAndEachFileIsDecodedOnce) {
     auto& sdl = open();
-    const auto tone = audio_test::toneWav(1.0);
+    const auto tone = testing_support::toneWav(1.0);
     write("tap button.mp3", tone);  // the kit writes its sounds as WAV data under .mp3 names
     write("tap button.wav", tone);
     unsigned a = audio().playEffect("tap button.mp3", true);
@@ -60,7 +61,7 @@ TEST_F(SdlAudio, ContentNotExtensionTellsTheFormatAndEachFileIsDecodedOnce) {
 }
 
 TEST_F(SdlAudio, UnplayableFilesAreLoggedOncePerNameAndStaySilent) {
-    const auto wav = audio_test::toneWav(0.5);
+    const auto wav = testing_support::toneWav(0.5);
     using Bytes = std::vector<uint8_t>;
     const struct {
         const char* name;
@@ -122,7 +123,7 @@ TEST_F(SdlAudio, ChannelLevelFollowsEffectsVolumeTimesGain) {
         int level;
     } cases[] = {{1, 1, 128}, {1, 0.5f, 64}, {0.5f, 0.5f, 32}, {0, 1, 0}, {0.25f, 0, 0}};
     auto& sdl = open();
-    write("rain.mp3", audio_test::toneWav(1.0));
+    write("rain.mp3", testing_support::toneWav(1.0));
     for (const auto& c : cases) {
         audio().setEffectsVolume(1);
         unsigned id = audio().playEffect("rain.mp3", true, 1, 0, c.gain);
@@ -136,7 +137,7 @@ TEST_F(SdlAudio, ChannelLevelFollowsEffectsVolumeTimesGain) {
 
 TEST_F(SdlAudio, ChannelsGrowUpToTheCapThenDropWithOneWarning) {
     auto& sdl = open({.voices = 2, .maxVoices = 4});
-    write("rain.mp3", audio_test::toneWav(1.0));
+    write("rain.mp3", testing_support::toneWav(1.0));
     LogCapture log;
     std::vector<unsigned> ids;
     for (int i = 0; i < 6; ++i)
@@ -152,7 +153,7 @@ TEST_F(SdlAudio, ChannelsGrowUpToTheCapThenDropWithOneWarning) {
 
 TEST_F(SdlAudio, PitchIsNotedOnceAndTheSoundStillPlays) {
     open();
-    write("bird fly.mp3", audio_test::toneWav(1.0));
+    write("bird fly.mp3", testing_support::toneWav(1.0));
     LogCapture log;
     unsigned a = audio().playEffect("bird fly.mp3", true, 1.5f);
     unsigned b = audio().playEffect("bird fly.mp3", true, 0.5f);

@@ -104,9 +104,9 @@ TEST_F(JniHelperTest, TextReachesJavaAndComesBackUnchanged) {
         EXPECT_EQ(lastRecorded(), text);
     }
     // A dotted class name finds the same class.
-    EXPECT_EQ(JniHelper::callStatic("florimo.probe.Probe", "record", "(Ljava/lang/String;)V",
-                                    "dots"),
-              JavaStatus::Done);
+    EXPECT_EQ(
+        JniHelper::callStatic("florimo.probe.Probe", "record", "(Ljava/lang/String;)V", "dots"),
+        JavaStatus::Done);
     EXPECT_EQ(lastRecorded(), "dots");
 }
 
@@ -114,16 +114,14 @@ TEST_F(JniHelperTest, ArgumentsAndResultsOfEachType) {
     auto sum = JniHelper::callStatic<int32_t>(kProbe, "add", "(II)I", 2, 40);
     EXPECT_EQ(sum.status, JavaStatus::Done);
     EXPECT_EQ(sum.value, 42);
-    EXPECT_EQ(JniHelper::callStatic<int64_t>(kProbe, "twice", "(J)J", int64_t{5'000'000'000})
-                  .value,
+    EXPECT_EQ(JniHelper::callStatic<int64_t>(kProbe, "twice", "(J)J", int64_t{5'000'000'000}).value,
               10'000'000'000);
     EXPECT_FALSE(JniHelper::callStatic<bool>(kProbe, "negate", "(Z)Z", true).value);
     EXPECT_TRUE(JniHelper::callStatic<bool>(kProbe, "negate", "(Z)Z", false).value);
     EXPECT_EQ(JniHelper::callStatic<float>(kProbe, "half", "(F)F", 3.0f).value, 1.5f);
     EXPECT_EQ(JniHelper::callStatic<double>(kProbe, "scale", "(DI)D", 0.5, 3).value, 1.5);
-    EXPECT_EQ(JniHelper::callStatic<std::string>(kProbe, "join",
-                                                 "(Ljava/lang/String;IZ)Ljava/lang/String;", "a",
-                                                 7, true)
+    EXPECT_EQ(JniHelper::callStatic<std::string>(
+                  kProbe, "join", "(Ljava/lang/String;IZ)Ljava/lang/String;", "a", 7, true)
                   .value,
               "a7true");
     auto none = JniHelper::callStatic<std::string>(kProbe, "nothing", "()Ljava/lang/String;");
@@ -145,8 +143,8 @@ TEST_F(JniHelperTest, CallsThatCannotBeMadeAreSkippedAndLeaveNothingPending) {
         {"same name, other signature",
          [] { return JniHelper::callStatic(kProbe, "record", "(I)V", 3); },
          JavaStatus::MethodMissing},
-        {"method that throws",
-         [] { return JniHelper::callStatic(kProbe, "fail", "()V"); }, JavaStatus::Threw},
+        {"method that throws", [] { return JniHelper::callStatic(kProbe, "fail", "()V"); },
+         JavaStatus::Threw},
         {"missing method with a result",
          [] { return JniHelper::callStatic<int32_t>(kProbe, "count", "()I").status; },
          JavaStatus::MethodMissing},
@@ -233,7 +231,8 @@ TEST(JniHelperWithoutVm, SignaturesThatDoNotFitTheCallAreRefused) {
         {"float where a double goes", [] { return JniHelper::callStatic("C", "m", "(D)V", 1.f); }},
         {"result type differs",
          [] { return JniHelper::callStatic<int32_t>("C", "m", "()Ljava/lang/String;").status; }},
-        {"void call of a method with a result", [] { return JniHelper::callStatic("C", "m", "()I"); }},
+        {"void call of a method with a result",
+         [] { return JniHelper::callStatic("C", "m", "()I"); }},
         {"array", [] { return JniHelper::callStatic("C", "m", "([I)V", 1); }},
         {"no parentheses", [] { return JniHelper::callStatic("C", "m", "V"); }},
         {"unclosed", [] { return JniHelper::callStatic("C", "m", "(I", 1); }},

@@ -16,9 +16,9 @@ TEST(Utf16, WellFormedTextRoundTrips) {
     } cases[] = {
         {"", u""},
         {"Florimo :: HelloWorld", u"Florimo :: HelloWorld"},
-        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},                    // two-byte forms
-        {"\xE2\x82\xAC 5", u"\u20AC 5"},                             // three-byte form
-        {"\xF0\x9F\x8C\xB8 spring", u"\U0001F338 spring"},           // a surrogate pair
+        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},            // two-byte forms
+        {"\xE2\x82\xAC 5", u"\u20AC 5"},                    // three-byte form
+        {"\xF0\x9F\x8C\xB8 spring", u"\U0001F338 spring"},  // a surrogate pair
         {std::string("nul\0inside", 10), std::u16string(u"nul\0inside", 10)},
     };
     for (const auto& c : cases) {

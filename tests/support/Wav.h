@@ -1,31 +1,13 @@
-// Sound files made on the spot for the audio tests, in a folder of the test's own.
+// Sound files made on the spot for tests and benchmarks: a WAV tone, written anywhere.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
-namespace audio_test {
-
-/// A fresh, empty folder for the running test (tests run in parallel processes).
-inline std::filesystem::path testFolder() {
-    const char* root = std::getenv("FLORIMO_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) /
-               "audio" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+namespace testing_support {
 
 inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -64,4 +46,4 @@ inline std::vector<uint8_t> toneWav(double seconds, int rate = 22050, double hz 
     return b;
 }
 
-}  // namespace audio_test
+}  // namespace testing_support
