@@ -42,7 +42,8 @@ inline std::vector<uint8_t> toneWav(double seconds, int rate = 22050, double hz 
     tag("data");
     u32(frames * 2);
     for (uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(6.2831853 * hz * i / rate))));
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(8000 * std::sin(6.2831853 * hz * i / rate))));
     return b;
 }
 
