@@ -125,8 +125,8 @@ void FileUtils::setWritablePath(std::string folder) {
 }
 
 std::string FileUtils::getWritablePath() {
-    std::string folder = withoutTrailingSlash(
-        writableOverride_.empty() ? defaultWritableFolder() : writableOverride_);
+    std::string folder = withoutTrailingSlash(writableOverride_.empty() ? defaultWritableFolder()
+                                                                        : writableOverride_);
     std::string error;
     if (!makeFolders(folder, &error)) {
         logError("file", "writable folder %s: %s", folder.c_str(), error.c_str());
@@ -152,8 +152,7 @@ bool FileUtils::writeDataToFile(std::span<const uint8_t> bytes, std::string_view
 
 bool FileUtils::writeStringToFile(std::string_view text, std::string_view name) {
     return writeDataToFile(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-        name);
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), name);
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromWritableFile(std::string_view name) {

@@ -40,7 +40,8 @@ bool pathExists(const std::string& path) {
 
 KeyValueStore& KeyValueStore::instance() {
     auto& s = slot();
-    if (!s) s = std::make_unique<KeyValueStore>(FileUtils::instance().getWritablePath() + kFileName);
+    if (!s)
+        s = std::make_unique<KeyValueStore>(FileUtils::instance().getWritablePath() + kFileName);
     return *s;
 }
 

@@ -21,9 +21,10 @@
 //
 // Usage:
 //   auto& store = KeyValueStore::instance();         // the file in FileUtils' writable folder
-//   if (store.getBoolForKey("IsLocalAppLanguage")) id = store.getIntegerForKey("MyMultiLanguageID");
-//   store.setIntegerForKey("SpineIndex", 1);
+//   if (store.getBoolForKey("IsLocalAppLanguage")) id =
+//   store.getIntegerForKey("MyMultiLanguageID"); store.setIntegerForKey("SpineIndex", 1);
 //   store.flush();
+// Like the rest of the engine it belongs to the game's one thread.
 // Tests point the store at a folder with KeyValueStore::openInFolder(dir), or build their own
 // KeyValueStore(path), and drop the process-wide one with resetInstance().
 #pragma once

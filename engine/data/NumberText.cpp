@@ -45,7 +45,8 @@ std::optional<double> parseReal(std::string_view text) {
     // stored numbers are plain decimals, so anything with letters other than an exponent
     // is refused up front.
     for (char c : s) {
-        bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        bool ok =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
         if (!ok) return std::nullopt;
     }
     double v = 0;

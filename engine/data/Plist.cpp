@@ -129,7 +129,7 @@ class Converter {
             if (auto i = parseInteger(t)) return PlistValue::integer(*i);
         }
         if (auto d = parseReal(t)) return PlistValue::real(*d);
-        fail(n, "<" + std::string(n.name()) + "> holds \"" + t.substr(0, 40) +
+        fail(n, std::string("<").append(n.name()) + "> holds \"" + t.substr(0, 40) +
                     "\", which is not a number");
         return {};
     }
@@ -142,7 +142,7 @@ class Converter {
         for (pugi::xml_node c = nextElement(n.first_child()); c && error_.empty();
              c = nextElement(c.next_sibling())) {
             if (std::strcmp(c.name(), "key") != 0) {
-                fail(c, "<" + std::string(c.name()) + "> in a <dict> without a <key>");
+                fail(c, std::string("<").append(c.name()) + "> in a <dict> without a <key>");
                 break;
             }
             pugi::xml_node value = nextElement(c.next_sibling());
@@ -291,8 +291,8 @@ PlistResult parsePlist(std::string_view text, std::string_view sourceName) {
     pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!parsed) {
-        size_t end = std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
-                              text.size());
+        size_t end =
+            std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)), text.size());
         int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
         return failed(name + ":" + std::to_string(line) + ": " + parsed.description());
     }

@@ -17,7 +17,7 @@
 //
 // The writer produces the XML form back (tab-indented, keys in order), which this reader and
 // other plist readers accept. A string can hold any bytes except NUL, which XML cannot carry;
-// the writer drops NULs.
+// the writer drops NULs. A null value (which no file produces) is written as an empty string.
 #pragma once
 
 #include <string>

@@ -24,7 +24,7 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
     if (c >= 0xF0 && c <= 0xF4) {
         if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
         unsigned char c1 = b(i + 1);
-        if (c == 0xF0 && c1 < 0x90) return 0;  // overlong
+        if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
         if (c == 0xF4 && c1 >= 0x90) return 0;  // past U+10FFFF
         return 4;
     }

@@ -28,9 +28,14 @@ Bytes randomBytes(size_t n) {
 
 TEST(Base64, MatchesTheStandardVectorsBothWays) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"\xFF\xFE\xFD", "//79"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFF\xFE\xFD", "//79"},
     };
     for (auto [plain, encoded] : vectors) {
         EXPECT_EQ(base64Encode(std::string_view(plain)), encoded);
@@ -48,8 +53,8 @@ TEST(Base64, DecodingSkipsWhitespaceAndRefusesEverythingElse) {
     for (auto [text, plain] : accepted)
         EXPECT_EQ(base64Decode(text), bytesOf(plain)) << text;
 
-    for (const char* bad : {"Zm9v!", "Zg==Zg==", "Z", "Zm9vY", "Zg=", "Zg===", "=Zg", "Zm-_",
-                            "Zm9v\x80"}) {
+    for (const char* bad :
+         {"Zm9v!", "Zg==Zg==", "Z", "Zm9vY", "Zg=", "Zg===", "=Zg", "Zm-_", "Zm9v\x80"}) {
         EXPECT_FALSE(base64Decode(bad).has_value()) << bad;
     }
 }

@@ -61,8 +61,8 @@ TEST(Plist, ReadsValuesTheWayExportersWriteThem) {
     const PlistValue& v = r.value;
     EXPECT_TRUE(log.records().empty());
 
-    EXPECT_EQ(v.getInt("maxParticles"), 60);  // a real where an integer is meant
-    EXPECT_EQ(v.getInt("emitterType", 7), 0);  // empty integer is 0, not missing
+    EXPECT_EQ(v.getInt("maxParticles"), 60);         // a real where an integer is meant
+    EXPECT_EQ(v.getInt("emitterType", 7), 0);        // empty integer is 0, not missing
     EXPECT_FLOAT_EQ(v.getFloat("duration"), -1.0f);  // an integer where a real is meant
     EXPECT_FLOAT_EQ(v.getFloat("angle"), 90.0f);
     EXPECT_FLOAT_EQ(v.getFloat("speed"), 130.0f);  // the last of a repeated key
@@ -188,9 +188,11 @@ PlistValue randomValue(int depth) {
         std::string s;
         int n = static_cast<int>(Random::randomModulo(12));
         for (int i = 0; i < n; ++i) {
-            static constexpr const char* kPieces[] = {"a", " ", "\t", "\n", "\r", "&", "<", ">",
-                                                      "]]>", "\"", "'", "\x01", "\x7F", "é",
-                                                      "\xF0\x9F\x8C\xB8", "=", "%"};
+            static constexpr const char* kPieces[] = {
+                "a", " ",    "\t",   "\n",  "\r",
+                "&", "<",    ">",    "]]>", "\"",
+                "'", "\x01", "\x7F", "é",   "\xF0\x9F\x8C\xB8",
+                "=", "%"};
             s += kPieces[Random::randomModulo(std::size(kPieces))];
         }
         return s;
@@ -236,7 +238,7 @@ TEST(Plist, WriterOutputReadsBackToTheSameValue) {
     for (int round = 0; round < 200; ++round) {
         PlistValue v = PlistValue::dict();
         for (int i = 0; i < 4; ++i)
-            v.set("k" + std::to_string(i), randomValue(0));
+            v.set(std::string("k").append(std::to_string(i)), randomValue(0));
         std::string xml = writePlist(v);
         PlistResult back = parsePlist(xml, "written.plist");
         ASSERT_TRUE(back.ok()) << back.error << "\n" << xml;
