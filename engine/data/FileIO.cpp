@@ -169,7 +169,12 @@ bool makeFolders(const std::string& folder, std::string* error) {
         pos = folder.find('/', pos + 1);
         std::string part = folder.substr(0, pos);
         if (part.empty() || part == "/") continue;
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (::mkdir(part.c_str(), 0755) == 0) {
+            // A new folder is itself an entry of its parent; sync that so a first write into it
+            // is not lost with the folder on a power cut.
+            Fd parent(::open(parentFolder(part).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (parent.get() >= 0) ::fsync(parent.get());
+        } else if (errno != EEXIST) {
             setError(error, errnoText(("cannot create " + part).c_str()));
             return false;
         }
