@@ -53,9 +53,9 @@ const char* const kStoreSample =
 
 /// One random change of the kinds real damage and hostile files show.
 std::string mutate(std::string s) {
-    static constexpr const char* kTokens[] = {"<", ">", "</", "/>", "<dict>", "</dict>",
-                                              "<key>", "<array>", "<![CDATA[", "]]>", "&",
-                                              "&#", "=", "%", "\n", "end ", "\xFF\xFE", "\0"};
+    static constexpr const char* kTokens[] = {
+        "<",   ">", "</", "/>", "<dict>", "</dict>", "<key>", "<array>",  "<![CDATA[",
+        "]]>", "&", "&#", "=",  "%",      "\n",      "end ",  "\xFF\xFE", "\0"};
     size_t at = s.empty() ? 0 : Random::randomModulo(static_cast<uint32_t>(s.size()));
     switch (Random::randomModulo(6)) {
         case 0:  // truncate
@@ -161,8 +161,7 @@ TEST(BadInput, HugeInputsAreReadOrRefusedWithoutBlowingUp) {
 
     // A long string and a wide array are legitimate and read whole.
     std::string longText(size_t{8} << 20, 'x');
-    engine::PlistResult r =
-        engine::parsePlist("<plist><string>" + longText + "</string></plist>");
+    engine::PlistResult r = engine::parsePlist("<plist><string>" + longText + "</string></plist>");
     EXPECT_EQ(r.value.asString().size(), longText.size());
     std::string wide = "<plist><array>";
     for (int i = 0; i < 200000; ++i)

@@ -80,9 +80,8 @@ TEST(StoreCrash, AWriterKilledAtAnyMomentLeavesACompleteState) {
         }
         auto bytes = engine::readWholeFile(path);
         ASSERT_TRUE(bytes.has_value());
-        engine::StoreFileResult parsed =
-            engine::decodeStoreFile(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                     bytes->size()));
+        engine::StoreFileResult parsed = engine::decodeStoreFile(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         ASSERT_TRUE(parsed.ok()) << "round " << round << ": " << parsed.error;
         const engine::StoreEntries& e = parsed.entries;
         ASSERT_EQ(e.size(), static_cast<size_t>(kKeys + 2)) << "round " << round;

@@ -82,9 +82,9 @@ TEST_F(StoreTest, ReadingAsAnotherTypeConvertsOrFallsBack) {
         float asFloat;
     };
     const Case cases[] = {
-        {"true", true, -7, -7}, {"false", false, -7, -7},      {"13", true, 13, 13},
-        {"0", false, 0, 0},     {"2.75", true, 2, 2.75f},      {"-1e3", true, -1000, -1000},
-        {"1e10", true, -7, 1e10f}, {"word", true, -7, -7},     {"", true, -7, -7},
+        {"true", true, -7, -7},    {"false", false, -7, -7}, {"13", true, 13, 13},
+        {"0", false, 0, 0},        {"2.75", true, 2, 2.75f}, {"-1e3", true, -1000, -1000},
+        {"1e10", true, -7, 1e10f}, {"word", true, -7, -7},   {"", true, -7, -7},
     };
     for (const Case& c : cases) {
         s.setStringForKey("k", c.text);
@@ -228,9 +228,12 @@ TEST_F(StoreTest, ACorruptFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
         {"garbage", "\x89PNG\r\n\x1A\n", "line 1: not a store file"},
         {"empty", "", "line 0: empty file"},
         {"newer version", "florimo-store 2\nend 0\n", "line 1: unsupported version"},
-        {"cut before the end", "florimo-store 1\na=1\nb=2\n", "line 3: no end line (file cut short)"},
-        {"cut mid-line", "florimo-store 1\na=1\nb=", "line 3: the last line has no line end (file cut short)"},
-        {"entry lost", "florimo-store 1\na=1\nend 2\n", "line 3: the end line counts 2 entries, the file holds 1"},
+        {"cut before the end", "florimo-store 1\na=1\nb=2\n",
+         "line 3: no end line (file cut short)"},
+        {"cut mid-line",
+         "florimo-store 1\na=1\nb=", "line 3: the last line has no line end (file cut short)"},
+        {"entry lost", "florimo-store 1\na=1\nend 2\n",
+         "line 3: the end line counts 2 entries, the file holds 1"},
         {"junk line", "florimo-store 1\nhello\nend 0\n", "line 2: a line without '='"},
         {"bad escape", "florimo-store 1\na=%4\nend 1\n", "line 2: a bad %-escape"},
         {"after the end", "florimo-store 1\nend 0\na=1\n", "line 3: text after the end line"},
