@@ -1,0 +1,240 @@
+#include "engine/data/KeyValueStore.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/data/FileIO.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/NumberText.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kWriteTimer = "store.write";
+/// A store file this large is not ours; it is moved aside rather than read.
+constexpr size_t kMaxStoreFileBytes = size_t{64} << 20;
+constexpr int kMaxAsideCopies = 1000;
+
+std::unique_ptr<KeyValueStore>& slot() {
+    // The process-wide store may log while it is destroyed at exit, so the log must outlive
+    // it. Statics die in the reverse order of their construction: touching the log first
+    // makes its state the older one.
+    static const bool logFirst = (Log::removeSink(0), true);
+    (void)logFirst;
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+    auto& s = slot();
+    if (!s)
+        s = std::make_unique<KeyValueStore>(FileUtils::instance().getWritablePath() + kFileName);
+    return *s;
+}
+
+void KeyValueStore::resetInstance() {
+    slot().reset();
+}
+
+KeyValueStore& KeyValueStore::openInFolder(const std::string& folder) {
+    auto& s = slot();
+    s.reset();  // the old store writes out what it holds before the new one reads
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    s = std::make_unique<KeyValueStore>(dir + kFileName);
+    return *s;
+}
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (Director* d = Director::instanceIfAlive()) d->getScheduler().unscheduleAllForTarget(this);
+    flushIfDirty();
+}
+
+void KeyValueStore::load() {
+    // A temporary file is only ever left by a write that did not finish; the real file still
+    // holds the state before it.
+    const std::string tmp = temporaryPathFor(path_);
+    if (::unlink(tmp.c_str()) == 0) {
+        logInfo("store", "%s: removed an unfinished write", tmp.c_str());
+    }
+
+    std::string reason;
+    ReadFailure failure = ReadFailure::None;
+    auto bytes = readWholeFile(path_, kMaxStoreFileBytes, &reason, &failure);
+    if (!bytes && failure == ReadFailure::Missing) return;  // first run
+    if (bytes) {
+        StoreFileResult parsed = decodeStoreFile(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (parsed.ok()) {
+            entries_ = std::move(parsed.entries);
+            return;
+        }
+        reason = parsed.error;
+    }
+
+    std::string aside;
+    for (int n = 1; n <= kMaxAsideCopies && aside.empty(); ++n) {
+        std::string candidate = path_ + ".corrupt-" + std::to_string(n);
+        if (!pathExists(candidate)) aside = candidate;
+    }
+    if (!aside.empty() && std::rename(path_.c_str(), aside.c_str()) == 0) {
+        logError("store", "%s: %s; moved aside to %s, starting empty", path_.c_str(),
+                 reason.c_str(), aside.c_str());
+    } else {
+        logError("store", "%s: %s; could not move it aside, starting empty", path_.c_str(),
+                 reason.c_str());
+    }
+}
+
+const std::string* KeyValueStore::lookup(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const {
+    return lookup(key) != nullptr;
+}
+
+bool KeyValueStore::getBoolForKey(std::string_view key, bool fallback) const {
+    const std::string* v = lookup(key);
+    if (!v) return fallback;
+    if (*v == "true") return true;
+    if (*v == "false") return false;
+    if (auto d = parseReal(*v)) return *d != 0.0;
+    return fallback;
+}
+
+int KeyValueStore::getIntegerForKey(std::string_view key, int fallback) const {
+    const std::string* v = lookup(key);
+    if (!v) return fallback;
+    std::optional<int64_t> i = parseInteger(*v);
+    if (!i) {
+        if (auto d = parseReal(*v)) i = realToInt64(*d);
+    }
+    if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) {
+        return fallback;
+    }
+    return static_cast<int>(*i);
+}
+
+float KeyValueStore::getFloatForKey(std::string_view key, float fallback) const {
+    const std::string* v = lookup(key);
+    if (!v) return fallback;
+    auto d = parseReal(*v);
+    return d ? clampToFloat(*d) : fallback;
+}
+
+double KeyValueStore::getDoubleForKey(std::string_view key, double fallback) const {
+    const std::string* v = lookup(key);
+    if (!v) return fallback;
+    return parseReal(*v).value_or(fallback);
+}
+
+std::string KeyValueStore::getStringForKey(std::string_view key, std::string_view fallback) const {
+    const std::string* v = lookup(key);
+    return v ? *v : std::string(fallback);
+}
+
+void KeyValueStore::setBoolForKey(std::string_view key, bool value) {
+    set(key, value ? "true" : "false", StoreEvent::ValueType::Bool);
+}
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
+    set(key, std::to_string(value), StoreEvent::ValueType::Integer);
+}
+void KeyValueStore::setFloatForKey(std::string_view key, float value) {
+    set(key, formatFloat(value), StoreEvent::ValueType::Float);
+}
+void KeyValueStore::setDoubleForKey(std::string_view key, double value) {
+    set(key, formatReal(value), StoreEvent::ValueType::Double);
+}
+void KeyValueStore::setStringForKey(std::string_view key, std::string_view value) {
+    set(key, std::string(value), StoreEvent::ValueType::String);
+}
+
+void KeyValueStore::set(std::string_view key, std::string value, StoreEvent::ValueType type) {
+    auto it = entries_.find(key);
+    bool change = it == entries_.end() || it->second != value;
+    if (it == entries_.end()) {
+        it = entries_.emplace(std::string(key), std::move(value)).first;
+    } else if (change) {
+        it->second = std::move(value);
+    }
+    notify({StoreEvent::Kind::Set, type, key, it->second});
+    if (change) changed();
+}
+
+void KeyValueStore::deleteValueForKey(std::string_view key) {
+    auto it = entries_.find(key);
+    notify({StoreEvent::Kind::Delete, StoreEvent::ValueType::None, key, {}});
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    changed();
+}
+
+void KeyValueStore::changed() {
+    dirty_ = true;
+    Director* director = Director::instanceIfAlive();
+    if (!director) {
+        write();
+        return;
+    }
+    Scheduler& scheduler = director->getScheduler();
+    if (!scheduler.isScheduled(kWriteTimer, this)) {
+        scheduler.schedule([this](float) { flushIfDirty(); }, this, kWriteTimer, 0, 0, 0, false);
+    }
+}
+
+bool KeyValueStore::flush() {
+    bool ok = flushIfDirty();
+    notify({StoreEvent::Kind::Flush, StoreEvent::ValueType::None, {}, {}});
+    return ok;
+}
+
+bool KeyValueStore::flushIfDirty() {
+    return !dirty_ || write();
+}
+
+bool KeyValueStore::write() {
+    std::string error;
+    if (!makeFolders(parentFolder(path_), &error) ||
+        !writeFileAtomically(path_, encodeStoreFile(entries_), &error)) {
+        logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+int KeyValueStore::addObserver(std::function<void(const StoreEvent&)> observer) {
+    int id = nextObserverId_++;
+    observers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void KeyValueStore::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
+void KeyValueStore::notify(const StoreEvent& e) const {
+    for (const auto& [id, observer] : observers_)
+        observer(e);
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+// The persistent key-value store (stored settings).
+//
+// Values are kept as text and read back through typed getters; a missing key, or a value that
+// does not read as the asked type, gives the default (false, 0, empty unless one is passed).
+// The file is "store.txt" in the writable folder; its format is described in StoreFile.h.
+//
+// A stored value is never lost, flushed or not:
+// - flush() writes at once (when anything changed since the last write).
+// - Any other change is written soon after it is made: the store asks the director's
+//   scheduler for a one-shot callback on the next frame, so many changes in one frame make one
+//   write. With no director alive the change is written at once.
+// - A paused director steps no timers, so the application calls flushIfDirty() when it goes
+//   to the background and when it quits; destroying the store does the same.
+// Every write is atomic and durable (FileIO.h): after a crash or a power cut the file holds the
+// state of the last completed write, never a mixture.
+//
+// Loading: a missing file is a first run (empty store). A file that cannot be read or does not
+// parse is logged in one line (file and reason), renamed aside to "store.txt.corrupt-N" (kept
+// for a person to look at, never deleted) and the store starts empty. An unfinished temporary
+// file left by a crash is removed.
+//
+// Usage:
+//   auto& store = KeyValueStore::instance();         // the file in FileUtils' writable folder
+//   if (store.getBoolForKey("IsLocalAppLanguage")) id =
+//   store.getIntegerForKey("MyMultiLanguageID"); store.setIntegerForKey("SpineIndex", 1);
+//   store.flush();
+// Like the rest of the engine it belongs to the game's one thread.
+// Tests point the store at a folder with KeyValueStore::openInFolder(dir), or build their own
+// KeyValueStore(path), and drop the process-wide one with resetInstance().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/StoreFile.h"
+
+namespace engine {
+
+/// What the store reports to its observers.
+struct StoreEvent {
+    enum class Kind { Set, Delete, Flush };
+    enum class ValueType { None, Bool, Integer, Float, Double, String };
+    Kind kind;
+    ValueType type = ValueType::None;  ///< the setter used (Set only)
+    std::string_view key;              ///< empty for Flush
+    std::string_view value;            ///< the stored text (Set only)
+};
+
+class KeyValueStore {
+  public:
+    static constexpr const char* kFileName = "store.txt";
+
+    /// The process-wide store, opened on first use from FileUtils' writable folder.
+    static KeyValueStore& instance();
+    /// Writes out pending changes and closes the process-wide store; the next instance()
+    /// opens it again (from the writable folder as it is then).
+    static void resetInstance();
+    /// Replaces the process-wide store with one whose file lives in `folder`.
+    static KeyValueStore& openInFolder(const std::string& folder);
+
+    /// A store backed by the file at `path` (loaded now; its folder is created on first write).
+    explicit KeyValueStore(std::string path);
+    /// Writes out pending changes.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool getBoolForKey(std::string_view key, bool fallback = false) const;
+    int getIntegerForKey(std::string_view key, int fallback = 0) const;
+    float getFloatForKey(std::string_view key, float fallback = 0) const;
+    double getDoubleForKey(std::string_view key, double fallback = 0) const;
+    std::string getStringForKey(std::string_view key, std::string_view fallback = {}) const;
+    bool hasKey(std::string_view key) const;
+
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int value);
+    void setFloatForKey(std::string_view key, float value);
+    void setDoubleForKey(std::string_view key, double value);
+    void setStringForKey(std::string_view key, std::string_view value);
+    void deleteValueForKey(std::string_view key);
+
+    /// Writes the store now if anything changed since the last write. False when the write
+    /// failed (logged; the changes stay pending and are tried again).
+    bool flush();
+    /// The same, for the application's background and quit hooks.
+    bool flushIfDirty();
+    /// True while some change is not on disk yet.
+    bool isDirty() const { return dirty_; }
+
+    /// Every key and its stored text (diagnostics, tools).
+    const StoreEntries& entries() const { return entries_; }
+    const std::string& filePath() const { return path_; }
+
+    /// Called for each set, delete and explicit flush (not for the automatic writes). Returns
+    /// an id for removeObserver. Observers must not change the store.
+    int addObserver(std::function<void(const StoreEvent&)> observer);
+    void removeObserver(int id);
+
+  private:
+    void load();
+    void set(std::string_view key, std::string value, StoreEvent::ValueType type);
+    void changed();
+    bool write();
+    void notify(const StoreEvent& e) const;
+    const std::string* lookup(std::string_view key) const;
+
+    std::string path_;
+    StoreEntries entries_;
+    bool dirty_ = false;
+    std::vector<std::pair<int, std::function<void(const StoreEvent&)>>> observers_;
+    int nextObserverId_ = 1;
+};
+
+}  // namespace engine
