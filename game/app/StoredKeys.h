@@ -9,8 +9,8 @@ inline constexpr const char* kIsLocalAppLanguage = "IsLocalAppLanguage";  // boo
 inline constexpr const char* kMyMultiLanguageID = "MyMultiLanguageID";    // int
 
 // Skeleton-data cache bookkeeping.
-inline constexpr const char* kSpineResetData = "SpineResetData";  // int: next numbered key
-inline constexpr const char* kSpineIndex = "SpineIndex";          // int: next cache slot
+inline constexpr const char* kSpineResetData = "SpineResetData";         // int: next numbered key
+inline constexpr const char* kSpineIndex = "SpineIndex";                 // int: next cache slot
 inline constexpr const char* kSpineDataFlagFormat = "SpineDataFlag_%s";  // bool per JSON file
 inline constexpr const char* kSpineDataIndexNumberFormat = "SpineDataIndexNumber_%s";  // int
 inline constexpr const char* kNumberedKeyFormat = "%d";  // string: the file cached n-th
@@ -18,8 +18,8 @@ inline constexpr int kFirstNumberedKey = 1000;
 inline constexpr const char* kIsAppOpenFirsTimeSpine = "IsAppOpenFirsTime_Spine";  // bool
 
 // Read by the host's ad code.
-inline constexpr const char* kAdScaleRatio = "AdScaleRatio";         // float
-inline constexpr const char* kScaleRatio = "Scale_Ratio";            // float
+inline constexpr const char* kAdScaleRatio = "AdScaleRatio";          // float
+inline constexpr const char* kScaleRatio = "Scale_Ratio";             // float
 inline constexpr const char* kAdGravityBottom = "Ad_Gravity_Bottom";  // bool
 
 // A visited view, 1..9, opens the next level tile.
