@@ -1,12 +1,8 @@
-// Shared pieces of the particle tests: a running scene with a recording renderer, simple
-// emitter values, and small image files made in memory.
+// Shared pieces of the particle tests: a running scene with a recording renderer and simple
+// emitter values.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/PngFile.h"
 
 namespace particle_test {
 
@@ -24,6 +21,7 @@ using engine::EmitterConfig;
 using engine::ParticleSystem;
 using engine::Ptr;
 using engine::Vec2;
+using testing_support::pngFile;
 
 /// Keeps every triangle batch of the last drawn frame.
 class RecordingRenderer : public engine::Renderer {
@@ -89,21 +87,6 @@ inline EmitterConfig stillEmitter(float rate, int maxParticles, float life) {
     c.startColor = c.endColor = {1, 1, 1, 1};
     c.startSize = 10;
     return c;
-}
-
-/// A PNG file of `w` x `h` pixels, all of one RGBA colour.
-inline std::vector<uint8_t> pngFile(int w, int h, Color4B color) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, &color, 4);
-    std::vector<uint8_t> out(4096 + size_t(w) * size_t(h) * 8);
-    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return out;
 }
 
 }  // namespace particle_test

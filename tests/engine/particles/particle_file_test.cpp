@@ -265,12 +265,15 @@ TEST(ParticleFile, TextureFileIsLookedForNextToThePlistThenInTheRoots) {
 // ---- Damaged and hostile files ------------------------------------------------------------
 
 std::vector<uint8_t> pngHeaderClaiming(const char* firstChunk, uint32_t w, uint32_t h) {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
-    b.insert(b.end(), firstChunk, firstChunk + 4);
-    for (uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    b.resize(b.size() + 64, 0);
+    // Signature, the first chunk's length and type, then IHDR's width and height.
+    std::vector<uint8_t> b(96, 0);
+    constexpr uint8_t kStart[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
+    std::copy(std::begin(kStart), std::end(kStart), b.begin());
+    for (size_t i = 0; i < 4; ++i) {
+        b[12 + i] = static_cast<uint8_t>(firstChunk[i]);
+        b[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+        b[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    }
     return b;
 }
 
