@@ -14,6 +14,24 @@ uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
 }
+
+// Holds a node for the length of a callback, so a node that removes itself (or its parent)
+// from the tree inside its own timer or update is freed only when the callback returns. A node
+// nobody owns yet (count 0) is left alone: retaining and releasing it would delete it.
+class KeepAlive {
+  public:
+    explicit KeepAlive(Node* n) : node_(n->referenceCount() > 0 ? n : nullptr) {
+        if (node_) node_->retain();
+    }
+    ~KeepAlive() {
+        if (node_) node_->release();
+    }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+  private:
+    Node* node_;
+};
 }  // namespace
 
 Ptr<Node> Node::create() {
@@ -49,10 +67,16 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child == this) return;
+    if (!child) return;
     if (child->parent_) {
         assert(false && "addChild: the node already has a parent");
         return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            assert(false && "addChild: a node cannot become its own descendant");
+            return;
+        }
     }
     Ptr<Node> keep(child);
     child->tag_ = tag;
@@ -82,12 +106,14 @@ void Node::insertChild(Ptr<Node> child) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
     for (const auto& c : children_)
         if (c->tag_ == tag) return c.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
     for (const auto& c : children_)
         if (c->name_ == name) return c.get();
     return nullptr;
@@ -155,6 +181,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;  // same z: keeps its place among its siblings
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
@@ -298,9 +325,10 @@ Color3B Node::getDisplayedColor() const {
 void Node::onEnter() {
     running_ = true;
     resume();
+    // A copy: a child's onEnter may add or remove siblings.
     std::vector<Ptr<Node>> kids = children_;
     for (auto& c : kids)
-        if (c->parent_ == this) c->onEnter();
+        if (c->parent_ == this && !c->running_) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -320,7 +348,7 @@ void Node::onExit() {
     running_ = false;
     std::vector<Ptr<Node>> kids = children_;
     for (auto& c : kids)
-        if (c->parent_ == this) c->onExit();
+        if (c->parent_ == this && c->running_) c->onExit();
 }
 
 void Node::cleanup() {
@@ -335,8 +363,12 @@ void Node::cleanup() {
 // ---- Scheduling ------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    Director::instance().getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this,
-                                                       priority, paused_);
+    Director::instance().getScheduler().scheduleUpdate(
+        [this](float dt) {
+            KeepAlive keep(this);
+            update(dt);
+        },
+        this, priority, paused_);
 }
 
 void Node::unscheduleUpdate() {
@@ -347,8 +379,12 @@ void Node::update(float) {}
 
 void Node::schedule(SchedulerFunc func, const std::string& key, float interval, unsigned repeat,
                     float delay) {
-    Director::instance().getScheduler().schedule(std::move(func), this, key, interval, repeat,
-                                                 delay, paused_);
+    Director::instance().getScheduler().schedule(
+        [this, f = std::move(func)](float dt) {
+            KeepAlive keep(this);
+            f(dt);
+        },
+        this, key, interval, repeat, delay, paused_);
 }
 
 void Node::scheduleOnce(SchedulerFunc func, float delay, const std::string& key) {
