@@ -1,6 +1,9 @@
 // Cost of one visit of a 2,000-node tree (20 x 9 x 10 over three levels, each node turned,
-// scaled and drawing one quad) into the recording renderer.
+// scaled and drawing one quad) into the recording renderer, with and without the geometry kept,
+// and into a renderer that drops everything (the visit alone).
 #include <benchmark/benchmark.h>
+
+#include <span>
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -30,23 +33,42 @@ void grow(Node* parent, size_t level, int& made) {
     }
 }
 
+// Takes every command and keeps nothing.
+class NullRenderer : public engine::Renderer {
+  public:
+    void addTriangles(const engine::Texture*, std::span<const engine::Vertex> v,
+                      std::span<const uint16_t>, const engine::BlendFunc&, const engine::ColorMask&,
+                      float) override {
+        count += v.size();
+    }
+    void addLines(std::span<const engine::Vec2> p, const engine::Color4F&, float, float) override {
+        count += p.size();
+    }
+    size_t count = 0;
+};
+
 void BM_VisitTree(benchmark::State& state) {
     engine::Director::reset();
     auto scene = engine::Scene::create();
     int made = 0;
     grow(scene, 0, made);
-    RecordingRenderer renderer(/*keepGeometry=*/state.range(0) != 0);
+    RecordingRenderer recorder(/*keepGeometry=*/state.range(0) == 1);
+    NullRenderer null;
+    engine::Renderer& renderer =
+        state.range(0) == 2 ? static_cast<engine::Renderer&>(null) : recorder;
     for (auto _ : state) {
         renderer.beginFrame();
         scene->visit(renderer, engine::VisitState{});
         renderer.endFrame();
-        benchmark::DoNotOptimize(renderer.records().data());
+        benchmark::DoNotOptimize(recorder.records().data());
+        benchmark::DoNotOptimize(null.count);
     }
     state.SetItemsProcessed(state.iterations() * made);
     state.counters["nodes"] = made;
     scene.reset();
     engine::Director::reset();
 }
-BENCHMARK(BM_VisitTree)->ArgName("geometry")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 0: recorded without geometry, 1: recorded with geometry, 2: dropped.
+BENCHMARK(BM_VisitTree)->ArgName("into")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -200,65 +200,83 @@ Node* Node::getRootNode() {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setAnchorPoint(const Vec2& a) {
     anchor_ = a;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setContentSize(const Size& s) {
     contentSize_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setAnchorIgnoredForPosition(bool ignored) {
     ignoreAnchor_ = ignored;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScaleX(float s) {
     scaleX_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScaleY(float s) {
     scaleY_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setSkewY(float degrees) {
     skewY_ = degrees;
+    transformDirty_ = true;
     onTransformChanged();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
     // parent <- translate(position) * rotate * skew * scale * translate(-anchor)
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
-    const float rad = degreesToRadians(rotation_);
-    const float c = std::cos(rad), s = std::sin(rad);
-    // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
-    AffineTransform r{c, -s, s, c, 0, 0};
-    AffineTransform k{
-        1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
-    AffineTransform m = AffineTransform::translation(pos.x, pos.y) * r;
-    if (skewX_ != 0 || skewY_ != 0) m = m * k;
+    AffineTransform m = AffineTransform::translation(pos.x, pos.y);
+    if (rotation_ != 0) {
+        const float rad = degreesToRadians(rotation_);
+        const float c = std::cos(rad), s = std::sin(rad);
+        // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
+        m = m * AffineTransform{c, -s, s, c, 0, 0};
+    }
+    if (skewX_ != 0 || skewY_ != 0) {
+        m = m *
+            AffineTransform{
+                1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
+    }
     m = m * AffineTransform::scaling(scaleX_, scaleY_) *
         AffineTransform::translation(-anchor.x, -anchor.y);
+    transform_ = m;
+    transformDirty_ = false;
     return m;
 }
 

@@ -238,6 +238,8 @@ class Node : public Ref {
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;
     bool ignoreAnchor_ = false;
+    mutable AffineTransform transform_;  // node-to-parent, valid while !transformDirty_
+    mutable bool transformDirty_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;

@@ -199,6 +199,11 @@ TEST(Node, ConvertsBetweenWorldAndNodeSpace) {
     expectNear(inner->convertToNodeSpaceAR({160, 130}), {0, 0}, "relative to the anchor");
     for (Vec2 p : {Vec2{0, 0}, Vec2{-7, 3}, Vec2{512, 384}})
         expectNear(inner->convertToWorldSpace(inner->convertToNodeSpace(p)), p, "round trip");
+
+    // Every change is seen at once, however often the transforms were read before.
+    outer->setPosition(0, 0);
+    inner->setRotation(0);
+    expectNear(inner->convertToWorldSpace({21, 10}), {62, 80}, "after the changes");
 }
 
 struct BoxCase {
