@@ -43,7 +43,14 @@ void CurveTimeline::setStepped(size_t key) {
 }
 
 void CurveTimeline::setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
-    tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
+    if (channel >= 0) {
+        tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
+        return;
+    }
+    // A normalised curve does not depend on the values: one table serves every channel.
+    tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
+    for (int c = 1; c < channels_; ++c)
+        curves_[key * channels_ + c] = curves_[key * channels_];
 }
 
 void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2,
@@ -57,6 +64,7 @@ void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float 
 void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
                              float x2, float y2) {
     if (key + 1 >= times_.size()) return;  // the last key's curve is never used
+    if (points_.capacity() == 0) points_.reserve(times_.size() * channels_ * 18);
     Curve& c = curves_[key * channels_ + channel];
     c.kind = kind;
     c.table = static_cast<uint32_t>(points_.size());
@@ -83,38 +91,57 @@ long CurveTimeline::keyAt(float time) const {
 }
 
 float CurveTimeline::sample(int channel, float time, bool wrapDegrees) const {
-    long k = std::max(0L, keyAt(time));
-    const size_t key = static_cast<size_t>(k);
-    const float v0 = values_[key * channels_ + channel];
-    if (key + 1 >= times_.size()) return v0;
-    const float v1 = values_[(key + 1) * channels_ + channel];
-    const float t0 = times_[key], t1 = times_[key + 1];
-    const float p = t1 > t0 ? std::clamp((time - t0) / (t1 - t0), 0.0f, 1.0f) : 1.0f;
-    const float delta = wrapDegrees ? wrap180(v1 - v0) : v1 - v0;
-    const Curve& c = curves_[key * channels_ + channel];
-    switch (c.kind) {
-        case Curve::Linear:
-            return v0 + delta * p;
-        case Curve::Stepped:
-            return v0;
-        case Curve::Bezier:
-        case Curve::AbsoluteBezier:
-            break;
-    }
-    const bool absolute = c.kind == Curve::AbsoluteBezier;
+    float out[4];
+    sampleAll(time, out, wrapDegrees);
+    return out[channel];
+}
+
+// Follows a tabulated curve: the y of the table at x = p, between (0, y0) and (1, y1).
+float CurveTimeline::curveAt(const Curve& c, float p, float y0, float y1) const {
     const float* pts = points_.data() + c.table;
-    float px = 0, py = absolute ? v0 : 0;
-    for (int i = 0; i <= kCurveSegments - 1; ++i) {
-        float x = 1, y = absolute ? v1 : 1;
-        if (i < kCurveSegments - 1) x = pts[2 * i], y = pts[2 * i + 1];
-        if (p <= x || i == kCurveSegments - 1) {
-            const float f = x > px ? (p - px) / (x - px) : 0.0f;
-            const float q = py + (y - py) * f;
-            return absolute ? q : v0 + delta * q;
-        }
+    float px = 0, py = y0;
+    for (int i = 0; i < kCurveSegments - 1; ++i) {
+        const float x = pts[2 * i], y = pts[2 * i + 1];
+        if (p <= x) return py + (y - py) * (x > px ? (p - px) / (x - px) : 0.0f);
         px = x, py = y;
     }
-    return v1;  // not reached
+    return py + (y1 - py) * (px < 1 ? (p - px) / (1 - px) : 0.0f);
+}
+
+void CurveTimeline::sampleAll(float time, float* out, bool wrapDegrees) const {
+    const size_t key = static_cast<size_t>(std::max(0L, keyAt(time)));
+    const float* v0 = &values_[key * channels_];
+    if (key + 1 >= times_.size()) {
+        std::copy(v0, v0 + channels_, out);
+        return;
+    }
+    const float* v1 = v0 + channels_;
+    const float t0 = times_[key], t1 = times_[key + 1];
+    const float p = t1 > t0 ? std::clamp((time - t0) / (t1 - t0), 0.0f, 1.0f) : 1.0f;
+    const Curve* curves = &curves_[key * channels_];
+    float q = 0;
+    for (int ch = 0; ch < channels_; ++ch) {
+        const Curve& c = curves[ch];
+        const float delta = wrapDegrees ? wrap180(v1[ch] - v0[ch]) : v1[ch] - v0[ch];
+        switch (c.kind) {
+            case Curve::Linear:
+                out[ch] = v0[ch] + delta * p;
+                break;
+            case Curve::Stepped:
+                out[ch] = v0[ch];
+                break;
+            case Curve::Bezier:
+                // Channels of older files share one curve: follow it once.
+                if (ch == 0 || curves[ch - 1].kind != Curve::Bezier ||
+                    curves[ch - 1].table != c.table)
+                    q = curveAt(c, p, 0, 1);
+                out[ch] = v0[ch] + delta * q;
+                break;
+            case Curve::AbsoluteBezier:
+                out[ch] = curveAt(c, p, v0[ch], v1[ch]);
+                break;
+        }
+    }
 }
 
 // ---- Bone timelines --------------------------------------------------------------------
@@ -142,42 +169,44 @@ void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) cons
     if (times_.empty() || time < times_[0]) return;  // the setup value stays
     Bone& b = skeleton.bones()[bone_];
     const BoneData& d = b.data();
+    float v[2];
+    sampleAll(time, v, property_ == BoneProperty::Rotate && wrapRotation_);
     switch (property_) {
         case BoneProperty::Rotate: {
-            const float target = d.rotation + sample(0, time, wrapRotation_);
+            const float target = d.rotation + v[0];
             const float r = b.getRotation();
             b.setRotation(alpha >= 1 ? target : r + wrap180(target - r) * alpha);
             return;
         }
         case BoneProperty::Translate:
-            b.setX(mix(b.getX(), d.x + sample(0, time), alpha));
-            b.setY(mix(b.getY(), d.y + sample(1, time), alpha));
+            b.setX(mix(b.getX(), d.x + v[0], alpha));
+            b.setY(mix(b.getY(), d.y + v[1], alpha));
             return;
         case BoneProperty::TranslateX:
-            b.setX(mix(b.getX(), d.x + sample(0, time), alpha));
+            b.setX(mix(b.getX(), d.x + v[0], alpha));
             return;
         case BoneProperty::TranslateY:
-            b.setY(mix(b.getY(), d.y + sample(0, time), alpha));
+            b.setY(mix(b.getY(), d.y + v[0], alpha));
             return;
         case BoneProperty::Scale:
-            b.setScaleX(mix(b.getScaleX(), d.scaleX * sample(0, time), alpha));
-            b.setScaleY(mix(b.getScaleY(), d.scaleY * sample(1, time), alpha));
+            b.setScaleX(mix(b.getScaleX(), d.scaleX * v[0], alpha));
+            b.setScaleY(mix(b.getScaleY(), d.scaleY * v[1], alpha));
             return;
         case BoneProperty::ScaleX:
-            b.setScaleX(mix(b.getScaleX(), d.scaleX * sample(0, time), alpha));
+            b.setScaleX(mix(b.getScaleX(), d.scaleX * v[0], alpha));
             return;
         case BoneProperty::ScaleY:
-            b.setScaleY(mix(b.getScaleY(), d.scaleY * sample(0, time), alpha));
+            b.setScaleY(mix(b.getScaleY(), d.scaleY * v[0], alpha));
             return;
         case BoneProperty::Shear:
-            b.setShearX(mix(b.getShearX(), d.shearX + sample(0, time), alpha));
-            b.setShearY(mix(b.getShearY(), d.shearY + sample(1, time), alpha));
+            b.setShearX(mix(b.getShearX(), d.shearX + v[0], alpha));
+            b.setShearY(mix(b.getShearY(), d.shearY + v[1], alpha));
             return;
         case BoneProperty::ShearX:
-            b.setShearX(mix(b.getShearX(), d.shearX + sample(0, time), alpha));
+            b.setShearX(mix(b.getShearX(), d.shearX + v[0], alpha));
             return;
         case BoneProperty::ShearY:
-            b.setShearY(mix(b.getShearY(), d.shearY + sample(0, time), alpha));
+            b.setShearY(mix(b.getShearY(), d.shearY + v[0], alpha));
             return;
     }
 }
@@ -198,13 +227,13 @@ void SlotColorTimeline::apply(Skeleton& skeleton, float time, float alpha, bool)
     Slot& slot = skeleton.slots()[slot_];
     Color4F target = slot.data().color;  // before the first key: the setup colour
     if (time >= times_[0]) {
+        float v[4];
+        sampleAll(time, v);
         if (which_ == Alpha) {
-            target.a = sample(0, time);
+            target.a = v[0];
         } else {
-            target.r = sample(0, time);
-            target.g = sample(1, time);
-            target.b = sample(2, time);
-            if (which_ == RGBA) target.a = sample(3, time);
+            target.r = v[0], target.g = v[1], target.b = v[2];
+            if (which_ == RGBA) target.a = v[3];
         }
     }
     Color4F c = slot.getColor();

@@ -54,7 +54,7 @@ class CurveTimeline : public Timeline {
     /// Building: set every key's time and values first, then the curves.
     void setKey(size_t key, float time, const float* values);
     void setStepped(size_t key);
-    /// A normalised Bezier for one value (channel) of `key`.
+    /// A normalised Bezier for one value (channel) of `key`, or for all of them with -1.
     void setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2);
     /// A Bezier whose control points are absolute (time in seconds, value in its own units).
     void setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2);
@@ -67,6 +67,8 @@ class CurveTimeline : public Timeline {
     /// The value of `channel` at `time` (at or after the first key). With `wrapDegrees` the
     /// change between two keys is taken the short way round (rotations).
     float sample(int channel, float time, bool wrapDegrees = false) const;
+    /// Every channel's value at `time` into out[0 .. channels - 1] (at most 4).
+    void sampleAll(float time, float* out, bool wrapDegrees = false) const;
 
   protected:
     static constexpr int kCurveSegments = 10;
@@ -77,6 +79,7 @@ class CurveTimeline : public Timeline {
     std::vector<float> points_;  ///< per Bezier: (x, y) at 9 interior steps, x in 0..1
 
   private:
+    float curveAt(const Curve& c, float p, float y0, float y1) const;
     void tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1, float x2,
                   float y2);
 };

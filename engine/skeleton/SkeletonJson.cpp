@@ -570,23 +570,30 @@ class SkeletonJsonReader {
         }
     }
 
+    static std::string describe(std::string_view what, std::string_view owner) {
+        std::string d(what);
+        if (!owner.empty()) d.append(" of ").append(owner);
+        return d;
+    }
+
     std::string where(std::string_view what) const {
         return "animation '" + anim_ + "': " + std::string(what);
     }
 
     /// Key times in order, or false (with a warning) when a key is not an object or the
     /// times go backwards.
-    bool keyTimes(const array& keys, std::vector<float>& times, std::string_view what) {
+    bool keyTimes(const array& keys, std::vector<float>& times, std::string_view what,
+                  std::string_view owner = {}) {
         times.clear();
         for (element e : keys) {
             object k;
             if (e.get_object().get(k)) {
-                warn(where(what) + ": a key is not an object, left out");
+                warn(where(describe(what, owner)) + ": a key is not an object, left out");
                 return false;
             }
             const float t = num(k, "time", 0);
             if (!times.empty() && t < times.back()) {
-                warn(where(what) + ": keys out of time order, left out");
+                warn(where(describe(what, owner)) + ": keys out of time order, left out");
                 return false;
             }
             times.push_back(t);
@@ -607,24 +614,25 @@ class SkeletonJsonReader {
         double cx1;
         if (!c.get_double().get(cx1)) {  // 3.8: curve, c2, c3, c4
             const float cy1 = num(key, "c2", 0), cx2 = num(key, "c3", 1), cy2 = num(key, "c4", 1);
-            for (int ch = 0; ch < channels; ++ch)
-                tl.setBezier(k, ch, float(cx1), cy1, cx2, cy2);
+            tl.setBezier(k, -1, float(cx1), cy1, cx2, cy2);
             return;
         }
         array a;
         if (c.get_array().get(a)) return;
-        std::vector<float> v;
-        for (element e : a)
-            v.push_back(num(e, 0));
+        float v[16];  // at most four values of four numbers
+        size_t n = 0;
+        for (element e : a) {
+            if (n == 16) break;
+            v[n++] = num(e, 0);
+        }
         if (major_ >= 4) {  // four numbers per value, in seconds and the value's units
-            for (int ch = 0; ch < channels && v.size() >= 4 * size_t(ch) + 4; ++ch) {
+            for (int ch = 0; ch < channels && n >= 4 * size_t(ch) + 4; ++ch) {
                 const float* p = &v[4 * ch];
                 tl.setAbsoluteBezier(k, ch, p[0], p[1] * valueScale + valueOffset, p[2],
                                      p[3] * valueScale + valueOffset);
             }
-        } else if (v.size() >= 4) {
-            for (int ch = 0; ch < channels; ++ch)
-                tl.setBezier(k, ch, v[0], v[1], v[2], v[3]);
+        } else if (n >= 4) {
+            tl.setBezier(k, -1, v[0], v[1], v[2], v[3]);
         }
     }
 
@@ -646,7 +654,7 @@ class SkeletonJsonReader {
                 array keys;
                 if (!kind || tl.value.get_array().get(keys)) continue;
                 std::vector<float> times;
-                if (!keyTimes(keys, times, std::string(tl.key) + " of " + it->first)) continue;
+                if (!keyTimes(keys, times, tl.key, it->first)) continue;
                 auto timeline = std::make_unique<BoneTimeline>(times.size(), it->second,
                                                                kind->property, major_ < 4);
                 const int channels = kind->members[1].empty() ? 1 : 2;
@@ -657,9 +665,9 @@ class SkeletonJsonReader {
                     key = keyObject(e);
                     float v[2];
                     for (int ch = 0; ch < channels; ++ch) {
-                        std::string_view m = kind->members[ch];
+                        const std::string_view m = kind->members[ch];
                         float value = num(key, m, kind->def);
-                        if (m == "angle") value = num(key, "angle", num(key, "value", 0));
+                        if (m == "angle" && value == kind->def) value = num(key, "value", value);
                         v[ch] = value * factor;
                     }
                     timeline->setKey(k, times[k], v);
@@ -692,7 +700,7 @@ class SkeletonJsonReader {
                 array keys;
                 if (tl.value.get_array().get(keys)) continue;
                 std::vector<float> times;
-                if (!keyTimes(keys, times, std::string(tl.key) + " of " + it->first)) continue;
+                if (!keyTimes(keys, times, tl.key, it->first)) continue;
                 if (tl.key == "attachment") {
                     auto timeline = std::make_unique<AttachmentTimeline>(slot);
                     size_t k = 0;
@@ -778,7 +786,7 @@ class SkeletonJsonReader {
 
     void readDeform(const array& keys, int slot, const MeshAttachment* mesh, Animation& out) {
         std::vector<float> times;
-        if (!keyTimes(keys, times, "deform of " + mesh->name())) return;
+        if (!keyTimes(keys, times, "deform", mesh->name())) return;
         auto timeline = std::make_unique<DeformTimeline>(times.size(), slot, mesh);
         const size_t length = mesh->deformLength();
         size_t k = 0;

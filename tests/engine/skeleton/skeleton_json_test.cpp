@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonLoader.h"
+#include "support/SyntheticSkeleton.h"
 
 using engine::Bone;
 using engine::LogCapture;
@@ -282,6 +283,29 @@ TEST(Timelines, SlotKeysAttachmentColourAndDrawOrder) {
     EXPECT_EQ(skeleton.drawOrder().front()->getName(), "tail");
     EXPECT_EQ(skeleton.drawOrder()[1]->getName(), "Body");
     EXPECT_EQ(skeleton.drawOrder().back()->getName(), "eyes");
+}
+
+TEST(SkeletonJson, AGeneratedRigLoadsEveryPieceWithoutComplaint) {
+    testing_support::SyntheticRig rig;
+    rig.animations = 3;
+    LogCapture log;
+    Ptr<SkeletonData> data = readSkeletonJson(
+        testing_support::syntheticSkeletonJson(rig), "rig.json",
+        engine::Atlas::parse(testing_support::syntheticAtlas(), "rig.atlas", "", {}));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(log.records().empty()) << log.lines().front();
+    EXPECT_EQ(data->bones().size(), 40u);
+    EXPECT_EQ(data->bones()[7].parent, 3);
+    EXPECT_EQ(data->slots().size(), 40u);
+    ASSERT_EQ(data->animations().size(), 3u);
+    for (const auto& a : data->animations()) {
+        EXPECT_FLOAT_EQ(a->duration(), 1.0f);
+        EXPECT_EQ(a->timelines().size(), 40u * 3 + 10);
+    }
+    Skeleton skeleton(data);
+    std::vector<engine::Vec2> v;
+    skeleton.computeWorldVertices(skeleton.slots()[39], v);
+    EXPECT_EQ(v.size(), 4u);
 }
 
 // ---- Bad files -------------------------------------------------------------------------
