@@ -308,6 +308,73 @@ TEST(SkeletonJson, AGeneratedRigLoadsEveryPieceWithoutComplaint) {
     EXPECT_EQ(v.size(), 4u);
 }
 
+TEST(Timelines, TheNewerLayoutsSingleAxisAndColourTimelines) {
+    const char* json = R"({
+      "skeleton": {"spine": "4.1.20"},
+      "bones": [{"name":"root"}, {"name":"arm","parent":"root","rotation":30,"inherit":"onlyTranslation"}],
+      "slots": [{"name":"a","bone":"arm"}, {"name":"b","bone":"arm","color":"ff0000ff"}],
+      "animations": {"move": {
+        "bones": {"arm": {"translatex": [{"value":0}, {"time":1,"value":10}],
+                          "scaley": [{"value":1}, {"time":1,"value":3}]}},
+        "slots": {"a": {"rgba": [{"color":"ffffffff"}, {"time":1,"color":"00000000"}]},
+                  "b": {"alpha": [{"value":1}, {"time":1,"value":0}]}}}}
+    })";
+    Ptr<SkeletonData> data = readSkeletonJson(json, "new.json", nullptr, 2);
+    ASSERT_TRUE(data);
+    Skeleton skeleton(data);
+    data->findAnimation("move")->apply(skeleton, 0.5f, 1, true);
+    skeleton.updateWorldTransform();
+    const Bone& arm = *skeleton.findBone("arm");
+    EXPECT_NEAR(arm.getX(), 10, 1e-5);  // 5, at load scale 2
+    EXPECT_NEAR(arm.getScaleY(), 2, 1e-5);
+    EXPECT_NEAR(arm.getWorldRotationX(), 30, 1e-4);  // its own rotation only
+    const engine::Color4F a = skeleton.findSlot("a")->getColor();
+    EXPECT_NEAR(a.r, 0.5f, 1e-5);
+    EXPECT_NEAR(a.a, 0.5f, 1e-5);
+    const engine::Color4F b = skeleton.findSlot("b")->getColor();
+    EXPECT_FLOAT_EQ(b.r, 1);  // alpha keys leave the colour alone
+    EXPECT_FLOAT_EQ(b.g, 0);
+    EXPECT_NEAR(b.a, 0.5f, 1e-5);
+}
+
+TEST(Skins, SwitchingSwapsPlaceholdersAndLinkedMeshesBorrowTheirSource) {
+    const char* json = R"({
+      "skeleton": {"spine": "3.8.99"},
+      "bones": [{"name":"root"}],
+      "slots": [{"name":"hat","bone":"root","attachment":"hat"},
+                {"name":"cloth","bone":"root","attachment":"cloth"}],
+      "skins": [
+        {"name":"default", "attachments": {
+            "hat": {"hat": {"width":10,"height":10}},
+            "cloth": {"cloth": {"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],
+                                "vertices":[0,0,4,0,4,4]}}}},
+        {"name":"red", "attachments": {
+            "hat": {"hat": {"name":"red-hat","width":20,"height":10}},
+            "cloth": {"cloth": {"type":"linkedmesh","parent":"cloth","path":"red-cloth"}}}}],
+      "animations": {"wave": {"deform": {"default": {"cloth": {"cloth": [
+          {"time":0,"vertices":[1,0]}]}}}}}
+    })";
+    Ptr<SkeletonData> data = readSkeletonJson(json, "skins.json", nullptr);
+    ASSERT_TRUE(data);
+    Skeleton skeleton(data);
+    EXPECT_EQ(skeleton.findSlot("hat")->getAttachment()->name(), "hat");
+    EXPECT_FALSE(skeleton.setSkin("blue"));
+    ASSERT_TRUE(skeleton.setSkin("red"));
+    EXPECT_EQ(skeleton.findSlot("hat")->getAttachment()->name(), "red-hat");
+    const auto& cloth =
+        static_cast<const engine::MeshAttachment&>(*skeleton.findSlot("cloth")->getAttachment());
+    EXPECT_EQ(cloth.path, "red-cloth");
+    EXPECT_EQ(cloth.triangles, (std::vector<uint16_t>{0, 1, 2}));
+    // The source's deform keys move the linked mesh too.
+    data->findAnimation("wave")->apply(skeleton, 0, 1, true);
+    std::vector<engine::Vec2> v;
+    skeleton.computeWorldVertices(*skeleton.findSlot("cloth"), v);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0], engine::Vec2(1, 0));
+    EXPECT_TRUE(skeleton.setSkin(""));  // back to the default skin
+    EXPECT_EQ(skeleton.findSlot("hat")->getAttachment()->name(), "hat");
+}
+
 // ---- Bad files -------------------------------------------------------------------------
 
 struct BadJson {

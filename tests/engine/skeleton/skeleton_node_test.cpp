@@ -9,6 +9,7 @@
 #include "SkeletonFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "support/Harness.h"
 
 using engine::Color4B;
@@ -226,6 +227,45 @@ TEST(SkeletonNode, DrawsSlotsInOrderWithColoursBlendsAndPages) {
     node->setDebugBonesEnabled(true);
     EXPECT_EQ(drawn(*node).lines.size(), 2u * 2 + 4 * 2);  // two bones with length, two crosses
 }
+
+struct BlendCase {
+    const char* blend;
+    bool premultiplied;
+    engine::BlendFunc expected;
+    Color4B color;  // of a slot tinted 80808080
+};
+
+class BlendModes : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(BlendModes, MapToBlendFunctionsAndPremultiplyTheTint) {
+    const BlendCase& c = GetParam();
+    const std::string json =
+        std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root",)") +
+        R"("attachment":"r","color":"80808080","blend":")" + c.blend +
+        R"("}],"skins":{"default":{"s":{"r":{"width":4,"height":4}}}}})";
+    const std::string atlas = std::string("p.png\nsize: 8,8\npma: ") +
+                              (c.premultiplied ? "true" : "false") + "\nr\n  bounds: 0,0,4,4\n";
+    Ptr<SkeletonNode> node = SkeletonNode::createWithData(engine::readSkeletonJson(
+        json, "blend.json", engine::Atlas::parse(atlas, "blend.atlas", "", {})));
+    RecordingRenderer r = drawn(*node);
+    ASSERT_EQ(r.triangles.size(), 1u);
+    EXPECT_EQ(r.triangles[0].blend, c.expected);
+    EXPECT_EQ(r.triangles[0].vertices[0].color, c.color);
+}
+
+using engine::BlendFactor;
+constexpr Color4B kStraight{128, 128, 128, 128}, kPremultiplied{64, 64, 64, 128};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlendModes,
+    ::testing::Values(
+        BlendCase{"normal", false, engine::BlendFunc::alphaNonPremultiplied(), kStraight},
+        BlendCase{"normal", true, engine::BlendFunc::alphaPremultiplied(), kPremultiplied},
+        BlendCase{"additive", false, {BlendFactor::SrcAlpha, BlendFactor::One}, kStraight},
+        BlendCase{"additive", true, {BlendFactor::One, BlendFactor::One}, kPremultiplied},
+        BlendCase{
+            "multiply", false, {BlendFactor::DstColor, BlendFactor::OneMinusSrcAlpha}, kStraight},
+        BlendCase{
+            "screen", true, {BlendFactor::One, BlendFactor::OneMinusSrcColor}, kPremultiplied}));
 
 TEST(SkeletonNode, ASlotWithAlphaZeroIsNotDrawnButStillAnimates) {
     Harness h;
