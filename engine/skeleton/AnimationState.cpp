@@ -25,7 +25,8 @@ float TrackEntry::getAnimationTime() const {
     return static_cast<float>(std::min(time_, d));
 }
 
-AnimationState::AnimationState(Ptr<SkeletonData> data) : data_(std::move(data)) {}
+AnimationState::AnimationState(Ptr<SkeletonData> data, Skeleton* skeleton)
+    : data_(std::move(data)), skeleton_(skeleton) {}
 
 AnimationState::~AnimationState() = default;
 
@@ -173,8 +174,7 @@ void AnimationState::retire(const std::shared_ptr<TrackEntry>& e) {
         e->mixingFrom_.reset();
         retire(from);
     }
-    if (std::find(toRestore_.begin(), toRestore_.end(), e->animation_) == toRestore_.end())
-        toRestore_.push_back(e->animation_);
+    if (skeleton_) e->animation_->restoreSetup(*skeleton_);
     notify(Note::End, e);
 }
 
@@ -269,9 +269,6 @@ bool AnimationState::apply(Skeleton& skeleton) {
         playing = playing || (t.current && t.current->delay_ <= 0);
     if (!playing) return false;
     skeleton.setBonesToSetupPose();
-    for (const Animation* a : toRestore_)
-        a->restoreSetup(skeleton);
-    toRestore_.clear();
     for (Track& t : tracks_) {
         TrackEntry* cur = t.current.get();
         if (!cur || cur->delay_ > 0) continue;

@@ -12,15 +12,18 @@
 //     The overshoot of the frame it starts in is carried into it, so timing does not drift.
 //   - A one-shot entry fires "complete" once on reaching its end and then holds its last
 //     pose until something replaces it; a looping entry fires "complete" at every loop end.
-//   - clearTrack / clearTracks drop entries (current and queued): the pose stays as it is.
+//   - clearTrack / clearTracks drop entries (current and queued): the bones stay as they are.
 // Notifications (start, interrupt, end, complete, event) go to the entry's own listeners,
 // then to the state's. They are delivered after the state has finished changing, so a
 // listener may call setAnimation, addAnimation or clear freely.
 //
 // Poses: while anything plays, apply() puts the bones back to the setup pose and applies
-// each track; slot colours, attachments and draw order keep their values unless an animation
-// keys them (so a slot hidden by setting its alpha to 0 stays hidden), and go back to setup
-// when the animation that keyed them stops playing. Time is measured in double precision.
+// each track. Slot colours, attachments and draw order keep their values unless an animation
+// keys them (so a slot hidden by setting its alpha to 0 stays hidden); when an entry stops
+// playing (replaced, or cleared), what its animation keyed on slots goes back to setup at
+// once, so a closed eye does not stay closed, while a change the program makes afterwards
+// stands. Bones stay where they are until something plays again. Time is measured in double
+// precision.
 #pragma once
 
 #include <functional>
@@ -92,8 +95,9 @@ class TrackEntry {
 class AnimationState {
   public:
     /// `data` may be null (a skeleton node without data: every name is unknown). The state
-    /// keeps a reference to it.
-    explicit AnimationState(Ptr<SkeletonData> data);
+    /// keeps a reference to it. `skeleton` (not owned; may be null) is the instance whose
+    /// slots are put back to setup when an entry stops playing.
+    explicit AnimationState(Ptr<SkeletonData> data, Skeleton* skeleton = nullptr);
     ~AnimationState();
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
@@ -160,7 +164,7 @@ class AnimationState {
     float timeScale_ = 1;
     float defaultMix_ = 0;
     std::unordered_map<std::string, float> mixes_;  // "from\nto" -> seconds
-    std::vector<const Animation*> toRestore_;       // stopped animations whose slot keys revert
+    Skeleton* skeleton_;
     std::vector<Notification> notes_;
     bool delivering_ = false;
     std::vector<const SkeletonEvent*> eventScratch_;

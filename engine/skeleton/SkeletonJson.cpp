@@ -428,10 +428,11 @@ class SkeletonJsonReader {
             r->rotation = num(a, "rotation", 0);
             r->scaleX = num(a, "scaleX", 1);
             r->scaleY = num(a, "scaleY", 1);
-            r->width = num(a, "width", 32) * scale_;
-            r->height = num(a, "height", 32) * scale_;
             r->color = parseColor(str(a, "color"), Color4F());
             r->region = findRegion(r->path);
+            // The size is always written; should it be missing, the image's own size serves.
+            r->width = num(a, "width", r->region ? float(r->region->originalWidth) : 0) * scale_;
+            r->height = num(a, "height", r->region ? float(r->region->originalHeight) : 0) * scale_;
             r->updateGeometry();
             return r;
         }

@@ -53,7 +53,7 @@ bool SkeletonNode::init(Ptr<SkeletonData> data) {
     if (!Node::init()) return false;
     data_ = std::move(data);
     if (data_) skeleton_ = std::make_unique<Skeleton>(data_);
-    state_ = std::make_unique<AnimationState>(data_);
+    state_ = std::make_unique<AnimationState>(data_, skeleton_.get());
     return true;
 }
 

@@ -285,6 +285,37 @@ TEST(SkeletonNode, ASlotWithAlphaZeroIsNotDrawnButStillAnimates) {
     EXPECT_NEAR(head->getBone().getRotation(), -90 + 10, 1e-3);
 }
 
+TEST(SkeletonNode, SlotKeysOfAStoppedAnimationRevertButLaterChangesStand) {
+    Harness h;
+    auto scene = engine::Scene::create();
+    h.director().runWithScene(scene);
+    Ptr<SkeletonNode> node = chainNode();
+    scene->addChild(node);
+    engine::Slot* eyes = node->findSlot("eyes");
+    engine::Slot* body = node->findSlot("Body");
+    node->setAnimation(0, "blink", false);
+    h.advance(0.3);
+    EXPECT_EQ(eyes->getAttachment()->name(), "eyes-closed");
+    node->clearTracks();  // mid-blink: the eyes open again, the bones stay
+    EXPECT_EQ(eyes->getAttachment()->name(), "eyes-open");
+    const float rotation = node->findBone("lower")->getRotation();
+    h.advance(0.5);
+    EXPECT_FLOAT_EQ(node->findBone("lower")->getRotation(), rotation);
+
+    // Fading the body, then hiding it by hand once the fade is cleared: it stays hidden.
+    node->setAnimation(0, "fade", false);
+    h.advance(0.5);
+    EXPECT_NEAR(body->getColor().a, 0.5f, 0.02f);
+    node->clearTracks();
+    engine::Color4F c = body->getColor();
+    EXPECT_FLOAT_EQ(c.a, 1);
+    c.a = 0;
+    body->setColor(c);
+    node->setAnimation(0, "idle", true);
+    h.advance(0.5);
+    EXPECT_EQ(body->getColor().a, 0);
+}
+
 // ---- Bounding box ----------------------------------------------------------------------
 
 struct BoxCase {
