@@ -15,6 +15,7 @@ float bezier(float s, float p0, float p1, float p2, float p3) {
 
 /// Wraps an angle difference into [-180, 180).
 float wrap180(float d) {
+    if (d >= -180.0f && d < 180.0f) return d;  // the usual case, without a division
     return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
 }
 
