@@ -81,8 +81,8 @@ BENCHMARK(BM_RawParseRapidjson)->Unit(benchmark::kMillisecond);
 class NullRenderer : public engine::Renderer {
   public:
     void addTriangles(const engine::Texture*, std::span<const engine::Vertex> v,
-                      std::span<const uint16_t>, const engine::BlendFunc&,
-                      const engine::ColorMask&, float) override {
+                      std::span<const uint16_t>, const engine::BlendFunc&, const engine::ColorMask&,
+                      float) override {
         vertices += v.size();
     }
     void addLines(std::span<const engine::Vec2>, const engine::Color4F&, float, float) override {}

@@ -34,9 +34,9 @@ inline std::string boneName(int i) {
 }  // namespace synthetic_detail
 
 inline std::string syntheticSkeletonJson(const SyntheticRig& rig) {
+    using std::to_string;
     using synthetic_detail::boneName;
     using synthetic_detail::put;
-    using std::to_string;
     std::string s;
     s.reserve(static_cast<size_t>(rig.bones) * rig.animations * rig.keys * 200 + 4096);
     s += R"({"skeleton":{"hash":"synthetic","spine":"3.7.94","width":200,"height":400},)";
@@ -63,8 +63,8 @@ inline std::string syntheticSkeletonJson(const SyntheticRig& rig) {
                 put(s, {t ? "," : "", "\"", kTimelines[t], "\":["});
                 for (int k = 0; k < rig.keys; ++k) {
                     const int v = (a * 7 + b * 3 + k * 11) % 23;
-                    put(s, {k ? "," : "", R"({"time":)",
-                            to_string(float(k) / float(rig.keys - 1))});
+                    put(s,
+                        {k ? "," : "", R"({"time":)", to_string(float(k) / float(rig.keys - 1))});
                     if (t == 0) {
                         put(s, {R"(,"angle":)", to_string(v - 11)});
                     } else if (t == 1) {
@@ -85,8 +85,9 @@ inline std::string syntheticSkeletonJson(const SyntheticRig& rig) {
         }
         s += R"(},"slots":{)";
         for (int i = 0; i < rig.bones; i += 4)
-            put(s, {i ? "," : "", R"("s)", to_string(i),
-                    R"(":{"color":[{"time":0,"color":"ffffffff"},{"time":1,"color":"ff8080c0"}]})"});
+            put(s,
+                {i ? "," : "", R"("s)", to_string(i),
+                 R"(":{"color":[{"time":0,"color":"ffffffff"},{"time":1,"color":"ff8080c0"}]})"});
         s += "}}";
     }
     s += "}}";
