@@ -1,0 +1,192 @@
+// Easing: wrappers that reshape the progress of an interval action.
+//
+//   node->runAction(EaseBackOut::create(ScaleTo::create(0.2f, 1.1f)));
+//   node->runAction(EaseElasticOut::create(MoveBy::create(1, {0, 50}), 0.4f));  // period
+//   node->runAction(EaseIn::create(FadeOut::create(1), 2.5f));                  // rate
+//
+// Every curve maps 0 to 0 and 1 to 1 exactly; in between, back and elastic curves leave
+// [0, 1] on purpose, and the wrapped action follows (a sequence carries its running step past
+// its end, see ActionGroup.h; a zero-length step at the end of an eased sequence runs when
+// the curve first reaches 1). Outside (0, 1) a curve is the identity, so eases may be nested.
+// Each "Out" curve is the mirror image of its "In" curve, out(t) = 1 - in(1 - t), and the
+// reverse of an eased action is the mirrored ease of the reversed action, so it retraces the
+// original exactly. "InOut" curves run the "In" curve over the first half and the "Out" curve
+// over the second.
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+enum class EaseCurve {
+    In,  ///< t^rate
+    Out,
+    InOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    ExponentialIn,
+    ExponentialOut,
+    ExponentialInOut,
+    QuadraticIn,
+    QuadraticOut,
+    QuadraticInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    BackIn,   ///< dips below 0 before leaving
+    BackOut,  ///< overshoots 1 before settling
+    BackInOut,
+    BounceIn,
+    BounceOut,  ///< lands and bounces three times
+    BounceInOut,
+    ElasticIn,
+    ElasticOut,  ///< springs around 1 with the given period
+    ElasticInOut,
+};
+
+/// The curve at t; `param` is the rate (In, Out, InOut) or the period (elastic curves).
+float easeValue(EaseCurve curve, float t, float param);
+/// The curve whose graph is the mirror image: BackIn <-> BackOut, InOut curves to themselves.
+constexpr EaseCurve mirroredCurve(EaseCurve c) {
+    switch (c) {
+        case EaseCurve::In:
+            return EaseCurve::Out;
+        case EaseCurve::Out:
+            return EaseCurve::In;
+        case EaseCurve::SineIn:
+            return EaseCurve::SineOut;
+        case EaseCurve::SineOut:
+            return EaseCurve::SineIn;
+        case EaseCurve::ExponentialIn:
+            return EaseCurve::ExponentialOut;
+        case EaseCurve::ExponentialOut:
+            return EaseCurve::ExponentialIn;
+        case EaseCurve::QuadraticIn:
+            return EaseCurve::QuadraticOut;
+        case EaseCurve::QuadraticOut:
+            return EaseCurve::QuadraticIn;
+        case EaseCurve::CubicIn:
+            return EaseCurve::CubicOut;
+        case EaseCurve::CubicOut:
+            return EaseCurve::CubicIn;
+        case EaseCurve::BackIn:
+            return EaseCurve::BackOut;
+        case EaseCurve::BackOut:
+            return EaseCurve::BackIn;
+        case EaseCurve::BounceIn:
+            return EaseCurve::BounceOut;
+        case EaseCurve::BounceOut:
+            return EaseCurve::BounceIn;
+        case EaseCurve::ElasticIn:
+            return EaseCurve::ElasticOut;
+        case EaseCurve::ElasticOut:
+            return EaseCurve::ElasticIn;
+        default:
+            return c;
+    }
+}
+/// What the curve's parameter means: nothing, a rate, or a period.
+enum class EaseParam { None, Rate, Period };
+constexpr EaseParam easeParamOf(EaseCurve c) {
+    switch (c) {
+        case EaseCurve::In:
+        case EaseCurve::Out:
+        case EaseCurve::InOut:
+            return EaseParam::Rate;
+        case EaseCurve::ElasticIn:
+        case EaseCurve::ElasticOut:
+        case EaseCurve::ElasticInOut:
+            return EaseParam::Period;
+        default:
+            return EaseParam::None;
+    }
+}
+constexpr float kDefaultElasticPeriod = 0.3f;
+
+/// The common part of every ease: owns the inner action and runs it with reshaped progress.
+class ActionEase : public ActionInterval {
+  public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+    ActionInterval* getInnerAction() const { return inner_.get(); }
+    EaseCurve getCurve() const { return curve_; }
+    /// The rate or the period (0 for curves without one).
+    float getParam() const { return param_; }
+
+  protected:
+    bool initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param);
+
+  private:
+    Ptr<ActionInterval> inner_;
+    EaseCurve curve_ = EaseCurve::In;
+    float param_ = 0;
+};
+
+/// One class per curve: EaseBackOut::create(action), EaseIn::create(action, rate),
+/// EaseElasticOut::create(action[, period]).
+template <EaseCurve C>
+class Ease final : public ActionEase {
+  public:
+    static Ptr<Ease> create(Ptr<ActionInterval> action) requires(easeParamOf(C) !=
+                                                                 EaseParam::Rate) {
+        return make(std::move(action),
+                    easeParamOf(C) == EaseParam::Period ? kDefaultElasticPeriod : 0.0f);
+    }
+    static Ptr<Ease> create(Ptr<ActionInterval> action,
+                            float param) requires(easeParamOf(C) != EaseParam::None) {
+        return make(std::move(action), param);
+    }
+
+    Ptr<Action> clone() const override {
+        Ptr<Action> inner = getInnerAction()->clone();
+        Ptr<Ease> copy =
+            make(Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(inner.get())), getParam());
+        if (copy) copy->setTag(getTag());
+        return copy;
+    }
+    Ptr<Action> reverse() const override {
+        Ptr<Action> r = getInnerAction()->reverse();
+        auto* interval = dynamic_cast<ActionInterval*>(r.get());
+        if (!interval) return nullptr;
+        return Ease<mirroredCurve(C)>::make(Ptr<ActionInterval>(interval), getParam());
+    }
+
+  private:
+    template <EaseCurve>
+    friend class Ease;
+    static Ptr<Ease> make(Ptr<ActionInterval> action, float param) {
+        Ptr<Ease> e(new Ease());
+        if (!e->initWithAction(std::move(action), C, param)) return nullptr;
+        return e;
+    }
+};
+
+using EaseIn = Ease<EaseCurve::In>;
+using EaseOut = Ease<EaseCurve::Out>;
+using EaseInOut = Ease<EaseCurve::InOut>;
+using EaseSineIn = Ease<EaseCurve::SineIn>;
+using EaseSineOut = Ease<EaseCurve::SineOut>;
+using EaseSineInOut = Ease<EaseCurve::SineInOut>;
+using EaseExponentialIn = Ease<EaseCurve::ExponentialIn>;
+using EaseExponentialOut = Ease<EaseCurve::ExponentialOut>;
+using EaseExponentialInOut = Ease<EaseCurve::ExponentialInOut>;
+using EaseQuadraticIn = Ease<EaseCurve::QuadraticIn>;
+using EaseQuadraticOut = Ease<EaseCurve::QuadraticOut>;
+using EaseQuadraticInOut = Ease<EaseCurve::QuadraticInOut>;
+using EaseCubicIn = Ease<EaseCurve::CubicIn>;
+using EaseCubicOut = Ease<EaseCurve::CubicOut>;
+using EaseCubicInOut = Ease<EaseCurve::CubicInOut>;
+using EaseBackIn = Ease<EaseCurve::BackIn>;
+using EaseBackOut = Ease<EaseCurve::BackOut>;
+using EaseBackInOut = Ease<EaseCurve::BackInOut>;
+using EaseBounceIn = Ease<EaseCurve::BounceIn>;
+using EaseBounceOut = Ease<EaseCurve::BounceOut>;
+using EaseBounceInOut = Ease<EaseCurve::BounceInOut>;
+using EaseElasticIn = Ease<EaseCurve::ElasticIn>;
+using EaseElasticOut = Ease<EaseCurve::ElasticOut>;
+using EaseElasticInOut = Ease<EaseCurve::ElasticInOut>;
+
+}  // namespace engine
