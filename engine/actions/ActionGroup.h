@@ -5,14 +5,17 @@
 // next step. A group can also be driven by progress (update(t)), which is what an easing
 // wrapper does; progress outside [0, 1] (a back or elastic curve overshooting) carries the
 // running part past its end rather than restarting anything: parts that were passed stay
-// passed. Part durations are read when the group is built.
+// passed. Part durations are read when the group is built. A group owns its parts: an action
+// that is a part of one group is not run elsewhere at the same time (use a clone).
 //
 // Reentrancy: a part's callback may stop the group, stop every action of the target, remove
 // the target or run the group again. After each part returns the group checks that it is
 // still the same run (isCurrentRun) and otherwise returns at once, touching nothing more.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 
@@ -57,6 +60,17 @@ class ActionGroup : public ActionInterval {
     double total_ = 0;
     uint64_t run_ = 0;
 };
+
+/// What the n-ary create() of a group accepts: Ptr<T> with T a finite-time action (so a
+/// RepeatForever or a plain Ptr<Action> does not compile), or nullptr (left out).
+template <class T>
+struct IsStepHandle : std::false_type {};
+template <class T>
+struct IsStepHandle<Ptr<T>> : std::is_base_of<FiniteTimeAction, T> {};
+template <>
+struct IsStepHandle<std::nullptr_t> : std::true_type {};
+template <class T>
+concept StepHandle = IsStepHandle<std::remove_cvref_t<T>>::value;
 
 /// A typed copy of `a` (clone() hands back a plain Action).
 Ptr<FiniteTimeAction> cloneFinite(const FiniteTimeAction& a);

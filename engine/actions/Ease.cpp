@@ -1,7 +1,6 @@
 #include "engine/actions/Ease.h"
 
 #include <cmath>
-#include <iterator>
 
 #include "engine/base/Math.h"
 
@@ -27,10 +26,13 @@ float bounceOut(float t) {
     return k * t * t + 0.984375f;
 }
 
-enum class Family { Rate, Sine, Exponential, Quadratic, Cubic, Back, BackInOut, Bounce, Elastic };
+// In the order of the families of EaseCurve.
+enum class Family { Rate, Sine, Exponential, Quadratic, Cubic, Back, Bounce, Elastic };
+static_assert(static_cast<int>(EaseCurve::ElasticInOut) ==
+              3 * static_cast<int>(Family::Elastic) + 2);
 
-/// The "In" shape of a family on [0, 1].
-float inShape(Family f, float t, float param) {
+/// The "In" shape of a family on [0, 1]; `inOut` when it will be squeezed into a half.
+float inShape(Family f, float t, float param, bool inOut) {
     switch (f) {
         case Family::Rate:
             return std::pow(t, param > 0 ? param : 1.0f);
@@ -43,9 +45,8 @@ float inShape(Family f, float t, float param) {
             return t * t;
         case Family::Cubic:
             return t * t * t;
-        case Family::Back:
-        case Family::BackInOut: {
-            const float s = kBackOvershoot * (f == Family::BackInOut ? kBackInOutFactor : 1.0f);
+        case Family::Back: {
+            const float s = kBackOvershoot * (inOut ? kBackInOutFactor : 1.0f);
             return t * t * ((s + 1) * t - s);
         }
         case Family::Bounce:
@@ -59,44 +60,21 @@ float inShape(Family f, float t, float param) {
     return t;
 }
 
-enum class Shape { In, Out, InOut };
-
-struct CurveInfo {
-    Family family;
-    Shape shape;
-};
-
-constexpr CurveInfo kCurves[] = {
-    {Family::Rate, Shape::In},           {Family::Rate, Shape::Out},
-    {Family::Rate, Shape::InOut},        {Family::Sine, Shape::In},
-    {Family::Sine, Shape::Out},          {Family::Sine, Shape::InOut},
-    {Family::Exponential, Shape::In},    {Family::Exponential, Shape::Out},
-    {Family::Exponential, Shape::InOut}, {Family::Quadratic, Shape::In},
-    {Family::Quadratic, Shape::Out},     {Family::Quadratic, Shape::InOut},
-    {Family::Cubic, Shape::In},          {Family::Cubic, Shape::Out},
-    {Family::Cubic, Shape::InOut},       {Family::Back, Shape::In},
-    {Family::Back, Shape::Out},          {Family::BackInOut, Shape::InOut},
-    {Family::Bounce, Shape::In},         {Family::Bounce, Shape::Out},
-    {Family::Bounce, Shape::InOut},      {Family::Elastic, Shape::In},
-    {Family::Elastic, Shape::Out},       {Family::Elastic, Shape::InOut},
-};
-static_assert(std::size(kCurves) == static_cast<size_t>(EaseCurve::ElasticInOut) + 1);
-
 }  // namespace
 
 float easeValue(EaseCurve curve, float t, float param) {
     if (!(t > 0 && t < 1)) return t;  // exact ends; the identity beyond them
-    const CurveInfo info = kCurves[static_cast<size_t>(curve)];
-    switch (info.shape) {
-        case Shape::In:
-            return inShape(info.family, t, param);
-        case Shape::Out:
-            return 1 - inShape(info.family, 1 - t, param);
-        case Shape::InOut:
-            return t < 0.5f ? inShape(info.family, 2 * t, param) / 2
-                            : 1 - inShape(info.family, 2 - 2 * t, param) / 2;
+    const int index = static_cast<int>(curve);
+    const auto family = static_cast<Family>(index / 3);
+    switch (index % 3) {
+        case 0:
+            return inShape(family, t, param, false);
+        case 1:
+            return 1 - inShape(family, 1 - t, param, false);
+        default:
+            return t < 0.5f ? inShape(family, 2 * t, param, true) / 2
+                            : 1 - inShape(family, 2 - 2 * t, param, true) / 2;
     }
-    return t;
 }
 
 bool ActionEase::initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param) {

@@ -14,10 +14,11 @@
 // over the second.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
+/// The curves come in families of three, always in the order In, Out, InOut.
 enum class EaseCurve {
     In,  ///< t^rate
     Out,
@@ -47,60 +48,27 @@ enum class EaseCurve {
 
 /// The curve at t; `param` is the rate (In, Out, InOut) or the period (elastic curves).
 float easeValue(EaseCurve curve, float t, float param);
+
 /// The curve whose graph is the mirror image: BackIn <-> BackOut, InOut curves to themselves.
 constexpr EaseCurve mirroredCurve(EaseCurve c) {
-    switch (c) {
-        case EaseCurve::In:
-            return EaseCurve::Out;
-        case EaseCurve::Out:
-            return EaseCurve::In;
-        case EaseCurve::SineIn:
-            return EaseCurve::SineOut;
-        case EaseCurve::SineOut:
-            return EaseCurve::SineIn;
-        case EaseCurve::ExponentialIn:
-            return EaseCurve::ExponentialOut;
-        case EaseCurve::ExponentialOut:
-            return EaseCurve::ExponentialIn;
-        case EaseCurve::QuadraticIn:
-            return EaseCurve::QuadraticOut;
-        case EaseCurve::QuadraticOut:
-            return EaseCurve::QuadraticIn;
-        case EaseCurve::CubicIn:
-            return EaseCurve::CubicOut;
-        case EaseCurve::CubicOut:
-            return EaseCurve::CubicIn;
-        case EaseCurve::BackIn:
-            return EaseCurve::BackOut;
-        case EaseCurve::BackOut:
-            return EaseCurve::BackIn;
-        case EaseCurve::BounceIn:
-            return EaseCurve::BounceOut;
-        case EaseCurve::BounceOut:
-            return EaseCurve::BounceIn;
-        case EaseCurve::ElasticIn:
-            return EaseCurve::ElasticOut;
-        case EaseCurve::ElasticOut:
-            return EaseCurve::ElasticIn;
+    const int i = static_cast<int>(c);
+    switch (i % 3) {
+        case 0:
+            return static_cast<EaseCurve>(i + 1);
+        case 1:
+            return static_cast<EaseCurve>(i - 1);
         default:
             return c;
     }
 }
+
 /// What the curve's parameter means: nothing, a rate, or a period.
 enum class EaseParam { None, Rate, Period };
 constexpr EaseParam easeParamOf(EaseCurve c) {
-    switch (c) {
-        case EaseCurve::In:
-        case EaseCurve::Out:
-        case EaseCurve::InOut:
-            return EaseParam::Rate;
-        case EaseCurve::ElasticIn:
-        case EaseCurve::ElasticOut:
-        case EaseCurve::ElasticInOut:
-            return EaseParam::Period;
-        default:
-            return EaseParam::None;
-    }
+    const int family = static_cast<int>(c) / 3;
+    if (family == static_cast<int>(EaseCurve::In) / 3) return EaseParam::Rate;
+    if (family == static_cast<int>(EaseCurve::ElasticIn) / 3) return EaseParam::Period;
+    return EaseParam::None;
 }
 constexpr float kDefaultElasticPeriod = 0.3f;
 
@@ -141,17 +109,12 @@ class Ease final : public ActionEase {
     }
 
     Ptr<Action> clone() const override {
-        Ptr<Action> inner = getInnerAction()->clone();
-        Ptr<Ease> copy =
-            make(Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(inner.get())), getParam());
-        if (copy) copy->setTag(getTag());
-        return copy;
+        return make(cloneInterval(*getInnerAction()), getParam());
     }
     Ptr<Action> reverse() const override {
-        Ptr<Action> r = getInnerAction()->reverse();
-        auto* interval = dynamic_cast<ActionInterval*>(r.get());
-        if (!interval) return nullptr;
-        return Ease<mirroredCurve(C)>::make(Ptr<ActionInterval>(interval), getParam());
+        Ptr<ActionInterval> r = reverseInterval(*getInnerAction());
+        if (!r) return nullptr;
+        return Ease<mirroredCurve(C)>::make(r, getParam());
     }
 
   private:

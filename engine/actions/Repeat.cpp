@@ -19,9 +19,7 @@ bool Repeat::init(Ptr<FiniteTimeAction> action, unsigned times) {
 }
 
 Ptr<Action> Repeat::clone() const {
-    Ptr<Repeat> copy = create(cloneFinite(*inner_.action), times_);
-    if (copy) copy->setTag(getTag());
-    return copy;
+    return create(cloneFinite(*inner_.action), times_);
 }
 
 Ptr<Action> Repeat::reverse() const {
@@ -86,9 +84,7 @@ bool RepeatForever::init(Ptr<FiniteTimeAction> action) {
 }
 
 Ptr<Action> RepeatForever::clone() const {
-    Ptr<RepeatForever> copy = create(cloneFinite(*inner_.action));
-    if (copy) copy->setTag(getTag());
-    return copy;
+    return create(cloneFinite(*inner_.action));
 }
 
 Ptr<Action> RepeatForever::reverse() const {

@@ -37,7 +37,6 @@ Ptr<Action> Sequence::clone() const {
         parts.push_back(s.part.cloned());
     Ptr<Sequence> copy(new Sequence());
     copy->initWithParts(std::move(parts));
-    copy->setTag(getTag());
     return copy;
 }
 

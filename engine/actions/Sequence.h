@@ -28,9 +28,9 @@ class Sequence : public ActionGroup {
     /// Empty handles in the list are left out. An empty list makes a sequence of length 0.
     static Ptr<Sequence> create(const std::vector<Ptr<FiniteTimeAction>>& steps);
     static Ptr<Sequence> create(std::initializer_list<Ptr<FiniteTimeAction>> steps);
-    /// Sequence::create(a, b, c...) for two steps or more.
-    template <class... Steps>
-    requires(sizeof...(Steps) >= 2) static Ptr<Sequence> create(const Steps&... steps) {
+    /// Sequence::create(a, b, c...) for any number of steps.
+    template <StepHandle... Steps>
+    static Ptr<Sequence> create(const Steps&... steps) {
         return create(std::vector<Ptr<FiniteTimeAction>>{Ptr<FiniteTimeAction>(steps)...});
     }
 

@@ -38,7 +38,6 @@ Ptr<Action> Spawn::clone() const {
         parts.push_back(m.part.cloned());
     Ptr<Spawn> copy(new Spawn());
     copy->initWithParts(std::move(parts));
-    copy->setTag(getTag());
     return copy;
 }
 

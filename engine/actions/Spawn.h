@@ -19,9 +19,9 @@ class Spawn : public ActionGroup {
     /// Empty handles in the list are left out.
     static Ptr<Spawn> create(const std::vector<Ptr<FiniteTimeAction>>& parts);
     static Ptr<Spawn> create(std::initializer_list<Ptr<FiniteTimeAction>> parts);
-    /// Spawn::create(a, b, c...) for two parts or more.
-    template <class... Parts>
-    requires(sizeof...(Parts) >= 2) static Ptr<Spawn> create(const Parts&... parts) {
+    /// Spawn::create(a, b, c...) for any number of parts.
+    template <StepHandle... Parts>
+    static Ptr<Spawn> create(const Parts&... parts) {
         return create(std::vector<Ptr<FiniteTimeAction>>{Ptr<FiniteTimeAction>(parts)...});
     }
 

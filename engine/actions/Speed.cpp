@@ -16,9 +16,7 @@ bool Speed::init(Ptr<Action> action, float speed) {
 }
 
 Ptr<Action> Speed::clone() const {
-    Ptr<Speed> copy = create(inner_->clone(), speed_);
-    if (copy) copy->setTag(getTag());
-    return copy;
+    return create(inner_->clone(), speed_);
 }
 
 Ptr<Action> Speed::reverse() const {

@@ -17,9 +17,7 @@ bool TargetedAction::init(Node* target, Ptr<FiniteTimeAction> action) {
 }
 
 Ptr<Action> TargetedAction::clone() const {
-    Ptr<TargetedAction> copy = create(forced_.get(), cloneFinite(*inner_.action));
-    if (copy) copy->setTag(getTag());
-    return copy;
+    return create(forced_.get(), cloneFinite(*inner_.action));
 }
 
 Ptr<Action> TargetedAction::reverse() const {

@@ -219,6 +219,17 @@ TEST_P(ActionTiming, ShowsTheExpectedValue) {
     EXPECT_NEAR(read(*s.node, c.reading), c.expected, 1e-3) << c.name;
 }
 
+TEST_P(ActionTiming, ACloneDoesTheSame) {
+    const TimingCase& c = GetParam();
+    Stage s;
+    c.setup(*s.node);
+    Ptr<Action> original = c.make();
+    s.node->runAction(original->clone());
+    s.h.frames(c.frames);
+    EXPECT_NEAR(read(*s.node, c.reading), c.expected, 1e-3) << c.name;
+    EXPECT_FALSE(original->isRunning());
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, ActionTiming, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::to_string(p.index); });
 
