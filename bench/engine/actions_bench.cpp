@@ -36,9 +36,9 @@ void runFrames(benchmark::State& state, bool withTimers) {
         world.harness.director().step(testing_support::Harness::kFrame);
     benchmark::DoNotOptimize(world.calls);
     state.SetComplexityN(nodes);
-    state.counters["ns/node"] = benchmark::Counter(
-        static_cast<double>(nodes) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/node"] =
+        benchmark::Counter(static_cast<double>(nodes) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ActionFrame(benchmark::State& state) {

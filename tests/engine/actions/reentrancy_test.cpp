@@ -148,6 +148,30 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(static_cast<int>(std::get<1>(p.param)));
     });
 
+// A call-back that empties the scene: the nodes stepped after it are gone (freed at once,
+// as nothing else holds them) and none of their actions runs again.
+TEST(CallbackReentrancy, ACallbackMayRemoveOtherNodesWithTheirActions) {
+    Stage s;
+    bool laterDied = false;
+    Ptr<action_tests::TestNode> later = action_tests::TestNode::create();
+    later->diedFlag = &laterDied;
+    s.scene->addChild(later);
+    Ptr<Probe> laterProbe = Probe::create(1, "later", &s.journal);
+    s.node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                           s.node.reset();
+                                           later.reset();
+                                           s.scene->removeAllChildren();
+                                       })));
+    later->runAction(laterProbe);
+    s.h.frames(6);
+    const int updates = laterProbe->updateCount;
+    s.h.frames(10);
+    EXPECT_TRUE(laterDied);
+    EXPECT_EQ(updates, 5);  // frame 6 never reached it
+    EXPECT_EQ(laterProbe->updateCount, updates);
+    EXPECT_EQ(s.journal.count("later stop@6"), 1);
+}
+
 TEST(CallbackReentrancy, AStopInsideAStopLeavesEveryPartStoppedOnce) {
     // A custom step whose stop() stops every action of its node, while the manager is
     // already stopping them.
