@@ -56,7 +56,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     index_.erase(target);
     for (auto& s : taken)
         if (s.action && s.action->isRunning()) s.action->stop();
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -65,7 +64,6 @@ void ActionManager::removeAction(Action* action) {
         for (auto& slot : e.slots) {
             if (slot.action.get() == action) {
                 stopAndClear(slot);
-                if (!updating_) compact();
                 return true;
             }
         }
@@ -87,7 +85,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -96,7 +93,6 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     // Index loop: a stop() may run more actions on this target.
     for (size_t i = 0; i < e->slots.size() && !e->removed; ++i)
         if (e->slots[i].action && e->slots[i].action->getTag() == tag) stopAndClear(e->slots[i]);
-    if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -131,7 +127,10 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 size_t ActionManager::targetCount() const {
-    return index_.size();
+    return static_cast<size_t>(std::count_if(index_.begin(), index_.end(), [](const auto& entry) {
+        const auto& slots = entry.second->slots;
+        return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.action; });
+    }));
 }
 
 void ActionManager::update(float dt) {

@@ -64,7 +64,9 @@ class ActionManager {
     std::unordered_map<const Node*, Element*> index_;
     uint64_t updateSerial_ = 0;
     bool updating_ = false;
-    bool dirty_ = false;  // some slot or element awaits compaction
+    // Removed slots and targets are only marked; the list is compacted once, at the end of
+    // the next update, so stopping the actions of many nodes (a scene going away) stays linear.
+    bool dirty_ = false;
 };
 
 }  // namespace engine
