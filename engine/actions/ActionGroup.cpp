@@ -8,29 +8,32 @@ namespace engine {
 ActionPart::ActionPart(Ptr<FiniteTimeAction> a) : action(std::move(a)) {
     interval = dynamic_cast<ActionInterval*>(action.get());
     group = dynamic_cast<ActionGroup*>(action.get());
+    wrapper = dynamic_cast<EndAwareAction*>(action.get());
     duration = action->getDuration();
 }
 
-void ActionPart::driveTo(double time) const {
+void ActionPart::driveTo(double time, bool atEnd) const {
+    if (interval) interval->setElapsed(time);
     if (group) {
-        group->setElapsed(time);
-        group->advanceTo(time);
+        group->advanceTo(time, atEnd);
         return;
     }
-    if (interval) interval->setElapsed(time);
     float t = 1.0f;
-    if (duration > 0) {
+    if (duration > 0 && !atEnd) {
         // Snap the ends so that a part lands exactly on its end values.
-        const double p = time / duration;
         if (std::abs(time - duration) <= ActionInterval::kTimeEpsilon) {
             t = 1.0f;
         } else if (std::abs(time) <= ActionInterval::kTimeEpsilon) {
             t = 0.0f;
         } else {
-            t = static_cast<float>(p);
+            t = static_cast<float>(time / duration);
         }
     }
-    action->update(t);
+    if (wrapper) {
+        wrapper->updateTo(t, atEnd);
+    } else {
+        action->update(t);
+    }
 }
 
 ActionPart ActionPart::cloned() const {
@@ -48,12 +51,12 @@ bool ActionGroup::isDone() const {
 
 void ActionGroup::step(float dt) {
     elapsed_ += dt;
-    const bool done = elapsed_ + kTimeEpsilon >= total_;
-    advanceTo(done ? total_ : std::max(0.0, elapsed_));
+    const bool done = isDone();
+    advanceTo(done ? total_ : std::max(0.0, elapsed_), done);
 }
 
 void ActionGroup::update(float t) {
-    advanceTo(static_cast<double>(t) * total_);
+    advanceTo(static_cast<double>(t) * total_, t >= 1.0f);
 }
 
 void ActionGroup::setTotal(double total) {

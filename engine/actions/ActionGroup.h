@@ -2,11 +2,12 @@
 //
 // A group keeps its own clock in double precision and brings its parts to a point in time
 // with advanceTo(), so a step that ends inside a frame hands the rest of that frame to the
-// next step. A group can also be driven by progress (update(t)), which is what an easing
-// wrapper does; progress outside [0, 1] (a back or elastic curve overshooting) carries the
-// running part past its end rather than restarting anything: parts that were passed stay
-// passed. Part durations are read when the group is built. A group owns its parts: an action
-// that is a part of one group is not run elsewhere at the same time (use a clone).
+// next step. Under an easing wrapper the time follows the curve, and may leave [0, duration]
+// (a back or elastic curve overshooting): that carries the running part past its end rather
+// than restarting anything; parts that were passed stay passed, and the parts that end with
+// the group pass only when it really ends (`atEnd`), never on an overshoot. Part durations are read
+// when the group is built. A group owns its parts: an action that is a part of one group is not run
+// elsewhere at the same time (use a clone).
 //
 // Reentrancy: a part's callback may stop the group, stop every action of the target, remove
 // the target or run the group again. After each part returns the group checks that it is
@@ -23,17 +24,27 @@ namespace engine {
 
 class ActionGroup;
 
+/// A wrapper of another action (an ease, a TargetedAction) that passes on whether progress 1
+/// is the real end or a curve passing through 1.
+class EndAwareAction {
+  public:
+    virtual ~EndAwareAction() = default;
+    virtual void updateTo(float t, bool atEnd) = 0;
+};
+
 /// One part of a group, with what the group needs to drive it by time.
 struct ActionPart {
     Ptr<FiniteTimeAction> action;
     ActionInterval* interval = nullptr;  ///< the action if it is an interval action
     ActionGroup* group = nullptr;        ///< the action if it is itself a group
+    EndAwareAction* wrapper = nullptr;   ///< the action if it wraps another one
     double duration = 0;
 
     ActionPart() = default;
     explicit ActionPart(Ptr<FiniteTimeAction> a);
-    /// Brings the part to `time` seconds after its start (1.0 progress at its duration).
-    void driveTo(double time) const;
+    /// Brings the part to `time` seconds after its start (1.0 progress at its duration);
+    /// `atEnd` when the part is being finished, not merely carried past its end.
+    void driveTo(double time, bool atEnd) const;
     /// A fresh copy of the part.
     ActionPart cloned() const;
 };
@@ -43,15 +54,16 @@ class ActionGroup : public ActionInterval {
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    /// Progress in the whole group; t may lie outside [0, 1] under an easing curve.
+    /// Progress in the whole group; t >= 1 finishes it.
     void update(float t) override;
-    /// Brings the group to `time` seconds after its start.
-    virtual void advanceTo(double time) = 0;
+    /// Brings the group to `time` seconds after its start; `atEnd` finishes it.
+    virtual void advanceTo(double time, bool atEnd) = 0;
+    /// The duration in double precision.
+    double getTotal() const { return total_; }
 
   protected:
     /// The group's duration, kept in double precision next to the float one.
     void setTotal(double total);
-    double total() const { return total_; }
     uint64_t currentRun() const { return run_; }
     /// True while the run that `run` names is still going (see the reentrancy note).
     bool isCurrentRun(uint64_t run) const { return isRunning() && run == run_; }

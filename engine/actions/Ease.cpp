@@ -80,6 +80,7 @@ float easeValue(EaseCurve curve, float t, float param) {
 bool ActionEase::initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param) {
     if (!action) return false;
     inner_ = std::move(action);
+    part_ = ActionPart(inner_);
     curve_ = curve;
     param_ = param;
     return initWithDuration(inner_->getDuration());
@@ -96,7 +97,13 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float t) {
-    if (inner_->isRunning()) inner_->update(easeValue(curve_, t, param_));
+    updateTo(t, t >= 1.0f);
+}
+
+void ActionEase::updateTo(float t, bool atEnd) {
+    if (!inner_->isRunning()) return;
+    const float eased = atEnd ? 1.0f : easeValue(curve_, t, param_);
+    part_.driveTo(static_cast<double>(eased) * part_.duration, atEnd);
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 //
 // Every curve maps 0 to 0 and 1 to 1 exactly; in between, back and elastic curves leave
 // [0, 1] on purpose, and the wrapped action follows (a sequence carries its running step past
-// its end, see ActionGroup.h; a zero-length step at the end of an eased sequence runs when
-// the curve first reaches 1). Outside (0, 1) a curve is the identity, so eases may be nested.
+// its end and back, see Sequence.h). Outside (0, 1) a curve is the identity, so eases may be
+// nested.
 // Each "Out" curve is the mirror image of its "In" curve, out(t) = 1 - in(1 - t), and the
 // reverse of an eased action is the mirrored ease of the reversed action, so it retraces the
 // original exactly. "InOut" curves run the "In" curve over the first half and the "Out" curve
@@ -73,11 +73,13 @@ constexpr EaseParam easeParamOf(EaseCurve c) {
 constexpr float kDefaultElasticPeriod = 0.3f;
 
 /// The common part of every ease: owns the inner action and runs it with reshaped progress.
-class ActionEase : public ActionInterval {
+class ActionEase : public ActionInterval, public EndAwareAction {
   public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    /// Applies progress t; `atEnd` when the ease is being finished (passes it on to a group).
+    void updateTo(float t, bool atEnd) override;
 
     ActionInterval* getInnerAction() const { return inner_.get(); }
     EaseCurve getCurve() const { return curve_; }
@@ -89,6 +91,7 @@ class ActionEase : public ActionInterval {
 
   private:
     Ptr<ActionInterval> inner_;
+    ActionPart part_;  // the inner action, driven by eased time
     EaseCurve curve_ = EaseCurve::In;
     float param_ = 0;
 };

@@ -46,7 +46,7 @@ void Repeat::stop() {
     ActionGroup::stop();
 }
 
-void Repeat::advanceTo(double time) {
+void Repeat::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     const double d = inner_.duration;
     while (round_ < times_) {
@@ -57,12 +57,12 @@ void Repeat::advanceTo(double time) {
         }
         const double roundStart = d * round_;
         const bool last = round_ + 1 == times_;
-        const bool passed = d <= 0 || (!last && time + kTimeEpsilon >= roundStart + d);
+        const bool passed = d <= 0 || (last ? atEnd : time + kTimeEpsilon >= roundStart + d);
         if (!passed) {
-            inner_.driveTo(time - roundStart);
+            inner_.driveTo(time - roundStart, false);
             return;
         }
-        inner_.driveTo(d);
+        inner_.driveTo(d, true);
         if (!isCurrentRun(run)) return;
         started_ = false;
         if (inner_.action->isRunning()) inner_.action->stop();
@@ -121,10 +121,10 @@ void RepeatForever::step(float dt) {
             if (!current()) return;
         }
         if (d > 0 && time_ + ActionInterval::kTimeEpsilon < d) {
-            inner_.driveTo(time_);
+            inner_.driveTo(time_, false);
             return;
         }
-        inner_.driveTo(d);
+        inner_.driveTo(d, true);
         if (!current()) return;
         started_ = false;
         if (inner_.action->isRunning()) inner_.action->stop();

@@ -27,7 +27,7 @@ class Repeat : public ActionGroup {
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void advanceTo(double time) override;
+    void advanceTo(double time, bool atEnd) override;
 
     FiniteTimeAction* getInnerAction() const { return inner_.action.get(); }
     unsigned getTimes() const { return times_; }

@@ -20,9 +20,11 @@ bool Sequence::init(const std::vector<Ptr<FiniteTimeAction>>& steps) {
 
 bool Sequence::initWithParts(std::vector<ActionPart> parts) {
     steps_.clear();
+    lastTimed_ = parts.size();
     double at = 0;
     for (auto& p : parts) {
         const double d = p.duration;
+        if (d > 0) lastTimed_ = steps_.size();
         steps_.push_back(Step{std::move(p), at});
         at += d;
     }
@@ -71,7 +73,7 @@ void Sequence::stop() {
     ActionGroup::stop();
 }
 
-void Sequence::advanceTo(double time) {
+void Sequence::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     while (current_ < steps_.size()) {
         const Step& s = steps_[current_];
@@ -80,19 +82,23 @@ void Sequence::advanceTo(double time) {
             s.part.action->startWithTarget(target_);
             if (!isCurrentRun(run)) return;
         }
-        const bool last = current_ + 1 == steps_.size();
-        const bool passed =
-            s.part.duration <= 0 || (!last && time + kTimeEpsilon >= s.start + s.part.duration);
+        bool passed = true;  // a zero-length step passes as soon as it is reached
+        if (s.part.duration > 0) {
+            // The last timed step passes only at the very end, not while an easing curve
+            // carries the sequence beyond it, so the zero-length steps after it wait too.
+            passed =
+                current_ == lastTimed_ ? atEnd : time + kTimeEpsilon >= s.start + s.part.duration;
+        }
         if (!passed) {
-            s.part.driveTo(time - s.start);
+            s.part.driveTo(time - s.start, false);
             return;
         }
-        s.part.driveTo(s.part.duration);
+        s.part.driveTo(s.part.duration, true);
         if (!isCurrentRun(run)) return;
         started_ = false;
         if (s.part.action->isRunning()) s.part.action->stop();
         if (!isCurrentRun(run)) return;
-        ++current_;  // past the end after a zero-length last step: nothing left to run
+        ++current_;  // past the last step: nothing left to run
     }
 }
 

@@ -12,8 +12,9 @@
 //   in that same frame, several in a row included, at the very start or end as well.
 // - Stopping the sequence stops the step that is running, never one not yet reached; each
 //   step is stopped exactly once.
-// - The last step is stopped when the sequence ends (an easing curve that overshoots carries
-//   it past its end meanwhile).
+// - Under an easing curve that overshoots, the last step with a duration is carried past its
+//   end and back; it and the zero-length steps after it (a call-back at the end) pass only
+//   when the sequence really ends.
 #pragma once
 
 #include <initializer_list>
@@ -41,7 +42,7 @@ class Sequence : public ActionGroup {
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void advanceTo(double time) override;
+    void advanceTo(double time, bool atEnd) override;
 
     size_t getStepCount() const { return steps_.size(); }
     /// Step i (not owned by the caller; lives as long as the sequence).
@@ -55,6 +56,7 @@ class Sequence : public ActionGroup {
     bool initWithParts(std::vector<ActionPart> parts);
 
     std::vector<Step> steps_;
+    size_t lastTimed_ = 0;  // the last step with a duration (steps_.size() when none)
     size_t current_ = 0;    // the step reached last
     bool started_ = false;  // steps_[current_] has been started and not yet stopped
 };

@@ -73,18 +73,19 @@ void Spawn::stop() {
     ActionGroup::stop();
 }
 
-void Spawn::advanceTo(double time) {
+void Spawn::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     for (auto& m : members_) {
         if (!m.running) continue;
         // The longest parts end with the spawn; shorter ones at their own end.
         const double d = m.part.duration;
-        if (d > 0 && (d >= total() || time + kTimeEpsilon < d)) {
-            m.part.driveTo(time);
+        const bool passed = d <= 0 || (d >= getTotal() ? atEnd : time + kTimeEpsilon >= d);
+        if (!passed) {
+            m.part.driveTo(time, false);
             if (!isCurrentRun(run)) return;
             continue;
         }
-        m.part.driveTo(m.part.duration);
+        m.part.driveTo(d, true);
         if (!isCurrentRun(run)) return;
         m.running = false;
         if (m.part.action->isRunning()) m.part.action->stop();

@@ -32,7 +32,7 @@ class Spawn : public ActionGroup {
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void advanceTo(double time) override;
+    void advanceTo(double time, bool atEnd) override;
 
   private:
     struct Member {

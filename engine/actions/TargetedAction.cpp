@@ -37,7 +37,11 @@ void TargetedAction::stop() {
 }
 
 void TargetedAction::update(float t) {
-    if (inner_.action->isRunning()) inner_.driveTo(static_cast<double>(t) * inner_.duration);
+    updateTo(t, t >= 1.0f);
+}
+
+void TargetedAction::updateTo(float t, bool atEnd) {
+    if (inner_.action->isRunning()) inner_.driveTo(static_cast<double>(t) * inner_.duration, atEnd);
 }
 
 }  // namespace engine

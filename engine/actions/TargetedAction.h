@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class TargetedAction : public ActionInterval {
+class TargetedAction : public ActionInterval, public EndAwareAction {
   public:
     static Ptr<TargetedAction> create(Node* target, Ptr<FiniteTimeAction> action);
     bool init(Node* target, Ptr<FiniteTimeAction> action);
@@ -20,6 +20,7 @@ class TargetedAction : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateTo(float t, bool atEnd) override;
 
     Node* getForcedTarget() const { return forced_.get(); }
     FiniteTimeAction* getInnerAction() const { return inner_.action.get(); }

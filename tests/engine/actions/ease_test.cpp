@@ -120,12 +120,18 @@ TEST(EasedAction, OvershootsAndLandsExactly) {
 
 // A pop as the scenes build it: two scalings in one sequence, the whole eased with back-out.
 // The curve passes 1 and comes back: the last step is carried past its end (below m) and
-// back, and lands exactly on m.
+// back, and lands exactly on m; a call-back at the end runs at the end.
 TEST(EasedAction, AnEasedSequenceCarriesItsLastStepPastItsEnd) {
     Stage s;
     const float m = 0.8f;
     s.node->setScale(0.3f);
-    auto pop = Sequence::create(ScaleTo::create(0.2f, 1.1f * m), ScaleTo::create(0.2f, m));
+    uint64_t calledInFrame = 0;
+    float scaleWhenCalled = 0;
+    auto pop = Sequence::create(ScaleTo::create(0.2f, 1.1f * m), ScaleTo::create(0.2f, m),
+                                CallFuncN::create([&](Node* n) {
+                                    calledInFrame = s.h.director().getTotalFrames() + 1;
+                                    scaleWhenCalled = n->getScale();
+                                }));
     pop->setTag(555);
     s.node->runAction(EaseBackOut::create(pop));
     float lowest = 10;
@@ -136,26 +142,34 @@ TEST(EasedAction, AnEasedSequenceCarriesItsLastStepPastItsEnd) {
     EXPECT_LT(lowest, m - 0.01f);
     EXPECT_FLOAT_EQ(s.node->getScale(), m);
     EXPECT_EQ(s.node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(calledInFrame, 24u);
+    EXPECT_FLOAT_EQ(scaleWhenCalled, m);
 }
 
-// Curves that leave [0, 1], wobble around 1 or bounce near 0 still start and stop each step
-// of an eased sequence exactly once; the last step is stopped when the sequence ends.
+// Curves that leave [0, 1], wobble around 1 (an elastic curve even lands exactly on 1 in
+// the middle here) or bounce near 0 still start and stop each step of an eased sequence once,
+// and the steps that end it, a zero-length one included, pass only at the real end.
 TEST(EasedAction, EachStepOfAnEasedSequenceStartsAndStopsOnce) {
     using Wrap = Ptr<ActionInterval> (*)(Ptr<ActionInterval>);
     const Wrap kWraps[] = {
         [](Ptr<ActionInterval> a) -> Ptr<ActionInterval> { return EaseBackInOut::create(a); },
         [](Ptr<ActionInterval> a) -> Ptr<ActionInterval> { return EaseElasticOut::create(a); },
         [](Ptr<ActionInterval> a) -> Ptr<ActionInterval> { return EaseBounceIn::create(a); },
+        [](Ptr<ActionInterval> a) -> Ptr<ActionInterval> {
+            return EaseBackOut::create(EaseElasticInOut::create(a));
+        },
     };
     for (Wrap wrap : kWraps) {
         Stage s;
         Journal& j = s.journal;
         s.node->runAction(
-            wrap(Sequence::create(Probe::create(0.2f, "A", &j), Probe::create(0.2f, "B", &j))));
+            wrap(Sequence::create(Probe::create(0.2f, "A", &j), Probe::create(0.2f, "B", &j),
+                                  Probe::create(0, "Z", &j))));
         s.h.frames(30);
         EXPECT_EQ(j.count("A start@1"), 1);
         EXPECT_EQ(j.count("B stop@24"), 1);
-        EXPECT_EQ(j.events.size(), 4u);
+        EXPECT_EQ(j.count("Z stop@24"), 1);
+        EXPECT_EQ(j.events.size(), 6u);
     }
 }
 
