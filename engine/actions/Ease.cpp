@@ -79,20 +79,19 @@ float easeValue(EaseCurve curve, float t, float param) {
 
 bool ActionEase::initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param) {
     if (!action) return false;
-    inner_ = std::move(action);
-    part_ = ActionPart(inner_);
+    part_ = ActionPart(std::move(action));
     curve_ = curve;
     param_ = param;
-    return initWithDuration(inner_->getDuration());
+    return initWithDuration(static_cast<float>(part_.duration));
 }
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    inner_->startWithTarget(target);
+    part_.action->startWithTarget(target);
 }
 
 void ActionEase::stop() {
-    if (inner_->isRunning()) inner_->stop();
+    if (part_.action->isRunning()) part_.action->stop();
     ActionInterval::stop();
 }
 
@@ -101,7 +100,7 @@ void ActionEase::update(float t) {
 }
 
 void ActionEase::updateTo(float t, bool atEnd) {
-    if (!inner_->isRunning()) return;
+    if (!part_.action->isRunning()) return;
     const float eased = atEnd ? 1.0f : easeValue(curve_, t, param_);
     part_.driveTo(static_cast<double>(eased) * part_.duration, atEnd);
 }

@@ -81,7 +81,7 @@ class ActionEase : public ActionInterval, public EndAwareAction {
     /// Applies progress t; `atEnd` when the ease is being finished (passes it on to a group).
     void updateTo(float t, bool atEnd) override;
 
-    ActionInterval* getInnerAction() const { return inner_.get(); }
+    ActionInterval* getInnerAction() const { return part_.interval; }
     EaseCurve getCurve() const { return curve_; }
     /// The rate or the period (0 for curves without one).
     float getParam() const { return param_; }
@@ -90,7 +90,6 @@ class ActionEase : public ActionInterval, public EndAwareAction {
     bool initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param);
 
   private:
-    Ptr<ActionInterval> inner_;
     ActionPart part_;  // the inner action, driven by eased time
     EaseCurve curve_ = EaseCurve::In;
     float param_ = 0;
