@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -42,7 +43,8 @@ class Ptr {
     }
     Ptr(const Ptr& o) : Ptr(o.p_) {}
     Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U>
+    /// Upcasts only: a Ptr<Derived> becomes a Ptr<Base>, never the other way round.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
     ~Ptr() {
         if (p_) p_->release();
