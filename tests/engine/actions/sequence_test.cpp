@@ -105,7 +105,7 @@ TEST(Sequence, ZeroLengthMovesInARowTakeEffectInOneFrame) {
     auto note = CallFuncN::create([&](Node* n) { seen.push_back(n->getPositionX()); });
     s.node->runAction(
         Sequence::create({MoveBy::create(0, {80, 0}), note, MoveBy::create(0, {-160, 0}),
-                          note->clone(), MoveBy::create(0, {80, 0})}));
+                          Ptr<FiniteTimeAction>(note->clone()), MoveBy::create(0, {80, 0})}));
     s.h.frames(1);
     EXPECT_EQ(seen, (std::vector<float>{90, -70}));
     EXPECT_FLOAT_EQ(s.node->getPositionX(), 10);
