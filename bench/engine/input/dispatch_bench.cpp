@@ -53,5 +53,3 @@ BENCHMARK(BM_TapThroughScene)
     ->Args({1000, 100});
 
 }  // namespace
-
-BENCHMARK_MAIN();
