@@ -1,17 +1,16 @@
-// Shared pieces of the particle tests: a running scene with a recording renderer and simple
-// emitter values.
+// Shared pieces of the particle tests: a running scene drawn into a recording renderer, and
+// simple emitter values.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
 #include "support/PngFile.h"
+#include "support/RecordingRenderer.h"
 
 namespace particle_test {
 
@@ -23,40 +22,20 @@ using engine::Ptr;
 using engine::Vec2;
 using testing_support::pngFile;
 
-/// Keeps every triangle batch of the last drawn frame.
-class RecordingRenderer : public engine::Renderer {
-  public:
-    struct Batch {
-        const engine::Texture* texture;
-        std::vector<engine::Vertex> vertices;
-        std::vector<uint16_t> indices;
-        engine::BlendFunc blend;
-        float globalZ;
+using testing_support::DrawRecord;
+using testing_support::RecordingRenderer;
 
-        size_t quads() const { return vertices.size() / 4; }
-        /// The centre of quad q (the mean of its four corners).
-        Vec2 centre(size_t q) const {
-            Vec2 sum;
-            for (size_t i = 0; i < 4; ++i)
-                sum += vertices[q * 4 + i].position;
-            return sum / 4.0f;
-        }
-    };
+inline size_t quadCount(const DrawRecord& r) {
+    return r.vertices.size() / 4;
+}
 
-    void beginFrame() override { batches.clear(); }
-    void addTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
-                      std::span<const uint16_t> indices, const engine::BlendFunc& blend,
-                      const engine::ColorMask&, float globalZ) override {
-        batches.push_back({texture,
-                           {vertices.begin(), vertices.end()},
-                           {indices.begin(), indices.end()},
-                           blend,
-                           globalZ});
-    }
-    void addLines(std::span<const Vec2>, const Color4F&, float, float) override {}
-
-    std::vector<Batch> batches;
-};
+/// The centre of quad q (the mean of its four corners).
+inline Vec2 quadCentre(const DrawRecord& r, size_t q) {
+    Vec2 sum;
+    for (size_t i = 0; i < 4; ++i)
+        sum += r.vertices[q * 4 + i].position;
+    return sum / 4.0f;
+}
 
 /// A harness whose running scene is drawn into `renderer` after every frame.
 class Stage {

@@ -26,9 +26,9 @@ TEST(ParticleDraw, OneBatchPerSystemWithItsZTextureAndBlend) {
     idle->stopSystem();
     stage.h.advance(0.5);
 
-    ASSERT_EQ(stage.renderer.batches.size(), 1u) << "a system with no particles draws nothing";
-    const auto& batch = stage.renderer.batches[0];
-    EXPECT_EQ(batch.quads(), 30u);
+    ASSERT_EQ(stage.renderer.records().size(), 1u) << "a system with no particles draws nothing";
+    const auto& batch = stage.renderer.records()[0];
+    EXPECT_EQ(particle_test::quadCount(batch), 30u);
     ASSERT_EQ(batch.indices.size(), 180u);
     const std::vector<uint16_t> lastQuad(batch.indices.end() - 6, batch.indices.end());
     EXPECT_EQ(lastQuad, (std::vector<uint16_t>{116, 117, 118, 118, 117, 119}));
@@ -40,10 +40,10 @@ TEST(ParticleDraw, OneBatchPerSystemWithItsZTextureAndBlend) {
     auto leaf = engine::Texture::createFromPixels(1, 1, {0, 255, 0, 255}, "leaf.png");
     busy->setTexture(leaf);
     stage.h.frames(1);
-    EXPECT_EQ(stage.renderer.batches.at(0).texture, leaf.get());
+    EXPECT_EQ(stage.renderer.records().at(0).texture, leaf.get());
     busy->setTexture(nullptr);
     stage.h.frames(1);
-    EXPECT_TRUE(stage.renderer.batches.at(0).texture->isPlaceholder());
+    EXPECT_TRUE(stage.renderer.records().at(0).texture->isPlaceholder());
 }
 
 TEST(ParticleDraw, QuadFollowsSizeSpinScaleColourAndOpacity) {
@@ -60,8 +60,8 @@ TEST(ParticleDraw, QuadFollowsSizeSpinScaleColourAndOpacity) {
         Random::queue(r);
     stage.h.frames(1);
 
-    const auto& batch = stage.renderer.batches.at(0);
-    ASSERT_EQ(batch.quads(), 1u);
+    const auto& batch = stage.renderer.records().at(0);
+    ASSERT_EQ(particle_test::quadCount(batch), 1u);
     struct Corner {
         Vec2 position, texCoord;
     };
@@ -99,7 +99,7 @@ TEST_P(Placement, FollowsThePositionType) {
     parent->setPosition(0, 50);
     s->setPosition(300, 100);
     stage.h.frames(1);
-    const Vec2 at = stage.renderer.batches.at(0).centre(0);
+    const Vec2 at = particle_test::quadCentre(stage.renderer.records().at(0), 0);
     EXPECT_NEAR(at.x, GetParam().drawnAt.x, 1e-3);
     EXPECT_NEAR(at.y, GetParam().drawnAt.y, 1e-3);
 }

@@ -322,12 +322,12 @@ TEST_P(BadFile, IsLoggedOnceAndNeverCrashes) {
     if (!c.loaded) {
         EXPECT_FALSE(s->isActive());
         EXPECT_EQ(s->getParticleCount(), 0u);
-        EXPECT_TRUE(stage.renderer.batches.empty());
+        EXPECT_TRUE(stage.renderer.records().empty());
         s->resetSystem();  // what scenes do with a burst: still nothing, still no crash
         stage.h.advance(0.5);
         EXPECT_EQ(s->getParticleCount(), 0u);
     } else {
-        EXPECT_EQ(stage.renderer.batches.size(), s->getParticleCount() > 0 ? 1u : 0u);
+        EXPECT_EQ(stage.renderer.records().size(), s->getParticleCount() > 0 ? 1u : 0u);
     }
 }
 
