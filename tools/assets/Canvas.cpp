@@ -22,7 +22,9 @@ Rgba shade(Rgba c, float k) {
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-Rgba withAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+Rgba withAlpha(Rgba c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Rgba mix(Rgba a, Rgba b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -46,7 +48,8 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
 
 void Canvas::flipVertical() {
     for (int y = 0; y < h_ / 2; ++y)
-        for (int x = 0; x < w_; ++x) std::swap(at(x, y), at(x, h_ - 1 - y));
+        for (int x = 0; x < w_; ++x)
+            std::swap(at(x, y), at(x, h_ - 1 - y));
 }
 
 std::vector<uint8_t> Canvas::rgba8() const {
@@ -64,7 +67,9 @@ std::vector<uint8_t> Canvas::rgba8() const {
     return out;
 }
 
-float sdCircle(Pt p, Pt c, float r) { return std::hypot(p.x - c.x, p.y - c.y) - r; }
+float sdCircle(Pt p, Pt c, float r) {
+    return std::hypot(p.x - c.x, p.y - c.y) - r;
+}
 
 float sdEllipse(Pt p, Pt c, float rx, float ry) {
     rx = std::max(rx, 0.01f);
@@ -94,7 +99,7 @@ float sdPolygon(Pt p, const std::vector<Pt>& v) {
         float len2 = e.x * e.x + e.y * e.y;
         float t = len2 > 0 ? std::clamp((w.x * e.x + w.y * e.y) / len2, 0.0f, 1.0f) : 0;
         d = std::min(d, std::hypot(w.x - e.x * t, w.y - e.y * t));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
     }
     return inside ? -d : d;
@@ -162,7 +167,9 @@ void Painter::polygon(const std::vector<Pt>& pts, Rgba c) {
 void Painter::line(Pt a, Pt b, float width, Rgba c) {
     float h = width / 2;
     c_.fill(std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h,
-            std::max(a.y, b.y) + h, c, [=](float x, float y) { return sdSegment({x, y}, a, b, h); });
+            std::max(a.y, b.y) + h, c, [=](float x, float y) {
+                return sdSegment({x, y}, a, b, h);
+            });
 }
 
 void Painter::blob(float cx, float cy, float rx, float ry, Rgba c, float rim) {
@@ -176,7 +183,8 @@ void Painter::gradient(float x0, float y0, float x1, float y1, Rgba top, Rgba bo
     for (int y = iy0; y < iy1; ++y) {
         float t = (y1 - y0) > 1 ? (y - y0) / (y1 - y0 - 1) : 0;
         Rgba c = mix(top, bottom, std::clamp(t, 0.0f, 1.0f));
-        for (int x = ix0; x < ix1; ++x) c_.blend(x, y, c, 1);
+        for (int x = ix0; x < ix1; ++x)
+            c_.blend(x, y, c, 1);
     }
 }
 

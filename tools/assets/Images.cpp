@@ -27,13 +27,15 @@ TTF_Font* TextRenderer::font(int size, bool bold) {
     return f;
 }
 
-bool TextRenderer::draw(Canvas& c, Box box, const std::string& text, Rgba ink, int size, bool bold) {
+bool TextRenderer::draw(Canvas& c, Box box, const std::string& text, Rgba ink, int size,
+                        bool bold) {
     std::lock_guard<std::mutex> lock(mutex_);
     int wrap = std::max(1, static_cast<int>(box.w));
     for (; size >= 6; size = size * 4 / 5) {
         TTF_Font* f = font(size, bold);
         if (!f) return false;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
         if (!s) return false;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
@@ -42,7 +44,8 @@ bool TextRenderer::draw(Canvas& c, Box box, const std::string& text, Rgba ink, i
             SDL_FreeSurface(rgba);
             continue;
         }
-        int ox = static_cast<int>(box.x + (box.w - rgba->w) / 2), oy = static_cast<int>(box.y + (box.h - rgba->h) / 2);
+        int ox = static_cast<int>(box.x + (box.w - rgba->w) / 2),
+            oy = static_cast<int>(box.y + (box.h - rgba->h) / 2);
         Rgba halo = (ink.r + ink.g + ink.b) > 1.5f ? Rgba{0, 0, 0, 0.6f} : Rgba{1, 1, 1, 0.7f};
         const auto* px = static_cast<const uint8_t*>(rgba->pixels);
         for (int pass = 0; pass < 2; ++pass)
@@ -52,7 +55,8 @@ bool TextRenderer::draw(Canvas& c, Box box, const std::string& text, Rgba ink, i
                     if (a <= 0) continue;
                     if (pass == 0) {
                         for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx) c.blend(ox + x + dx, oy + y + dy, halo, a * 0.5f);
+                            for (int dx = -1; dx <= 1; ++dx)
+                                c.blend(ox + x + dx, oy + y + dy, halo, a * 0.5f);
                     } else {
                         c.blend(ox + x, oy + y, ink, a);
                     }
@@ -63,7 +67,8 @@ bool TextRenderer::draw(Canvas& c, Box box, const std::string& text, Rgba ink, i
     return false;
 }
 
-bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& out, std::string& error) {
+bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& out,
+                 std::string& error) {
     std::optional<Size> size = a.size("size");
     if (!size || size->w > 4096 || size->h > 4096) {
         error = "size must be WxH up to 4096";
@@ -88,9 +93,11 @@ bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& ou
         Canvas& c = *out;
         std::vector<float> alpha(static_cast<size_t>(c.width()) * c.height());
         for (int y = 0; y < c.height(); ++y)
-            for (int x = 0; x < c.width(); ++x) alpha[static_cast<size_t>(y) * c.width() + x] = c.at(x, y).a;
+            for (int x = 0; x < c.width(); ++x)
+                alpha[static_cast<size_t>(y) * c.width() + x] = c.at(x, y).a;
         auto in = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < c.width() && y < c.height() && alpha[static_cast<size_t>(y) * c.width() + x] > 0.5f;
+            return x >= 0 && y >= 0 && x < c.width() && y < c.height() &&
+                   alpha[static_cast<size_t>(y) * c.width() + x] > 0.5f;
         };
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) {
@@ -104,8 +111,9 @@ bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& ou
     }
     bool label = a.get("label", "yes") != "no" && look != "blank" && size->w >= 24 && size->h >= 12;
     if (label) {
-        Box where = size->w >= 200 && size->h >= 120 ? Box{4, 4, std::min(whole.w - 8, 360.0f), 16}
-                                                     : Box{2, whole.h * 0.62f, whole.w - 4, whole.h * 0.36f};
+        Box where = size->w >= 200 && size->h >= 120
+                        ? Box{4, 4, std::min(whole.w - 8, 360.0f), 16}
+                        : Box{2, whole.h * 0.62f, whole.w - 4, whole.h * 0.36f};
         int px = size->w >= 200 && size->h >= 120 ? 12 : std::clamp(size->h / 6, 7, 11);
         text.draw(*out, where, a.name, {0.1f, 0.1f, 0.12f, 1}, px, false);
     }
@@ -114,7 +122,8 @@ bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& ou
     if (alpha < 255) {
         float k = static_cast<float>(std::clamp(alpha, 0.0, 255.0) / 255.0);
         for (int y = 0; y < out->height(); ++y)
-            for (int x = 0; x < out->width(); ++x) out->at(x, y).a *= k;
+            for (int x = 0; x < out->width(); ++x)
+                out->at(x, y).a *= k;
     }
     return true;
 }
@@ -125,8 +134,8 @@ struct SurfaceFromCanvas {
     std::vector<uint8_t> bytes;
     SDL_Surface* surface = nullptr;
     explicit SurfaceFromCanvas(const Canvas& c) : bytes(c.rgba8()) {
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.width(), c.height(), 32, c.width() * 4,
-                                                     SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.width(), c.height(), 32,
+                                                     c.width() * 4, SDL_PIXELFORMAT_RGBA32);
     }
     ~SurfaceFromCanvas() {
         if (surface) SDL_FreeSurface(surface);
@@ -141,7 +150,10 @@ struct VectorSink {
         v->insert(v->end(), p, p + size * n);
         return n;
     }
-    static Sint64 size(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size()); }
+    static Sint64 size(SDL_RWops* rw) {
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+    }
     static Sint64 seek(SDL_RWops* rw, Sint64, int) { return size(rw); }
     static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
     static int close(SDL_RWops* rw) {
@@ -158,7 +170,8 @@ bool saveImage(const Canvas& c, const std::string& path, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    bool jpg = path.size() > 4 && (path.compare(path.size() - 4, 4, ".jpg") == 0 || path.compare(path.size() - 5, 5, ".jpeg") == 0);
+    bool jpg = path.size() > 4 && (path.compare(path.size() - 4, 4, ".jpg") == 0 ||
+                                   path.compare(path.size() - 5, 5, ".jpeg") == 0);
     int rc = jpg ? IMG_SaveJPG(s.surface, path.c_str(), 88) : IMG_SavePNG(s.surface, path.c_str());
     if (rc != 0) {
         error = std::string("cannot write: ") + IMG_GetError();

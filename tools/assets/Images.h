@@ -37,7 +37,8 @@ class TextRenderer {
 };
 
 /// Renders an image row into `out` (sized from its params). Returns false with a reason.
-bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& out, std::string& error);
+bool renderImage(const Asset& a, TextRenderer& text, std::unique_ptr<Canvas>& out,
+                 std::string& error);
 /// Writes PNG or JPEG by the extension of `path`.
 bool saveImage(const Canvas& c, const std::string& path, std::string& error);
 /// The PNG file bytes of `c` (for embedding in particle files).

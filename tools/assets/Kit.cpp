@@ -74,7 +74,8 @@ bool makeSound(const Manifest& m, const Asset& a, std::vector<uint8_t>& mp3, std
             if (!faster.empty()) samples = std::move(faster);
         }
         if (samples.empty()) samples = synthesise("soft", length > 0 ? length : 1.0, false);
-        samples = fitLength(std::move(samples), length > 0 ? length : samples.size() / double(kSampleRate) + 0.15);
+        samples = fitLength(std::move(samples),
+                            length > 0 ? length : samples.size() / double(kSampleRate) + 0.15);
     } else {
         samples = synthesise(a.get("tone", "soft"), length > 0 ? length : 0.5, loop);
     }
@@ -86,7 +87,8 @@ bool makeSound(const Manifest& m, const Asset& a, std::vector<uint8_t>& mp3, std
     return true;
 }
 
-bool makeOne(const Manifest& m, const Asset& a, const fs::path& dir, TextRenderer& text, int& files, std::string& error) {
+bool makeOne(const Manifest& m, const Asset& a, const fs::path& dir, TextRenderer& text, int& files,
+             std::string& error) {
     if (a.kind == "image") {
         std::unique_ptr<Canvas> c;
         if (!renderImage(a, text, c, error)) return false;
@@ -122,9 +124,11 @@ bool makeOne(const Manifest& m, const Asset& a, const fs::path& dir, TextRendere
             error = "needs path=x/y,... and at=x,y";
             return false;
         }
-        WallPolygons walls = orbitWalls(path, {at[0], at[1]}, a.number("channel", 26), a.number("wall", 8));
+        WallPolygons walls =
+            orbitWalls(path, {at[0], at[1]}, a.number("channel", 26), a.number("wall", 8));
         files += 1;
-        return writeText(dir / a.name, shapeFilePlist(a.get("body"), walls, a.number("ptm", 32)), error);
+        return writeText(dir / a.name, shapeFilePlist(a.get("body"), walls, a.number("ptm", 32)),
+                         error);
     }
     if (a.kind == "dictionary") {
         int languages = static_cast<int>(a.number("languages", 11));
@@ -135,7 +139,8 @@ bool makeOne(const Manifest& m, const Asset& a, const fs::path& dir, TextRendere
             w.key(t->name);
             w.beginArray();
             // Every language shows the English line until translations arrive.
-            for (int i = 0; i < languages; ++i) w.string(t->text);
+            for (int i = 0; i < languages; ++i)
+                w.string(t->text);
             w.endArray();
         }
         w.endDict();
@@ -162,7 +167,9 @@ bool makeOne(const Manifest& m, const Asset& a, const fs::path& dir, TextRendere
 }
 
 // XML property-list helpers for the checker.
-pugi::xml_node plistRoot(const pugi::xml_document& doc) { return doc.child("plist").first_child(); }
+pugi::xml_node plistRoot(const pugi::xml_document& doc) {
+    return doc.child("plist").first_child();
+}
 pugi::xml_node dictValue(pugi::xml_node dict, const char* key) {
     for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
         if (std::string_view(k.text().get()) == key) return k.next_sibling();
@@ -182,8 +189,9 @@ struct Checker {
         if (!s) return add(a.name, std::string("does not decode as an image: ") + IMG_GetError());
         std::optional<Size> min = a.size("min");
         if (min && (s->w < min->w || s->h < min->h))
-            add(a.name, "is " + std::to_string(s->w) + "x" + std::to_string(s->h) + ", smaller than the " +
-                            std::to_string(min->w) + "x" + std::to_string(min->h) + " its hit area needs");
+            add(a.name, "is " + std::to_string(s->w) + "x" + std::to_string(s->h) +
+                            ", smaller than the " + std::to_string(min->w) + "x" +
+                            std::to_string(min->h) + " its hit area needs");
         SDL_FreeSurface(s);
     }
 
@@ -194,9 +202,11 @@ struct Checker {
         std::set<std::string> anims, bones, slots;
         simdjson::dom::object animations;
         if (!root["animations"].get(animations))
-            for (auto field : animations) anims.insert(std::string(field.key));
+            for (auto field : animations)
+                anims.insert(std::string(field.key));
         simdjson::dom::array arr;
-        for (auto [key, set] : {std::pair<const char*, std::set<std::string>*>{"bones", &bones}, {"slots", &slots}})
+        for (auto [key, set] :
+             {std::pair<const char*, std::set<std::string>*>{"bones", &bones}, {"slots", &slots}})
             if (!root[key].get(arr))
                 for (auto e : arr) {
                     std::string_view n;
@@ -235,8 +245,10 @@ struct Checker {
         if (pages.empty() || !any) return add(a.name, "has no pages or no regions");
         for (const std::string& page : pages) {
             SDL_Surface* s = IMG_Load((dir / page).string().c_str());
-            if (!s) add(a.name, "page " + page + " is missing or does not decode");
-            else SDL_FreeSurface(s);
+            if (!s)
+                add(a.name, "page " + page + " is missing or does not decode");
+            else
+                SDL_FreeSurface(s);
         }
         // Every drawn attachment of the skeleton must have its region.
         simdjson::dom::parser parser;
@@ -266,7 +278,8 @@ struct Checker {
                     if (att.value["name"].get(name)) name = att.key;
                     if (type != "region" && type != "mesh" && type != "linkedmesh") continue;
                     if (att.value["path"].get(path)) path = name;
-                    if (!regions.count(std::string(path))) add(a.name, "lacks the region \"" + std::string(path) + "\"");
+                    if (!regions.count(std::string(path)))
+                        add(a.name, "lacks the region \"" + std::string(path) + "\"");
                 }
             }
     }
@@ -280,9 +293,11 @@ struct Checker {
                 return true;
             }
         }
-        std::vector<uint8_t> bytes = inflateAny(unbase64(dictValue(dict, "textureImageData").text().get()));
+        std::vector<uint8_t> bytes =
+            inflateAny(unbase64(dictValue(dict, "textureImageData").text().get()));
         if (bytes.empty()) return false;
-        SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        SDL_Surface* s =
+            IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!s) return false;
         SDL_FreeSurface(s);
         return true;
@@ -290,29 +305,37 @@ struct Checker {
 
     void particle(const Asset& a, const fs::path& p) {
         pugi::xml_document doc;
-        if (!doc.load_file(p.string().c_str())) return add(a.name, "is not a readable property list");
+        if (!doc.load_file(p.string().c_str()))
+            return add(a.name, "is not a readable property list");
         pugi::xml_node dict = plistRoot(doc);
-        if (std::string_view(dict.name()) != "dict") return add(a.name, "is not a property-list dictionary");
-        if (dictValue(dict, "maxParticles").text().as_double() <= 0) add(a.name, "has no maxParticles");
+        if (std::string_view(dict.name()) != "dict")
+            return add(a.name, "is not a property-list dictionary");
+        if (dictValue(dict, "maxParticles").text().as_double() <= 0)
+            add(a.name, "has no maxParticles");
         if (!dictValue(dict, "particleLifespan")) add(a.name, "has no particleLifespan");
-        if (!texture(p, dict)) add(a.name, "has no texture that loads (textureFileName or textureImageData)");
+        if (!texture(p, dict))
+            add(a.name, "has no texture that loads (textureFileName or textureImageData)");
     }
 
     void shapes(const Asset& a, const fs::path& p) {
         pugi::xml_document doc;
-        if (!doc.load_file(p.string().c_str())) return add(a.name, "is not a readable property list");
+        if (!doc.load_file(p.string().c_str()))
+            return add(a.name, "is not a readable property list");
         pugi::xml_node dict = plistRoot(doc);
-        if (dictValue(dictValue(dict, "metadata"), "format").text().as_int() != 1) add(a.name, "metadata format is not 1");
+        if (dictValue(dictValue(dict, "metadata"), "format").text().as_int() != 1)
+            add(a.name, "metadata format is not 1");
         pugi::xml_node body = dictValue(dictValue(dict, "bodies"), a.get("body").c_str());
         if (!body) return add(a.name, "lacks the body \"" + a.get("body") + "\"");
         pugi::xml_node fixtures = dictValue(body, "fixtures");
         int polygons = 0;
         static const std::regex point(R"(\{\s*-?[0-9.]+\s*,\s*-?[0-9.]+\s*\})");
         for (pugi::xml_node f = fixtures.child("dict"); f; f = f.next_sibling("dict"))
-            for (pugi::xml_node poly = dictValue(f, "polygons").child("array"); poly; poly = poly.next_sibling("array")) {
+            for (pugi::xml_node poly = dictValue(f, "polygons").child("array"); poly;
+                 poly = poly.next_sibling("array")) {
                 int n = 0;
                 for (pugi::xml_node s = poly.child("string"); s; s = s.next_sibling("string"), ++n)
-                    if (!std::regex_match(s.text().get(), point)) return add(a.name, "has a malformed point");
+                    if (!std::regex_match(s.text().get(), point))
+                        return add(a.name, "has a malformed point");
                 if (n < 3) return add(a.name, "has a polygon with fewer than 3 points");
                 ++polygons;
             }
@@ -321,7 +344,8 @@ struct Checker {
 
     void dictionary(const Asset& a, const fs::path& p) {
         pugi::xml_document doc;
-        if (!doc.load_file(p.string().c_str())) return add(a.name, "is not a readable property list");
+        if (!doc.load_file(p.string().c_str()))
+            return add(a.name, "is not a readable property list");
         pugi::xml_node dict = plistRoot(doc);
         size_t languages = static_cast<size_t>(a.number("languages", 11));
         size_t english = static_cast<size_t>(a.number("english", 10));
@@ -333,9 +357,11 @@ struct Checker {
                 continue;
             }
             std::vector<std::string> entries;
-            for (pugi::xml_node s = v.child("string"); s; s = s.next_sibling("string")) entries.push_back(s.text().get());
+            for (pugi::xml_node s = v.child("string"); s; s = s.next_sibling("string"))
+                entries.push_back(s.text().get());
             if (std::string_view(v.name()) != "array" || entries.size() < languages)
-                add(t->name, "has " + std::to_string(entries.size()) + " entries in " + a.name + ", needs " + std::to_string(languages));
+                add(t->name, "has " + std::to_string(entries.size()) + " entries in " + a.name +
+                                 ", needs " + std::to_string(languages));
             else if (entries[english].empty())
                 add(t->name, "has an empty English entry in " + a.name);
         }
@@ -348,7 +374,8 @@ struct Checker {
     }
 
     void sound(const Asset& a, const fs::path& p) {
-        if (!audio) return add(a.name, "cannot be checked: no audio device (even the dummy one) opened");
+        if (!audio)
+            return add(a.name, "cannot be checked: no audio device (even the dummy one) opened");
         Mix_Chunk* c = Mix_LoadWAV(p.string().c_str());
         if (!c) return add(a.name, std::string("does not decode as audio: ") + Mix_GetError());
         if (c->alen == 0) add(a.name, "decodes to silence of zero length");
@@ -372,8 +399,10 @@ KitReport makeKit(const Manifest& manifest, const std::string& dir, const KitOpt
         TextRenderer text(options.labelFont, options.boldFont);
         // Sounds first: speaking and encoding take the longest, so they start early.
         std::vector<const Asset*> jobs;
-        for (const char* kind : {"sound", "skeleton", "particle", "image", "shapes", "dictionary", "font"})
-            for (const Asset* a : manifest.ofKind(kind)) jobs.push_back(a);
+        for (const char* kind :
+             {"sound", "skeleton", "particle", "image", "shapes", "dictionary", "font"})
+            for (const Asset* a : manifest.ofKind(kind))
+                jobs.push_back(a);
         std::atomic<size_t> next{0};
         std::atomic<int> files{0};
         std::mutex errorsMutex;
@@ -388,10 +417,13 @@ KitReport makeKit(const Manifest& manifest, const std::string& dir, const KitOpt
                 files += made;
             }
         };
-        unsigned n = options.threads > 0 ? static_cast<unsigned>(options.threads) : std::max(1u, std::thread::hardware_concurrency());
+        unsigned n = options.threads > 0 ? static_cast<unsigned>(options.threads)
+                                         : std::max(1u, std::thread::hardware_concurrency());
         std::vector<std::thread> pool;
-        for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
-        for (std::thread& t : pool) t.join();
+        for (unsigned i = 0; i < n; ++i)
+            pool.emplace_back(work);
+        for (std::thread& t : pool)
+            t.join();
         report.files = files;
     }
     TTF_Quit();
@@ -417,14 +449,22 @@ std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir) 
             c.add(a.name, "is missing");
             continue;
         }
-        if (a.kind == "image") c.image(a, p);
-        else if (a.kind == "skeleton") c.skeleton(a, p);
-        else if (a.kind == "atlas") c.atlas(a, p);
-        else if (a.kind == "particle") c.particle(a, p);
-        else if (a.kind == "shapes") c.shapes(a, p);
-        else if (a.kind == "dictionary") c.dictionary(a, p);
-        else if (a.kind == "font") c.font(a, p);
-        else if (a.kind == "sound") c.sound(a, p);
+        if (a.kind == "image")
+            c.image(a, p);
+        else if (a.kind == "skeleton")
+            c.skeleton(a, p);
+        else if (a.kind == "atlas")
+            c.atlas(a, p);
+        else if (a.kind == "particle")
+            c.particle(a, p);
+        else if (a.kind == "shapes")
+            c.shapes(a, p);
+        else if (a.kind == "dictionary")
+            c.dictionary(a, p);
+        else if (a.kind == "font")
+            c.font(a, p);
+        else if (a.kind == "sound")
+            c.sound(a, p);
     }
     if (c.audio) Mix_CloseAudio();
     if (needAudio) {
@@ -473,7 +513,8 @@ std::vector<std::string> quotedAssetNames(const std::string& src) {
 }
 
 bool manifestHasName(const Manifest& manifest, const std::string& name) {
-    if (name.find('%') == std::string::npos) return name.front() == '.' || manifest.find(name) != nullptr;
+    if (name.find('%') == std::string::npos)
+        return name.front() == '.' || manifest.find(name) != nullptr;
     // A printf pattern: each conversion stands for some text of the expanded names.
     std::string rx;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -485,9 +526,12 @@ bool manifestHasName(const Manifest& manifest, const std::string& name) {
                 i = j;
                 continue;
             }
-            while (j < name.size() && std::strchr("-+ #0123456789.l", name[j])) ++j;
-            if (j < name.size() && std::strchr("diu", name[j])) rx += "[0-9]+";
-            else rx += ".+";
+            while (j < name.size() && std::strchr("-+ #0123456789.l", name[j]))
+                ++j;
+            if (j < name.size() && std::strchr("diu", name[j]))
+                rx += "[0-9]+";
+            else
+                rx += ".+";
             i = j;
         } else if (std::strchr(".^$|()[]{}*+?\\", ch)) {
             rx += '\\';

@@ -42,7 +42,8 @@ void sky(Painter& p, const Box& b, const Style& s) {
 // Hills of `colour` below a wavy line at `horizon` (fraction from the top), fading to colour2.
 void hills(Painter& p, const Box& b, const Style& s, float horizon) {
     Canvas& c = p.canvas();
-    int x0 = std::max(0, static_cast<int>(b.x)), x1 = std::min(c.width(), static_cast<int>(b.x + b.w));
+    int x0 = std::max(0, static_cast<int>(b.x)),
+        x1 = std::min(c.width(), static_cast<int>(b.x + b.w));
     for (int x = x0; x < x1; ++x) {
         float f = (x - b.x) / b.w;
         float top = b.v(horizon) + b.h * (0.04f * std::sin(f * 2 * kPi * 1.5f) +
@@ -60,7 +61,9 @@ float horizonOf(const Style& s, float fallback) {
     return s.asset ? static_cast<float>(s.asset->number("horizon", fallback)) : fallback;
 }
 
-void ground(Painter& p, const Box& b, const Style& s) { hills(p, b, s, horizonOf(s, 0.5f)); }
+void ground(Painter& p, const Box& b, const Style& s) {
+    hills(p, b, s, horizonOf(s, 0.5f));
+}
 
 void scene(Painter& p, const Box& b, const Style& s) {
     Style skyStyle = s;
@@ -139,14 +142,16 @@ void button(Painter& p, const Box& b, const Style& s) {
         float r = b.s() * 0.3f;
         p.roundRect(b.x, b.y, b.x + b.w, b.y + b.h, r, shade(s.colour, 0.65f));
         p.roundRect(b.x + rim, b.y + rim, b.x + b.w - rim, b.y + b.h - rim, r - rim, s.colour);
-        p.roundRect(b.u(0.1f), b.v(0.12f), b.u(0.9f), b.v(0.42f), r * 0.6f, withAlpha(kWhite, 0.3f));
+        p.roundRect(b.u(0.1f), b.v(0.12f), b.u(0.9f), b.v(0.42f), r * 0.6f,
+                    withAlpha(kWhite, 0.3f));
     }
     symbolIn(p, round ? b.inset(0.25f, 0.25f, 0.75f, 0.75f) : b.inset(0.2f, 0.15f, 0.8f, 0.85f), s,
              kWhite);
 }
 void ring(Painter& p, const Box& b, const Style& s) {
     float r = b.s() * 0.42f;
-    p.ellipseRing(b.u(0.5f), b.v(0.5f), b.w * 0.42f, b.h * 0.42f, std::max(2.0f, r * 0.22f), s.colour);
+    p.ellipseRing(b.u(0.5f), b.v(0.5f), b.w * 0.42f, b.h * 0.42f, std::max(2.0f, r * 0.22f),
+                  s.colour);
 }
 void star(Painter& p, const Box& b, const Style& s) {
     p.star(b.u(0.5f), b.v(0.52f), b.s() * 0.48f, b.s() * 0.2f, 5, s.colour);
@@ -155,38 +160,46 @@ void flake(Painter& p, const Box& b, const Style& s) {
     float cx = b.u(0.5f), cy = b.v(0.5f), r = b.s() * 0.45f, w = std::max(1.5f, b.s() * 0.1f);
     for (int i = 0; i < 3; ++i) {
         float a = i * kPi / 3;
-        p.line({cx - r * std::cos(a), cy - r * std::sin(a)}, {cx + r * std::cos(a), cy + r * std::sin(a)},
-               w, s.colour);
+        p.line({cx - r * std::cos(a), cy - r * std::sin(a)},
+               {cx + r * std::cos(a), cy + r * std::sin(a)}, w, s.colour);
     }
     p.disc(cx, cy, w, s.colour);
 }
 void leaf(Painter& p, const Box& b, const Style& s) {
     int n = variantNumber(s, 1);
-    float width = s.variant == "palm" ? 0.22f : (s.variant == "2" ? 0.25f : 0.32f + 0.05f * (n % 4));
+    float width =
+        s.variant == "palm" ? 0.22f : (s.variant == "2" ? 0.25f : 0.32f + 0.05f * (n % 4));
     std::vector<Pt> pts;
     for (int i = 0; i <= 24; ++i) {
         float t = i / 24.0f;  // from the stalk (bottom) to the tip (top)
-        float half = width * std::pow(std::sin(kPi * t), n == 3 ? 0.6f : 0.9f) * (n == 5 ? 1.2f - 0.4f * t : 1);
+        float half = width * std::pow(std::sin(kPi * t), n == 3 ? 0.6f : 0.9f) *
+                     (n == 5 ? 1.2f - 0.4f * t : 1);
         pts.push_back({b.u(0.5f + half), b.v(0.97f - 0.94f * t)});
     }
     for (int i = 24; i >= 0; --i) {
         float t = i / 24.0f;
-        float half = width * std::pow(std::sin(kPi * t), n == 3 ? 0.6f : 0.9f) * (n == 5 ? 1.2f - 0.4f * t : 1);
+        float half = width * std::pow(std::sin(kPi * t), n == 3 ? 0.6f : 0.9f) *
+                     (n == 5 ? 1.2f - 0.4f * t : 1);
         float notch = (n == 4 && i % 6 == 3) ? 0.05f : 0;
         pts.push_back({b.u(0.5f - half + notch), b.v(0.97f - 0.94f * t)});
     }
     if (s.variant == "palm") {
-        for (Pt& q : pts) std::swap(q.x, q.y), q.x = b.x + (q.x - b.y) * b.w / b.h, q.y = b.y + (q.y - b.x) * b.h / b.w;
+        for (Pt& q : pts)
+            std::swap(q.x, q.y), q.x = b.x + (q.x - b.y) * b.w / b.h,
+                                 q.y = b.y + (q.y - b.x) * b.h / b.w;
     }
     p.polygon(pts, s.colour);
     if (s.variant == "palm")
-        p.line({b.u(0.03f), b.v(0.5f)}, {b.u(0.97f), b.v(0.5f)}, std::max(1.0f, b.h * 0.04f), shade(s.colour, 0.6f));
+        p.line({b.u(0.03f), b.v(0.5f)}, {b.u(0.97f), b.v(0.5f)}, std::max(1.0f, b.h * 0.04f),
+               shade(s.colour, 0.6f));
     else
-        p.line({b.u(0.5f), b.v(0.97f)}, {b.u(0.5f), b.v(0.1f)}, std::max(1.0f, b.w * 0.03f), shade(s.colour, 0.6f));
+        p.line({b.u(0.5f), b.v(0.97f)}, {b.u(0.5f), b.v(0.1f)}, std::max(1.0f, b.w * 0.03f),
+               shade(s.colour, 0.6f));
 }
 void drop(Painter& p, const Box& b, const Style& s) {
     float r = std::min(b.w * 0.45f, b.h * 0.3f);
-    p.polygon({{b.u(0.5f), b.v(0.02f)}, {b.u(0.5f) + r * 0.95f, b.v(0.98f) - r * 1.3f},
+    p.polygon({{b.u(0.5f), b.v(0.02f)},
+               {b.u(0.5f) + r * 0.95f, b.v(0.98f) - r * 1.3f},
                {b.u(0.5f) - r * 0.95f, b.v(0.98f) - r * 1.3f}},
               s.colour);
     p.disc(b.u(0.5f), b.v(0.98f) - r, r, s.colour);
@@ -204,12 +217,19 @@ void cloud(Painter& p, const Box& b, const Style& s) {
         p.ellipse(b.u(0.75f), b.v(0.55f), b.w * 0.18f * k, b.h * 0.28f * k, col);
     }
     if (s.variant == "rain")
-        for (int i = 0; i < 5; ++i) p.line({b.u(0.25f + i * 0.12f), b.v(0.85f)}, {b.u(0.22f + i * 0.12f), b.v(0.99f)}, 2, {0.4f, 0.65f, 1, 1});
+        for (int i = 0; i < 5; ++i)
+            p.line({b.u(0.25f + i * 0.12f), b.v(0.85f)}, {b.u(0.22f + i * 0.12f), b.v(0.99f)}, 2,
+                   {0.4f, 0.65f, 1, 1});
     symbolIn(p, b.inset(0.3f, 0.25f, 0.7f, 0.8f), s, shade(s.colour, 0.4f));
 }
 void bolt(Painter& p, const Box& b, const Style& s) {
-    p.polygon({{b.u(0.55f), b.v(0)}, {b.u(0.15f), b.v(0.55f)}, {b.u(0.45f), b.v(0.55f)}, {b.u(0.3f), b.v(1)},
-               {b.u(0.85f), b.v(0.4f)}, {b.u(0.55f), b.v(0.4f)}, {b.u(0.8f), b.v(0)}},
+    p.polygon({{b.u(0.55f), b.v(0)},
+               {b.u(0.15f), b.v(0.55f)},
+               {b.u(0.45f), b.v(0.55f)},
+               {b.u(0.3f), b.v(1)},
+               {b.u(0.85f), b.v(0.4f)},
+               {b.u(0.55f), b.v(0.4f)},
+               {b.u(0.8f), b.v(0)}},
               s.colour);
 }
 void stormcloud(Painter& p, const Box& b, const Style& s) {
@@ -225,45 +245,71 @@ void stormcloud(Painter& p, const Box& b, const Style& s) {
     }
 }
 void arrow(Painter& p, const Box& b, const Style& s) {
-    p.polygon({{b.u(0.05f), b.v(0.38f)}, {b.u(0.55f), b.v(0.38f)}, {b.u(0.55f), b.v(0.12f)}, {b.u(0.97f), b.v(0.5f)},
-               {b.u(0.55f), b.v(0.88f)}, {b.u(0.55f), b.v(0.62f)}, {b.u(0.05f), b.v(0.62f)}},
+    p.polygon({{b.u(0.05f), b.v(0.38f)},
+               {b.u(0.55f), b.v(0.38f)},
+               {b.u(0.55f), b.v(0.12f)},
+               {b.u(0.97f), b.v(0.5f)},
+               {b.u(0.55f), b.v(0.88f)},
+               {b.u(0.55f), b.v(0.62f)},
+               {b.u(0.05f), b.v(0.62f)}},
               s.colour);
 }
-float anchorX(const Style& s) { return s.asset ? static_cast<float>(s.asset->number("anchorx", 0.5)) : 0.5f; }
+float anchorX(const Style& s) {
+    return s.asset ? static_cast<float>(s.asset->number("anchorx", 0.5)) : 0.5f;
+}
 
 void crown(Painter& p, const Box& b, const Style& s) {
     Rgba dark = shade(s.colour, 0.8f);
-    const float spots[][3] = {{0.5f, 0.5f, 0.42f}, {0.28f, 0.55f, 0.26f}, {0.72f, 0.55f, 0.26f},
-                              {0.38f, 0.3f, 0.26f}, {0.62f, 0.3f, 0.26f}, {0.5f, 0.72f, 0.28f}};
-    for (const auto& d : spots) p.ellipse(b.u(d[0]), b.v(d[1]), b.w * d[2], b.h * d[2], dark);
-    for (const auto& d : spots) p.ellipse(b.u(d[0]), b.v(d[1] - 0.03f), b.w * d[2] * 0.9f, b.h * d[2] * 0.9f, s.colour);
+    const float spots[][3] = {{0.5f, 0.5f, 0.42f},  {0.28f, 0.55f, 0.26f}, {0.72f, 0.55f, 0.26f},
+                              {0.38f, 0.3f, 0.26f}, {0.62f, 0.3f, 0.26f},  {0.5f, 0.72f, 0.28f}};
+    for (const auto& d : spots)
+        p.ellipse(b.u(d[0]), b.v(d[1]), b.w * d[2], b.h * d[2], dark);
+    for (const auto& d : spots)
+        p.ellipse(b.u(d[0]), b.v(d[1] - 0.03f), b.w * d[2] * 0.9f, b.h * d[2] * 0.9f, s.colour);
     if (s.variant == "snow")
-        for (int i = 0; i < 3; ++i) p.ellipse(b.u(0.3f + 0.2f * i), b.v(0.12f + 0.05f * (i % 2)), b.w * 0.14f, b.h * 0.07f, kWhite);
+        for (int i = 0; i < 3; ++i)
+            p.ellipse(b.u(0.3f + 0.2f * i), b.v(0.12f + 0.05f * (i % 2)), b.w * 0.14f, b.h * 0.07f,
+                      kWhite);
 }
 void tree(Painter& p, const Box& b, const Style& s) {
     float ax = anchorX(s);
-    p.polygon({{b.u(ax - 0.07f), b.v(1)}, {b.u(ax + 0.07f), b.v(1)}, {b.u(ax + 0.04f), b.v(0.45f)}, {b.u(ax - 0.04f), b.v(0.45f)}}, kBrown);
+    p.polygon({{b.u(ax - 0.07f), b.v(1)},
+               {b.u(ax + 0.07f), b.v(1)},
+               {b.u(ax + 0.04f), b.v(0.45f)},
+               {b.u(ax - 0.04f), b.v(0.45f)}},
+              kBrown);
     crown(p, b.inset(std::max(0.0f, ax - 0.5f), 0, std::min(1.0f, ax + 0.5f), 0.65f), s);
 }
 void trunk(Painter& p, const Box& b, const Style& s) {
     float ax = anchorX(s);
-    p.polygon({{b.u(ax - 0.16f), b.v(1)}, {b.u(ax + 0.16f), b.v(1)}, {b.u(ax + 0.08f), b.v(0.05f)}, {b.u(ax - 0.08f), b.v(0.05f)}}, s.colour);
+    p.polygon({{b.u(ax - 0.16f), b.v(1)},
+               {b.u(ax + 0.16f), b.v(1)},
+               {b.u(ax + 0.08f), b.v(0.05f)},
+               {b.u(ax - 0.08f), b.v(0.05f)}},
+              s.colour);
     p.line({b.u(ax), b.v(0.4f)}, {b.u(ax - 0.35f), b.v(0.12f)}, b.w * 0.06f, s.colour);
     p.line({b.u(ax), b.v(0.3f)}, {b.u(ax + 0.3f), b.v(0.05f)}, b.w * 0.05f, s.colour);
     p.ellipse(b.u(ax), b.v(0.04f), b.w * 0.2f, b.h * 0.04f, kGreen);
 }
 void stem(Painter& p, const Box& b, const Style& s) {
     float ax = anchorX(s), w = std::max(3.0f, b.w * 0.05f);
-    p.line({b.u(ax), b.v(1)}, {b.u(ax), b.v(0.04f)}, std::max(w, b.w * (b.w < 100 ? 0.3f : 0.04f)), s.colour);
+    p.line({b.u(ax), b.v(1)}, {b.u(ax), b.v(0.04f)}, std::max(w, b.w * (b.w < 100 ? 0.3f : 0.04f)),
+           s.colour);
     if (b.w >= 100) {
-        const float br[][4] = {{0.55f, -0.22f, 0.45f, 0.1f}, {0.45f, 0.35f, 0.35f, 0.3f}, {0.3f, -0.2f, 0.2f, 0.4f}, {0.75f, 0.25f, 0.7f, 0.2f}};
-        for (const auto& q : br) p.line({b.u(ax), b.v(q[0])}, {b.u(std::clamp(ax + q[1], 0.02f, 0.98f)), b.v(q[2])}, w * 0.7f, s.colour);
+        const float br[][4] = {{0.55f, -0.22f, 0.45f, 0.1f},
+                               {0.45f, 0.35f, 0.35f, 0.3f},
+                               {0.3f, -0.2f, 0.2f, 0.4f},
+                               {0.75f, 0.25f, 0.7f, 0.2f}};
+        for (const auto& q : br)
+            p.line({b.u(ax), b.v(q[0])}, {b.u(std::clamp(ax + q[1], 0.02f, 0.98f)), b.v(q[2])},
+                   w * 0.7f, s.colour);
     }
 }
 void flower(Painter& p, const Box& b, const Style& s) {
     float cx = b.u(0.5f), cy = b.v(0.45f), r = b.s() * 0.42f;
     bool sun = s.variant == "sun" || s.variant.rfind("face", 0) == 0;
-    if (!sun && b.h > b.w * 1.1f) p.line({cx, cy}, {cx, b.v(1)}, std::max(2.0f, b.w * 0.06f), kGreen);
+    if (!sun && b.h > b.w * 1.1f)
+        p.line({cx, cy}, {cx, b.v(1)}, std::max(2.0f, b.w * 0.06f), kGreen);
     int petals = sun ? 14 : 6;
     float pr = sun ? r * 0.3f : r * 0.42f;
     for (int i = 0; i < petals; ++i) {
@@ -271,8 +317,10 @@ void flower(Painter& p, const Box& b, const Style& s) {
         p.ellipse(cx + std::cos(a) * r * 0.62f, cy + std::sin(a) * r * 0.62f, pr, pr, s.colour);
     }
     float off = 0;
-    if (s.variant.rfind("face", 0) == 0) off = (variantNumber(s, 1) - 1) * 0.08f - 0.16f;  // turned head
-    p.disc(cx + off * b.w, cy, r * (sun ? 0.5f : 0.38f), sun ? Rgba{0.45f, 0.28f, 0.12f, 1} : Rgba{1, 0.85f, 0.2f, 1});
+    if (s.variant.rfind("face", 0) == 0)
+        off = (variantNumber(s, 1) - 1) * 0.08f - 0.16f;  // turned head
+    p.disc(cx + off * b.w, cy, r * (sun ? 0.5f : 0.38f),
+           sun ? Rgba{0.45f, 0.28f, 0.12f, 1} : Rgba{1, 0.85f, 0.2f, 1});
 }
 void bud(Painter& p, const Box& b, const Style& s) {
     p.ellipse(b.u(0.5f), b.v(0.42f), b.w * 0.3f, b.h * 0.38f, s.colour);
@@ -297,7 +345,9 @@ void hand(Painter& p, const Box& b, const Style& s) {
 }
 void mound(Painter& p, const Box& b, const Style& s) {
     p.ellipse(b.u(0.5f), b.v(0.95f), b.w * 0.48f, b.h * 0.85f, s.colour);
-    for (int i = 0; i < 12; ++i) p.disc(b.u(0.15f + 0.7f * hash01(i, 5)), b.v(0.45f + 0.45f * hash01(i, 6)), b.s() * 0.04f, shade(s.colour, 0.75f));
+    for (int i = 0; i < 12; ++i)
+        p.disc(b.u(0.15f + 0.7f * hash01(i, 5)), b.v(0.45f + 0.45f * hash01(i, 6)), b.s() * 0.04f,
+               shade(s.colour, 0.75f));
 }
 void roots(Painter& p, const Box& b, const Style& s) {
     float w = std::max(2.0f, b.s() * 0.04f);
@@ -315,9 +365,17 @@ void can(Painter& p, const Box& b, const Style& s) {
 }
 void basket(Painter& p, const Box& b, const Style& s) {
     float top = s.variant == "front" ? 0.55f : 0.25f;
-    p.polygon({{b.u(0.02f), b.v(top)}, {b.u(0.98f), b.v(top)}, {b.u(0.85f), b.v(0.98f)}, {b.u(0.15f), b.v(0.98f)}}, s.colour);
-    for (int i = 1; i < 6; ++i) p.line({b.u(0.05f), b.v(top + (0.98f - top) * i / 6)}, {b.u(0.95f), b.v(top + (0.98f - top) * i / 6)}, 2, shade(s.colour, 0.7f));
-    if (s.variant != "front") p.ellipseRing(b.u(0.5f), b.v(0.25f), b.w * 0.35f, b.h * 0.22f, b.s() * 0.05f, shade(s.colour, 0.8f));
+    p.polygon({{b.u(0.02f), b.v(top)},
+               {b.u(0.98f), b.v(top)},
+               {b.u(0.85f), b.v(0.98f)},
+               {b.u(0.15f), b.v(0.98f)}},
+              s.colour);
+    for (int i = 1; i < 6; ++i)
+        p.line({b.u(0.05f), b.v(top + (0.98f - top) * i / 6)},
+               {b.u(0.95f), b.v(top + (0.98f - top) * i / 6)}, 2, shade(s.colour, 0.7f));
+    if (s.variant != "front")
+        p.ellipseRing(b.u(0.5f), b.v(0.25f), b.w * 0.35f, b.h * 0.22f, b.s() * 0.05f,
+                      shade(s.colour, 0.8f));
 }
 void season(Painter& p, const Box& b, const Style& s) {
     Style g = s;
@@ -330,14 +388,17 @@ void season(Painter& p, const Box& b, const Style& s) {
         drawNamed(p, b.inset(0.1f, 0.25f, 0.45f, 0.85f), "tree", item);
     } else if (s.symbol == "autumn") {
         drawNamed(p, b.inset(0.3f, 0.15f, 0.7f, 0.85f), "tree", item);
-        for (int i = 0; i < 5; ++i) p.ellipse(b.u(0.2f + 0.15f * i), b.v(0.85f), 4, 3, shade(s.colour, 0.8f));
+        for (int i = 0; i < 5; ++i)
+            p.ellipse(b.u(0.2f + 0.15f * i), b.v(0.85f), 4, 3, shade(s.colour, 0.8f));
     } else if (s.symbol == "winter") {
         item.colour = kWhite;
         item.variant = "1";
         drawNamed(p, b.inset(0.35f, 0.25f, 0.65f, 0.9f), "snowman", item);
     } else {
         item.colour = {1, 0.45f, 0.7f, 1};
-        for (int i = 0; i < 3; ++i) drawNamed(p, b.inset(0.15f + 0.25f * i, 0.45f, 0.35f + 0.25f * i, 0.85f), "flower", item);
+        for (int i = 0; i < 3; ++i)
+            drawNamed(p, b.inset(0.15f + 0.25f * i, 0.45f, 0.35f + 0.25f * i, 0.85f), "flower",
+                      item);
     }
     p.roundRectRing(b.x, b.y, b.x + b.w, b.y + b.h, 4, 4, shade(s.colour, 0.7f));
 }
@@ -345,7 +406,8 @@ void sun(Painter& p, const Box& b, const Style& s) {
     float cx = b.u(0.5f), cy = b.v(0.5f), r = b.s() * 0.32f;
     for (int i = 0; i < 12; ++i) {
         float a = i * kPi / 6, a1 = a - 0.12f, a2 = a + 0.12f;
-        p.polygon({{cx + std::cos(a1) * r * 1.1f, cy + std::sin(a1) * r * 1.1f}, {cx + std::cos(a) * b.s() * 0.49f, cy + std::sin(a) * b.s() * 0.49f},
+        p.polygon({{cx + std::cos(a1) * r * 1.1f, cy + std::sin(a1) * r * 1.1f},
+                   {cx + std::cos(a) * b.s() * 0.49f, cy + std::sin(a) * b.s() * 0.49f},
                    {cx + std::cos(a2) * r * 1.1f, cy + std::sin(a2) * r * 1.1f}},
                   shade(s.colour, 1.2f));
     }
@@ -355,7 +417,9 @@ void rays(Painter& p, const Box& b, const Style& s) {
     float cx = b.u(0.5f), cy = b.v(0.5f), R = b.s() * 0.49f;
     for (int i = 0; i < 16; ++i) {
         float a = i * kPi / 8;
-        p.polygon({{cx, cy}, {cx + std::cos(a - 0.08f) * R, cy + std::sin(a - 0.08f) * R}, {cx + std::cos(a + 0.08f) * R, cy + std::sin(a + 0.08f) * R}},
+        p.polygon({{cx, cy},
+                   {cx + std::cos(a - 0.08f) * R, cy + std::sin(a - 0.08f) * R},
+                   {cx + std::cos(a + 0.08f) * R, cy + std::sin(a + 0.08f) * R}},
                   withAlpha(s.colour, 0.6f));
     }
 }
@@ -377,19 +441,26 @@ void mountain(Painter& p, const Box& b, const Style& s) {
     const float peaks[][3] = {{0.2f, 0.55f, 0.28f}, {0.5f, 0.9f, 0.32f}, {0.8f, 0.65f, 0.3f}};
     for (const auto& k : peaks) {
         float top = bottom - height * k[1] * (base < 1 ? 0.35f : 1.0f);
-        p.polygon({{b.u(k[0] - k[2]), bottom}, {b.u(k[0]), top}, {b.u(k[0] + k[2]), bottom}}, s.colour);
+        p.polygon({{b.u(k[0] - k[2]), bottom}, {b.u(k[0]), top}, {b.u(k[0] + k[2]), bottom}},
+                  s.colour);
         float cap = (bottom - top) * 0.22f;
-        p.polygon({{b.u(k[0]) - b.w * k[2] * 0.22f, top + cap}, {b.u(k[0]), top}, {b.u(k[0]) + b.w * k[2] * 0.22f, top + cap}}, shade(s.colour, 1.7f));
+        p.polygon({{b.u(k[0]) - b.w * k[2] * 0.22f, top + cap},
+                   {b.u(k[0]), top},
+                   {b.u(k[0]) + b.w * k[2] * 0.22f, top + cap}},
+                  shade(s.colour, 1.7f));
     }
 }
 void rainbow(Painter& p, const Box& b, const Style&) {
-    const Rgba bands[] = {{0.9f, 0.2f, 0.2f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.9f, 0.2f, 1}, {0.3f, 0.75f, 0.3f, 1}, {0.25f, 0.5f, 0.95f, 1}, {0.55f, 0.35f, 0.85f, 1}};
+    const Rgba bands[] = {{0.9f, 0.2f, 0.2f, 1},   {1, 0.6f, 0.1f, 1},
+                          {1, 0.9f, 0.2f, 1},      {0.3f, 0.75f, 0.3f, 1},
+                          {0.25f, 0.5f, 0.95f, 1}, {0.55f, 0.35f, 0.85f, 1}};
     float cx = b.u(0.5f), cy = b.v(1), w = b.h * 0.09f;
     for (int i = 0; i < 6; ++i) {
         float rx = b.w * 0.48f - i * w, ry = b.h * 0.95f - i * w;
         Canvas& c = p.canvas();
         c.fill(cx - rx - w, cy - ry - w, cx + rx + w, cy, bands[i], [=](float x, float y) {
-            return std::max(std::abs(sdEllipse({x, y}, {cx, cy}, rx - w / 2, ry - w / 2)) - w / 2, y - cy);
+            return std::max(std::abs(sdEllipse({x, y}, {cx, cy}, rx - w / 2, ry - w / 2)) - w / 2,
+                            y - cy);
         });
     }
 }
@@ -404,7 +475,8 @@ void waves(Painter& p, const Box& b, const Style& s) {
         float y = b.v(0.25f + 0.25f * row);
         for (float x = 0; x < b.w; x += 4) {
             float f = (x + n * 9) / std::max(20.0f, b.w / 8) * 2 * kPi;
-            p.line({b.x + x, y + std::sin(f) * b.h * 0.06f}, {b.x + x + 4, y + std::sin(f + 0.5f) * b.h * 0.06f}, w, s.colour);
+            p.line({b.x + x, y + std::sin(f) * b.h * 0.06f},
+                   {b.x + x + 4, y + std::sin(f + 0.5f) * b.h * 0.06f}, w, s.colour);
         }
     }
 }
@@ -413,7 +485,9 @@ void river(Painter& p, const Box& b, const Style& s) {
     Style w = s;
     w.colour = withAlpha(shade(s.colour, s.variant == "ice" ? 0.8f : 1.5f), 0.7f);
     if (s.variant == "ice")
-        for (int i = 0; i < 6; ++i) p.line({b.u(0.1f + 0.15f * i), b.v(0.2f)}, {b.u(0.15f + 0.15f * i), b.v(0.8f)}, 2, w.colour);
+        for (int i = 0; i < 6; ++i)
+            p.line({b.u(0.1f + 0.15f * i), b.v(0.2f)}, {b.u(0.15f + 0.15f * i), b.v(0.8f)}, 2,
+                   w.colour);
     else
         waves(p, b.inset(0, 0.15f, 1, 0.85f), w);
 }
@@ -427,7 +501,9 @@ void pond(Painter& p, const Box& b, const Style& s) {
     p.ellipse(b.u(0.5f), b.v(0.5f), b.w / 2 - 0.5f, b.h / 2 - 0.5f, s.colour);
     int n = variantNumber(s, 1);
     for (int i = 0; i < 3; ++i)
-        p.ellipseRing(b.u(0.3f + 0.2f * i), b.v(0.45f + 0.1f * (i % 2)), b.w * (0.04f + 0.02f * ((n + i) % 3)), b.h * 0.05f, 2, withAlpha(kWhite, 0.6f));
+        p.ellipseRing(b.u(0.3f + 0.2f * i), b.v(0.45f + 0.1f * (i % 2)),
+                      b.w * (0.04f + 0.02f * ((n + i) % 3)), b.h * 0.05f, 2,
+                      withAlpha(kWhite, 0.6f));
 }
 void body(Painter& p, const Box& b, const Style& s) {
     Rgba skin = s.colour, rim = shade(s.colour, 0.8f);
@@ -453,20 +529,38 @@ void garmentShape(Painter& p, const Box& b, const std::string& v, Rgba c) {
         garmentShape(p, b.inset(0.52f, 0.1f, 1, 0.9f), one, c);
     };
     if (v == "shirt" || v == "sweater" || v == "jacket") {
-        std::vector<Pt> pts{{b.u(0.3f), b.v(0.02f)}, {b.u(0.7f), b.v(0.02f)}, {b.u(0.98f), b.v(0.25f)}, {b.u(0.86f), b.v(0.45f)},
-                            {b.u(0.78f), b.v(0.38f)}, {b.u(0.78f), b.v(0.98f)}, {b.u(0.22f), b.v(0.98f)}, {b.u(0.22f), b.v(0.38f)},
+        std::vector<Pt> pts{{b.u(0.3f), b.v(0.02f)},  {b.u(0.7f), b.v(0.02f)},
+                            {b.u(0.98f), b.v(0.25f)}, {b.u(0.86f), b.v(0.45f)},
+                            {b.u(0.78f), b.v(0.38f)}, {b.u(0.78f), b.v(0.98f)},
+                            {b.u(0.22f), b.v(0.98f)}, {b.u(0.22f), b.v(0.38f)},
                             {b.u(0.14f), b.v(0.45f)}, {b.u(0.02f), b.v(0.25f)}};
         p.polygon(pts, rim);
-        p.polygon({{b.u(0.31f), b.v(0.05f)}, {b.u(0.69f), b.v(0.05f)}, {b.u(0.94f), b.v(0.25f)}, {b.u(0.86f), b.v(0.4f)}, {b.u(0.75f), b.v(0.32f)},
-                   {b.u(0.75f), b.v(0.95f)}, {b.u(0.25f), b.v(0.95f)}, {b.u(0.25f), b.v(0.32f)}, {b.u(0.14f), b.v(0.4f)}, {b.u(0.06f), b.v(0.25f)}},
+        p.polygon({{b.u(0.31f), b.v(0.05f)},
+                   {b.u(0.69f), b.v(0.05f)},
+                   {b.u(0.94f), b.v(0.25f)},
+                   {b.u(0.86f), b.v(0.4f)},
+                   {b.u(0.75f), b.v(0.32f)},
+                   {b.u(0.75f), b.v(0.95f)},
+                   {b.u(0.25f), b.v(0.95f)},
+                   {b.u(0.25f), b.v(0.32f)},
+                   {b.u(0.14f), b.v(0.4f)},
+                   {b.u(0.06f), b.v(0.25f)}},
                   c);
         if (v == "sweater")
-            for (int i = 0; i < 3; ++i) p.rect(b.u(0.25f), b.v(0.5f + 0.15f * i), b.u(0.75f), b.v(0.56f + 0.15f * i), shade(c, 1.4f));
-        if (v == "jacket") p.line({b.u(0.5f), b.v(0.05f)}, {b.u(0.5f), b.v(0.95f)}, b.w * 0.05f, rim);
+            for (int i = 0; i < 3; ++i)
+                p.rect(b.u(0.25f), b.v(0.5f + 0.15f * i), b.u(0.75f), b.v(0.56f + 0.15f * i),
+                       shade(c, 1.4f));
+        if (v == "jacket")
+            p.line({b.u(0.5f), b.v(0.05f)}, {b.u(0.5f), b.v(0.95f)}, b.w * 0.05f, rim);
     } else if (v == "pants" || v == "shorts") {
         float leg = v == "pants" ? 0.98f : 0.6f;
-        p.polygon({{b.u(0.08f), b.v(0.02f)}, {b.u(0.92f), b.v(0.02f)}, {b.u(0.95f), b.v(leg)}, {b.u(0.56f), b.v(leg)}, {b.u(0.5f), b.v(0.3f)},
-                   {b.u(0.44f), b.v(leg)}, {b.u(0.05f), b.v(leg)}},
+        p.polygon({{b.u(0.08f), b.v(0.02f)},
+                   {b.u(0.92f), b.v(0.02f)},
+                   {b.u(0.95f), b.v(leg)},
+                   {b.u(0.56f), b.v(leg)},
+                   {b.u(0.5f), b.v(0.3f)},
+                   {b.u(0.44f), b.v(leg)},
+                   {b.u(0.05f), b.v(leg)}},
                   c);
         p.rect(b.u(0.08f), b.v(0.02f), b.u(0.92f), b.v(0.1f), rim);
     } else if (v == "shoes") {
@@ -478,7 +572,9 @@ void garmentShape(Painter& p, const Box& b, const std::string& v, Rgba c) {
         float brimY = v == "hat" ? 0.75f : 0.7f;
         p.ellipse(b.u(0.5f), b.v(brimY), b.w * 0.34f, b.h * 0.55f, c);
         p.rect(b.u(0.1f), b.v(brimY), b.u(0.9f), b.v(1), {0, 0, 0, 0});
-        if (v == "cap") p.roundRect(b.u(0.45f), b.v(brimY - 0.04f), b.u(0.98f), b.v(brimY + 0.1f), b.h * 0.05f, rim);
+        if (v == "cap")
+            p.roundRect(b.u(0.45f), b.v(brimY - 0.04f), b.u(0.98f), b.v(brimY + 0.1f), b.h * 0.05f,
+                        rim);
         if (v == "hat") p.ellipse(b.u(0.5f), b.v(brimY), b.w * 0.48f, b.h * 0.1f, rim);
         if (v == "woolcap") {
             p.rect(b.u(0.16f), b.v(brimY - 0.15f), b.u(0.84f), b.v(brimY + 0.02f), shade(c, 1.4f));
@@ -491,7 +587,13 @@ void garmentShape(Painter& p, const Box& b, const std::string& v, Rgba c) {
     } else if (v == "gloves") {
         pair("glove");
     } else if (v == "sock") {
-        p.polygon({{b.u(0.1f), b.v(0.05f)}, {b.u(0.45f), b.v(0.05f)}, {b.u(0.45f), b.v(0.6f)}, {b.u(0.95f), b.v(0.6f)}, {b.u(0.95f), b.v(0.95f)}, {b.u(0.1f), b.v(0.95f)}}, c);
+        p.polygon({{b.u(0.1f), b.v(0.05f)},
+                   {b.u(0.45f), b.v(0.05f)},
+                   {b.u(0.45f), b.v(0.6f)},
+                   {b.u(0.95f), b.v(0.6f)},
+                   {b.u(0.95f), b.v(0.95f)},
+                   {b.u(0.1f), b.v(0.95f)}},
+                  c);
         p.rect(b.u(0.1f), b.v(0.05f), b.u(0.45f), b.v(0.2f), rim);
     } else if (v == "socks") {
         pair("sock");
@@ -506,18 +608,23 @@ void garment(Painter& p, const Box& b, const Style& s) {
     Box area = b;
     if (s.asset) {
         std::vector<double> f = s.asset->numbers("box");
-        if (f.size() == 4) area = b.inset(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3]));
-        if (s.asset->get("frame") == "1") p.roundRect(b.x, b.y, b.x + b.w, b.y + b.h, b.s() * 0.2f, {1, 1, 1, 0.85f});
+        if (f.size() == 4)
+            area = b.inset(static_cast<float>(f[0]), static_cast<float>(f[1]),
+                           static_cast<float>(f[2]), static_cast<float>(f[3]));
+        if (s.asset->get("frame") == "1")
+            p.roundRect(b.x, b.y, b.x + b.w, b.y + b.h, b.s() * 0.2f, {1, 1, 1, 0.85f});
     }
     if (s.asset && s.asset->get("frame") == "1") area = b.inset(0.12f, 0.12f, 0.88f, 0.88f);
     garmentShape(p, area, s.variant, s.colour);
 }
 void skyline(Painter& p, const Box& b, const Style& s) {
     for (int i = 0; i < 10; ++i) {
-        float x0 = b.u(i / 10.0f), x1 = b.u((i + 0.9f) / 10.0f), top = b.v(0.25f + 0.5f * hash01(i, 9));
+        float x0 = b.u(i / 10.0f), x1 = b.u((i + 0.9f) / 10.0f),
+              top = b.v(0.25f + 0.5f * hash01(i, 9));
         p.rect(x0, top, x1, b.v(1), shade(s.colour, 0.85f + 0.3f * hash01(i, 3)));
         for (float y = top + 8; y < b.v(0.95f); y += 22)
-            for (float x = x0 + 6; x < x1 - 10; x += 16) p.rect(x, y, x + 8, y + 10, {1, 0.95f, 0.7f, 0.8f});
+            for (float x = x0 + 6; x < x1 - 10; x += 16)
+                p.rect(x, y, x + 8, y + 10, {1, 0.95f, 0.7f, 0.8f});
     }
 }
 void fountain(Painter& p, const Box& b, const Style& s) {
@@ -529,24 +636,36 @@ void fountain(Painter& p, const Box& b, const Style& s) {
 void jet(Painter& p, const Box& b, const Style& s) {
     int n = variantNumber(s, 0);
     float h = n == 0 ? 0.2f : 0.65f + 0.3f * std::sin(n * 2 * kPi / 71 * 6);
-    p.polygon({{b.u(0.4f), b.v(1)}, {b.u(0.6f), b.v(1)}, {b.u(0.55f), b.v(1 - h)}, {b.u(0.45f), b.v(1 - h)}}, s.colour);
-    for (int i = 0; i < 6; ++i) p.disc(b.u(0.2f + 0.6f * hash01(n * 7 + i, 4)), b.v(1 - h + 0.15f * hash01(n * 7 + i, 8)), b.w * 0.06f, s.colour);
+    p.polygon({{b.u(0.4f), b.v(1)},
+               {b.u(0.6f), b.v(1)},
+               {b.u(0.55f), b.v(1 - h)},
+               {b.u(0.45f), b.v(1 - h)}},
+              s.colour);
+    for (int i = 0; i < 6; ++i)
+        p.disc(b.u(0.2f + 0.6f * hash01(n * 7 + i, 4)), b.v(1 - h + 0.15f * hash01(n * 7 + i, 8)),
+               b.w * 0.06f, s.colour);
 }
 void duck(Painter& p, const Box& b, const Style& s) {
     p.ellipse(b.u(0.45f), b.v(0.65f), b.w * 0.38f, b.h * 0.28f, s.colour);
     p.disc(b.u(0.72f), b.v(0.35f), b.s() * 0.22f, s.colour);
-    p.polygon({{b.u(0.85f), b.v(0.33f)}, {b.u(0.99f), b.v(0.4f)}, {b.u(0.85f), b.v(0.45f)}}, {1, 0.55f, 0.1f, 1});
+    p.polygon({{b.u(0.85f), b.v(0.33f)}, {b.u(0.99f), b.v(0.4f)}, {b.u(0.85f), b.v(0.45f)}},
+              {1, 0.55f, 0.1f, 1});
     p.disc(b.u(0.75f), b.v(0.3f), b.s() * 0.04f, kInk);
 }
 void boat(Painter& p, const Box& b, const Style& s) {
     int n = variantNumber(s, 1);
-    std::vector<Pt> hull{{b.u(0.02f), b.v(0.45f)}, {b.u(0.98f), b.v(0.45f)}, {b.u(0.82f), b.v(0.95f)}, {b.u(0.18f), b.v(0.95f)}};
+    std::vector<Pt> hull{{b.u(0.02f), b.v(0.45f)},
+                         {b.u(0.98f), b.v(0.45f)},
+                         {b.u(0.82f), b.v(0.95f)},
+                         {b.u(0.18f), b.v(0.95f)}};
     p.polygon(hull, s.colour);
     float painted = (n - 1) / 7.0f;
     if (painted > 0) {
         Canvas& c = p.canvas();
         float limit = b.u(0.02f + 0.96f * painted);
-        c.fill(b.x, b.y, limit, b.y + b.h, {0.25f, 0.55f, 0.95f, 1}, [&](float x, float y) { return std::max(sdPolygon({x, y}, hull), x - limit); });
+        c.fill(b.x, b.y, limit, b.y + b.h, {0.25f, 0.55f, 0.95f, 1}, [&](float x, float y) {
+            return std::max(sdPolygon({x, y}, hull), x - limit);
+        });
     }
     p.line({b.u(0.5f), b.v(0.45f)}, {b.u(0.5f), b.v(0.05f)}, 3, kBrown);
     p.polygon({{b.u(0.52f), b.v(0.08f)}, {b.u(0.8f), b.v(0.4f)}, {b.u(0.52f), b.v(0.4f)}}, kWhite);
@@ -559,7 +678,11 @@ void bench(Painter& p, const Box& b, const Style& s) {
 }
 void chair(Painter& p, const Box& b, const Style& s) {
     p.rect(b.u(0.15f), b.v(0.05f), b.u(0.3f), b.v(0.6f), s.colour);
-    p.polygon({{b.u(0.15f), b.v(0.5f)}, {b.u(0.9f), b.v(0.45f)}, {b.u(0.9f), b.v(0.6f)}, {b.u(0.15f), b.v(0.65f)}}, shade(s.colour, 1.2f));
+    p.polygon({{b.u(0.15f), b.v(0.5f)},
+               {b.u(0.9f), b.v(0.45f)},
+               {b.u(0.9f), b.v(0.6f)},
+               {b.u(0.15f), b.v(0.65f)}},
+              shade(s.colour, 1.2f));
     p.line({b.u(0.2f), b.v(0.6f)}, {b.u(0.15f), b.v(1)}, 4, shade(s.colour, 0.7f));
     p.line({b.u(0.85f), b.v(0.55f)}, {b.u(0.9f), b.v(1)}, 4, shade(s.colour, 0.7f));
 }
@@ -583,15 +706,20 @@ void bridge(Painter& p, const Box& b, const Style& s) {
 void bird(Painter& p, const Box& b, const Style& s) {
     p.ellipse(b.u(0.45f), b.v(0.55f), b.w * 0.33f, b.h * 0.3f, s.colour);
     p.disc(b.u(0.75f), b.v(0.4f), b.s() * 0.2f, s.colour);
-    p.polygon({{b.u(0.88f), b.v(0.38f)}, {b.u(1), b.v(0.45f)}, {b.u(0.88f), b.v(0.5f)}}, {1, 0.7f, 0.1f, 1});
-    p.polygon({{b.u(0.3f), b.v(0.5f)}, {b.u(0.55f), b.v(0.5f)}, {b.u(0.35f), b.v(0.05f)}}, shade(s.colour, 0.75f));
+    p.polygon({{b.u(0.88f), b.v(0.38f)}, {b.u(1), b.v(0.45f)}, {b.u(0.88f), b.v(0.5f)}},
+              {1, 0.7f, 0.1f, 1});
+    p.polygon({{b.u(0.3f), b.v(0.5f)}, {b.u(0.55f), b.v(0.5f)}, {b.u(0.35f), b.v(0.05f)}},
+              shade(s.colour, 0.75f));
     p.disc(b.u(0.78f), b.v(0.36f), b.s() * 0.04f, kInk);
 }
 void grass(Painter& p, const Box& b, const Style& s) {
     int n = 7 + variantNumber(s, 0) % 3;
     for (int i = 0; i < n; ++i) {
         float x = b.u((i + 0.5f) / n), h = 0.5f + 0.45f * hash01(i, n);
-        p.polygon({{x - b.w * 0.05f, b.v(1)}, {x + b.w * 0.05f, b.v(1)}, {x + b.w * 0.02f * (i % 2 ? 1 : -1), b.v(1 - h)}}, i % 2 ? s.colour : shade(s.colour, 0.8f));
+        p.polygon({{x - b.w * 0.05f, b.v(1)},
+                   {x + b.w * 0.05f, b.v(1)},
+                   {x + b.w * 0.02f * (i % 2 ? 1 : -1), b.v(1 - h)}},
+                  i % 2 ? s.colour : shade(s.colour, 0.8f));
     }
 }
 void umbrella(Painter& p, const Box& b, const Style& s) {
@@ -616,16 +744,22 @@ void snowcap(Painter& p, const Box& b, const Style& s) {
         float dy = pass ? -b.h * 0.04f : 0;
         p.roundRect(b.u(0.02f), b.v(0.45f) + dy, b.u(0.98f), b.v(0.98f) + dy, b.h * 0.25f, c);
         for (int i = 0; i < bumps; ++i)
-            p.ellipse(b.u((i + 0.5f) / bumps), b.v(0.45f) + dy, b.w / bumps * 0.6f, b.h * (0.2f + 0.15f * hash01(i, bumps)), c);
+            p.ellipse(b.u((i + 0.5f) / bumps), b.v(0.45f) + dy, b.w / bumps * 0.6f,
+                      b.h * (0.2f + 0.15f * hash01(i, bumps)), c);
     }
 }
-void bush(Painter& p, const Box& b, const Style& s) { crown(p, b.inset(0, 0.15f, 1, 1), s); }
+void bush(Painter& p, const Box& b, const Style& s) {
+    crown(p, b.inset(0, 0.15f, 1, 1), s);
+}
 void ice(Painter& p, const Box& b, const Style& s) {
     p.roundRect(b.x, b.y, b.x + b.w, b.y + b.h, b.s() * 0.25f, withAlpha(s.colour, 0.9f));
     p.line({b.u(0.2f), b.v(0.3f)}, {b.u(0.4f), b.v(0.2f)}, 3, withAlpha(kWhite, 0.8f));
     if (s.variant == "crack") {
-        std::vector<Pt> zig{{b.u(0.1f), b.v(0.5f)}, {b.u(0.3f), b.v(0.35f)}, {b.u(0.45f), b.v(0.6f)}, {b.u(0.6f), b.v(0.4f)}, {b.u(0.75f), b.v(0.65f)}, {b.u(0.9f), b.v(0.45f)}};
-        for (size_t i = 1; i < zig.size(); ++i) p.line(zig[i - 1], zig[i], 3, {0.3f, 0.45f, 0.6f, 1});
+        std::vector<Pt> zig{{b.u(0.1f), b.v(0.5f)},   {b.u(0.3f), b.v(0.35f)},
+                            {b.u(0.45f), b.v(0.6f)},  {b.u(0.6f), b.v(0.4f)},
+                            {b.u(0.75f), b.v(0.65f)}, {b.u(0.9f), b.v(0.45f)}};
+        for (size_t i = 1; i < zig.size(); ++i)
+            p.line(zig[i - 1], zig[i], 3, {0.3f, 0.45f, 0.6f, 1});
     }
 }
 void plant(Painter& p, const Box& b, const Style& s) {
@@ -640,7 +774,8 @@ void plant(Painter& p, const Box& b, const Style& s) {
     if (variantNumber(s, 1) == 7) flower(p, b.inset(0.2f, 0, 0.8f, 0.35f), s);
 }
 void fish(Painter& p, const Box& b, const Style& s) {
-    p.polygon({{b.u(0.02f), b.v(0.15f)}, {b.u(0.3f), b.v(0.5f)}, {b.u(0.02f), b.v(0.85f)}}, shade(s.colour, 0.8f));
+    p.polygon({{b.u(0.02f), b.v(0.15f)}, {b.u(0.3f), b.v(0.5f)}, {b.u(0.02f), b.v(0.85f)}},
+              shade(s.colour, 0.8f));
     p.ellipse(b.u(0.6f), b.v(0.5f), b.w * 0.38f, b.h * 0.38f, s.colour);
     p.disc(b.u(0.8f), b.v(0.42f), b.s() * 0.07f, kInk);
 }
@@ -651,14 +786,17 @@ void ripple(Painter& p, const Box& b, const Style& s) {
     if (n > 2) p.ellipseRing(b.u(0.5f), b.v(0.5f), b.w * 0.25f * k, b.h * 0.22f * k, 2, s.colour);
 }
 void parasol(Painter& p, const Box& b, const Style& s) {
-    p.line({b.u(0.5f), b.v(0.2f)}, {b.u(0.5f), b.v(0.98f)}, std::max(3.0f, b.w * 0.015f), {0.9f, 0.9f, 0.9f, 1});
+    p.line({b.u(0.5f), b.v(0.2f)}, {b.u(0.5f), b.v(0.98f)}, std::max(3.0f, b.w * 0.015f),
+           {0.9f, 0.9f, 0.9f, 1});
     Canvas& c = p.canvas();
     c.fill(b.x, b.y, b.x + b.w, b.v(0.6f), s.colour, [&](float x, float y) {
-        return std::max(sdEllipse({x, y}, {b.u(0.5f), b.v(0.55f)}, b.w * 0.49f, b.h * 0.5f), y - b.v(0.55f));
+        return std::max(sdEllipse({x, y}, {b.u(0.5f), b.v(0.55f)}, b.w * 0.49f, b.h * 0.5f),
+                        y - b.v(0.55f));
     });
     for (int i = 1; i < 6; i += 2)
         c.fill(b.x, b.y, b.x + b.w, b.v(0.6f), shade(s.colour, 1.5f), [&](float x, float y) {
-            float d = std::max(sdEllipse({x, y}, {b.u(0.5f), b.v(0.55f)}, b.w * 0.49f, b.h * 0.5f), y - b.v(0.55f));
+            float d = std::max(sdEllipse({x, y}, {b.u(0.5f), b.v(0.55f)}, b.w * 0.49f, b.h * 0.5f),
+                               y - b.v(0.55f));
             float ang = std::atan2(b.v(0.55f) - y, x - b.u(0.5f)) / kPi * 6;
             return std::max(d, std::abs(ang - i - 0.5f) * 20 - 10);
         });
@@ -674,18 +812,28 @@ void melon(Painter& p, const Box& b, const Style& s) {
             return std::max(sdEllipse({x, y}, centre, rx, ry), y - centre.y);
         });
     }
-    for (int i = 0; i < 4; ++i) p.ellipse(b.u(0.35f + 0.1f * i), b.v(0.9f - 0.35f * k - 0.05f * (i % 2)), 2, 3, kInk);
+    for (int i = 0; i < 4; ++i)
+        p.ellipse(b.u(0.35f + 0.1f * i), b.v(0.9f - 0.35f * k - 0.05f * (i % 2)), 2, 3, kInk);
 }
 void glass(Painter& p, const Box& b, const Style& s) {
-    std::vector<Pt> g{{b.u(0.1f), b.v(0.15f)}, {b.u(0.9f), b.v(0.15f)}, {b.u(0.78f), b.v(0.98f)}, {b.u(0.22f), b.v(0.98f)}};
+    std::vector<Pt> g{{b.u(0.1f), b.v(0.15f)},
+                      {b.u(0.9f), b.v(0.15f)},
+                      {b.u(0.78f), b.v(0.98f)},
+                      {b.u(0.22f), b.v(0.98f)}};
     p.polygon(g, {0.85f, 0.95f, 1, 0.6f});
-    if (s.variant != "empty") p.polygon({{b.u(0.14f), b.v(0.35f)}, {b.u(0.86f), b.v(0.35f)}, {b.u(0.78f), b.v(0.95f)}, {b.u(0.22f), b.v(0.95f)}}, s.colour);
+    if (s.variant != "empty")
+        p.polygon({{b.u(0.14f), b.v(0.35f)},
+                   {b.u(0.86f), b.v(0.35f)},
+                   {b.u(0.78f), b.v(0.95f)},
+                   {b.u(0.22f), b.v(0.95f)}},
+                  s.colour);
     p.line({b.u(0.6f), b.v(0.5f)}, {b.u(0.8f), b.v(0.0f)}, 3, {1, 0.3f, 0.5f, 1});
 }
 void tub(Painter& p, const Box& b, const Style& s) {
     Canvas& c = p.canvas();
     c.fill(b.x, b.y, b.x + b.w, b.y + b.h, s.colour, [&](float x, float y) {
-        return std::max(sdEllipse({x, y}, {b.u(0.5f), b.v(0.3f)}, b.w * 0.48f, b.h * 0.6f), b.v(0.3f) - y);
+        return std::max(sdEllipse({x, y}, {b.u(0.5f), b.v(0.3f)}, b.w * 0.48f, b.h * 0.6f),
+                        b.v(0.3f) - y);
     });
     p.roundRect(b.u(0.01f), b.v(0.22f), b.u(0.99f), b.v(0.36f), b.h * 0.07f, shade(s.colour, 0.8f));
     p.ellipse(b.u(0.5f), b.v(0.28f), b.w * 0.44f, b.h * 0.06f, {0.45f, 0.75f, 1, 1});
@@ -696,8 +844,14 @@ void table(Painter& p, const Box& b, const Style& s) {
     p.rect(b.u(0.8f), b.v(0.3f), b.u(0.88f), b.v(1), shade(s.colour, 0.7f));
 }
 void palmtrunk(Painter& p, const Box& b, const Style& s) {
-    p.polygon({{b.u(0.3f), b.v(1)}, {b.u(0.7f), b.v(1)}, {b.u(0.58f), b.v(0.02f)}, {b.u(0.42f), b.v(0.02f)}}, s.colour);
-    for (int i = 1; i < 12; ++i) p.line({b.u(0.32f + 0.1f * i / 12), b.v(i / 12.0f)}, {b.u(0.68f - 0.1f * i / 12), b.v(i / 12.0f)}, 2, shade(s.colour, 0.7f));
+    p.polygon({{b.u(0.3f), b.v(1)},
+               {b.u(0.7f), b.v(1)},
+               {b.u(0.58f), b.v(0.02f)},
+               {b.u(0.42f), b.v(0.02f)}},
+              s.colour);
+    for (int i = 1; i < 12; ++i)
+        p.line({b.u(0.32f + 0.1f * i / 12), b.v(i / 12.0f)},
+               {b.u(0.68f - 0.1f * i / 12), b.v(i / 12.0f)}, 2, shade(s.colour, 0.7f));
 }
 void fence(Painter& p, const Box& b, const Style& s) {
     int posts = std::max(3, static_cast<int>(b.w / 60));
@@ -705,10 +859,16 @@ void fence(Painter& p, const Box& b, const Style& s) {
     p.rect(b.x, b.v(0.62f), b.x + b.w, b.v(0.74f), shade(s.colour, 0.85f));
     for (int i = 0; i < posts; ++i) {
         float x = b.u((i + 0.5f) / posts);
-        p.polygon({{x - b.w / posts * 0.18f, b.v(1)}, {x + b.w / posts * 0.18f, b.v(1)}, {x + b.w / posts * 0.18f, b.v(0.15f)}, {x, b.v(0.05f)}, {x - b.w / posts * 0.18f, b.v(0.15f)}}, s.colour);
+        p.polygon({{x - b.w / posts * 0.18f, b.v(1)},
+                   {x + b.w / posts * 0.18f, b.v(1)},
+                   {x + b.w / posts * 0.18f, b.v(0.15f)},
+                   {x, b.v(0.05f)},
+                   {x - b.w / posts * 0.18f, b.v(0.15f)}},
+                  s.colour);
         if (s.variant == "snow") p.ellipse(x, b.v(0.08f), b.w / posts * 0.22f, b.h * 0.06f, kWhite);
     }
-    if (s.variant == "gate") p.ellipseRing(b.u(0.5f), b.v(0.35f), b.w * 0.3f, b.h * 0.25f, 4, s.colour);
+    if (s.variant == "gate")
+        p.ellipseRing(b.u(0.5f), b.v(0.35f), b.w * 0.3f, b.h * 0.25f, 4, s.colour);
 }
 void bale(Painter& p, const Box& b, const Style& s) {
     p.roundRect(b.u(0.02f), b.v(0.1f), b.u(0.98f), b.v(0.98f), b.h * 0.3f, s.colour);
@@ -718,13 +878,19 @@ void bale(Painter& p, const Box& b, const Style& s) {
 void wheel(Painter& p, const Box& b, const Style& s) {
     float cx = b.u(0.5f), cy = b.v(0.5f), r = b.s() * 0.44f;
     p.ring(cx, cy, r, b.s() * 0.09f, s.colour);
-    for (int i = 0; i < 8; ++i) p.line({cx, cy}, {cx + r * std::cos(i * kPi / 4), cy + r * std::sin(i * kPi / 4)}, b.s() * 0.04f, s.colour);
+    for (int i = 0; i < 8; ++i)
+        p.line({cx, cy}, {cx + r * std::cos(i * kPi / 4), cy + r * std::sin(i * kPi / 4)},
+               b.s() * 0.04f, s.colour);
     p.disc(cx, cy, b.s() * 0.08f, shade(s.colour, 0.7f));
 }
 void scarecrow(Painter& p, const Box& b, const Style& s) {
     p.line({b.u(0.5f), b.v(1)}, {b.u(0.5f), b.v(0.15f)}, b.w * 0.07f, kBrown);
     p.line({b.u(0.05f), b.v(0.38f)}, {b.u(0.95f), b.v(0.38f)}, b.w * 0.07f, kBrown);
-    p.polygon({{b.u(0.3f), b.v(0.3f)}, {b.u(0.7f), b.v(0.3f)}, {b.u(0.75f), b.v(0.7f)}, {b.u(0.25f), b.v(0.7f)}}, {0.8f, 0.25f, 0.2f, 1});
+    p.polygon({{b.u(0.3f), b.v(0.3f)},
+               {b.u(0.7f), b.v(0.3f)},
+               {b.u(0.75f), b.v(0.7f)},
+               {b.u(0.25f), b.v(0.7f)}},
+              {0.8f, 0.25f, 0.2f, 1});
     p.disc(b.u(0.5f), b.v(0.2f), b.w * 0.16f, {1, 0.85f, 0.6f, 1});
     p.polygon({{b.u(0.25f), b.v(0.1f)}, {b.u(0.75f), b.v(0.1f)}, {b.u(0.5f), b.v(0.0f)}}, s.colour);
 }
@@ -734,31 +900,44 @@ void crop(Painter& p, const Box& b, const Style& s) {
     Rgba stalk = n >= 5 || n <= 1 ? s.colour : kGreen;
     for (int i = 0; i < 4; ++i) {
         float x = b.u(0.2f + 0.2f * i);
-        p.line({x, b.v(1)}, {x + (i - 1.5f) * b.w * 0.05f, b.v(1 - h * (0.85f + 0.15f * (i % 2)))}, std::max(2.0f, b.w * 0.06f), stalk);
-        if (n >= 6) p.ellipse(x + (i - 1.5f) * b.w * 0.05f, b.v(1 - h * (0.85f + 0.15f * (i % 2))), b.w * 0.06f, b.h * 0.08f, shade(s.colour, 0.85f));
+        p.line({x, b.v(1)}, {x + (i - 1.5f) * b.w * 0.05f, b.v(1 - h * (0.85f + 0.15f * (i % 2)))},
+               std::max(2.0f, b.w * 0.06f), stalk);
+        if (n >= 6)
+            p.ellipse(x + (i - 1.5f) * b.w * 0.05f, b.v(1 - h * (0.85f + 0.15f * (i % 2))),
+                      b.w * 0.06f, b.h * 0.08f, shade(s.colour, 0.85f));
     }
 }
 void house(Painter& p, const Box& b, const Style& s) {
     p.rect(b.u(0.12f), b.v(0.45f), b.u(0.88f), b.v(1), s.colour);
-    p.polygon({{b.u(0.02f), b.v(0.48f)}, {b.u(0.5f), b.v(0.05f)}, {b.u(0.98f), b.v(0.48f)}}, s.variant == "snow" ? Rgba{0.97f, 0.98f, 1, 1} : shade(s.colour, 0.6f));
+    p.polygon({{b.u(0.02f), b.v(0.48f)}, {b.u(0.5f), b.v(0.05f)}, {b.u(0.98f), b.v(0.48f)}},
+              s.variant == "snow" ? Rgba{0.97f, 0.98f, 1, 1} : shade(s.colour, 0.6f));
     p.rect(b.u(0.42f), b.v(0.68f), b.u(0.58f), b.v(1), kBrown);
     p.rect(b.u(0.2f), b.v(0.58f), b.u(0.34f), b.v(0.72f), {0.7f, 0.88f, 1, 1});
     p.rect(b.u(0.66f), b.v(0.58f), b.u(0.8f), b.v(0.72f), {0.7f, 0.88f, 1, 1});
 }
 void kennel(Painter& p, const Box& b, const Style& s) {
     p.rect(b.u(0.1f), b.v(0.4f), b.u(0.9f), b.v(1), s.colour);
-    p.polygon({{b.u(0.02f), b.v(0.45f)}, {b.u(0.5f), b.v(0.05f)}, {b.u(0.98f), b.v(0.45f)}}, shade(s.colour, 0.7f));
+    p.polygon({{b.u(0.02f), b.v(0.45f)}, {b.u(0.5f), b.v(0.05f)}, {b.u(0.98f), b.v(0.45f)}},
+              shade(s.colour, 0.7f));
     Canvas& c = p.canvas();
     Rgba door = s.variant == "open" ? Rgba{0.1f, 0.08f, 0.06f, 1} : shade(s.colour, 0.5f);
     c.fill(b.u(0.3f), b.v(0.5f), b.u(0.7f), b.v(1), door, [&](float x, float y) {
-        return std::min(sdCircle({x, y}, {b.u(0.5f), b.v(0.7f)}, b.w * 0.2f), sdRoundRect({x, y}, b.u(0.3f), b.v(0.7f), b.u(0.7f), b.v(1), 0));
+        return std::min(sdCircle({x, y}, {b.u(0.5f), b.v(0.7f)}, b.w * 0.2f),
+                        sdRoundRect({x, y}, b.u(0.3f), b.v(0.7f), b.u(0.7f), b.v(1), 0));
     });
 }
 void slide(Painter& p, const Box& b, const Style& s) {
     p.line({b.u(0.2f), b.v(1)}, {b.u(0.25f), b.v(0.1f)}, b.w * 0.03f, shade(s.colour, 0.6f));
     p.line({b.u(0.35f), b.v(1)}, {b.u(0.38f), b.v(0.1f)}, b.w * 0.03f, shade(s.colour, 0.6f));
-    for (int i = 0; i < 6; ++i) p.line({b.u(0.22f), b.v(0.2f + i * 0.14f)}, {b.u(0.37f), b.v(0.2f + i * 0.14f)}, 3, shade(s.colour, 0.6f));
-    p.polygon({{b.u(0.3f), b.v(0.08f)}, {b.u(0.45f), b.v(0.08f)}, {b.u(0.98f), b.v(0.85f)}, {b.u(0.98f), b.v(1)}, {b.u(0.85f), b.v(1)}}, s.colour);
+    for (int i = 0; i < 6; ++i)
+        p.line({b.u(0.22f), b.v(0.2f + i * 0.14f)}, {b.u(0.37f), b.v(0.2f + i * 0.14f)}, 3,
+               shade(s.colour, 0.6f));
+    p.polygon({{b.u(0.3f), b.v(0.08f)},
+               {b.u(0.45f), b.v(0.08f)},
+               {b.u(0.98f), b.v(0.85f)},
+               {b.u(0.98f), b.v(1)},
+               {b.u(0.85f), b.v(1)}},
+              s.colour);
 }
 void snowball(Painter& p, const Box& b, const Style& s) {
     p.disc(b.u(0.5f), b.v(0.5f), b.s() * 0.47f, {0.78f, 0.86f, 0.96f, 1});
@@ -769,15 +948,21 @@ void snowman(Painter& p, const Box& b, const Style& s) {
     int n = variantNumber(s, 1);
     float k = melt ? std::max(0.15f, 1 - n * 0.14f) : 1;
     Box m = b.inset(0.5f - 0.5f * k, 1 - k, 0.5f + 0.5f * k, 1);
-    if (melt) p.ellipse(b.u(0.5f), b.v(0.96f), b.w * (0.25f + n * 0.04f), b.h * 0.04f, {0.75f, 0.88f, 1, 1});
+    if (melt)
+        p.ellipse(b.u(0.5f), b.v(0.96f), b.w * (0.25f + n * 0.04f), b.h * 0.04f,
+                  {0.75f, 0.88f, 1, 1});
     snowball(p, m.inset(0.1f, 0.55f, 0.9f, 1), s);
     snowball(p, m.inset(0.2f, 0.3f, 0.8f, 0.65f), s);
     snowball(p, m.inset(0.28f, 0.08f, 0.72f, 0.38f), s);
     p.disc(m.u(0.43f), m.v(0.2f), m.s() * 0.025f, kInk);
     p.disc(m.u(0.57f), m.v(0.2f), m.s() * 0.025f, kInk);
-    p.polygon({{m.u(0.5f), m.v(0.23f)}, {m.u(0.68f), m.v(0.26f)}, {m.u(0.5f), m.v(0.28f)}}, {1, 0.5f, 0.1f, 1});
+    p.polygon({{m.u(0.5f), m.v(0.23f)}, {m.u(0.68f), m.v(0.26f)}, {m.u(0.5f), m.v(0.28f)}},
+              {1, 0.5f, 0.1f, 1});
     if (!melt) {
-        const Rgba hats[] = {{0.2f, 0.2f, 0.25f, 1}, {0.85f, 0.2f, 0.2f, 1}, {0.25f, 0.5f, 0.9f, 1}, {0.45f, 0.75f, 0.3f, 1}};
+        const Rgba hats[] = {{0.2f, 0.2f, 0.25f, 1},
+                             {0.85f, 0.2f, 0.2f, 1},
+                             {0.25f, 0.5f, 0.9f, 1},
+                             {0.45f, 0.75f, 0.3f, 1}};
         Rgba h = hats[(n - 1) & 3];
         p.rect(m.u(0.3f), m.v(0.07f), m.u(0.7f), m.v(0.1f), h);
         p.rect(m.u(0.38f), m.v(0.0f), m.u(0.62f), m.v(0.08f), h);
@@ -786,20 +971,23 @@ void snowman(Painter& p, const Box& b, const Style& s) {
 }
 void birdhouse(Painter& p, const Box& b, const Style& s) {
     p.rect(b.u(0.1f), b.v(0.35f), b.u(0.9f), b.v(0.98f), s.colour);
-    p.polygon({{b.u(0.0f), b.v(0.4f)}, {b.u(0.5f), b.v(0.05f)}, {b.u(1), b.v(0.4f)}}, shade(s.colour, 0.6f));
+    p.polygon({{b.u(0.0f), b.v(0.4f)}, {b.u(0.5f), b.v(0.05f)}, {b.u(1), b.v(0.4f)}},
+              shade(s.colour, 0.6f));
     p.disc(b.u(0.5f), b.v(0.55f), b.w * 0.14f, {0.15f, 0.1f, 0.08f, 1});
     p.line({b.u(0.2f), b.v(0.8f)}, {b.u(0.8f), b.v(0.8f)}, 3, kBrown);
 }
 void seeds(Painter& p, const Box& b, const Style& s) {
     if (s.variant.rfind("fall", 0) == 0) {
         int n = variantNumber(s, 1);
-        for (int i = 0; i < 10; ++i) p.disc(b.u(0.2f + 0.6f * hash01(i, n)), b.v(hash01(i, n + 7)), b.s() * 0.08f, s.colour);
+        for (int i = 0; i < 10; ++i)
+            p.disc(b.u(0.2f + 0.6f * hash01(i, n)), b.v(hash01(i, n + 7)), b.s() * 0.08f, s.colour);
         return;
     }
     int n = std::clamp(variantNumber(s, 1), 1, 4);
     p.roundRect(b.u(0.02f), b.v(0.6f), b.u(0.98f), b.v(0.98f), 3, kBrown);
     float fullness = (4 - n) / 3.0f;
-    if (fullness > 0) p.ellipse(b.u(0.5f), b.v(0.62f), b.w * 0.45f * fullness, b.h * 0.55f * fullness, s.colour);
+    if (fullness > 0)
+        p.ellipse(b.u(0.5f), b.v(0.62f), b.w * 0.45f * fullness, b.h * 0.55f * fullness, s.colour);
 }
 void box(Painter& p, const Box& b, const Style& s) {
     p.rect(b.u(0.05f), b.v(0.35f), b.u(0.95f), b.v(0.98f), shade(s.colour, 0.6f));
@@ -808,7 +996,8 @@ void box(Painter& p, const Box& b, const Style& s) {
 }
 void bubble(Painter& p, const Box& b, const Style& s) {
     p.disc(b.u(0.5f), b.v(0.5f), b.s() * 0.47f, withAlpha(s.colour, 0.35f));
-    p.ring(b.u(0.5f), b.v(0.5f), b.s() * 0.46f, std::max(2.0f, b.s() * 0.04f), withAlpha(shade(s.colour, 0.8f), 0.9f));
+    p.ring(b.u(0.5f), b.v(0.5f), b.s() * 0.46f, std::max(2.0f, b.s() * 0.04f),
+           withAlpha(shade(s.colour, 0.8f), 0.9f));
     p.ellipse(b.u(0.35f), b.v(0.3f), b.w * 0.12f, b.h * 0.07f, withAlpha(kWhite, 0.8f));
 }
 void wand(Painter& p, const Box& b, const Style& s) {
@@ -838,7 +1027,8 @@ void item(Painter& p, const Box& b, const Style& s) {
     const std::string& v = s.variant;
     Style x = s;
     x.variant.clear();
-    if (v == "flower") flower(p, b, x);
+    if (v == "flower")
+        flower(p, b, x);
     else if (v == "butterfly") {
         p.ellipse(b.u(0.3f), b.v(0.35f), b.w * 0.22f, b.h * 0.25f, s.colour);
         p.ellipse(b.u(0.7f), b.v(0.35f), b.w * 0.22f, b.h * 0.25f, s.colour);
@@ -849,35 +1039,54 @@ void item(Painter& p, const Box& b, const Style& s) {
         p.rect(b.u(0.4f), b.v(0.45f), b.u(0.6f), b.v(0.95f), {0.96f, 0.92f, 0.82f, 1});
         Canvas& c = p.canvas();
         c.fill(b.x, b.y, b.x + b.w, b.v(0.55f), s.colour, [&](float px, float py) {
-            return std::max(sdEllipse({px, py}, {b.u(0.5f), b.v(0.55f)}, b.w * 0.45f, b.h * 0.45f), py - b.v(0.55f));
+            return std::max(sdEllipse({px, py}, {b.u(0.5f), b.v(0.55f)}, b.w * 0.45f, b.h * 0.45f),
+                            py - b.v(0.55f));
         });
         p.disc(b.u(0.35f), b.v(0.35f), b.s() * 0.06f, kWhite);
         p.disc(b.u(0.6f), b.v(0.25f), b.s() * 0.05f, kWhite);
-    } else if (v == "bird") bird(p, b, x);
-    else if (v == "leaf") leaf(p, b, x);
+    } else if (v == "bird")
+        bird(p, b, x);
+    else if (v == "leaf")
+        leaf(p, b, x);
     else if (v == "shell") {
-        for (int i = 0; i < 5; ++i) p.line({b.u(0.5f), b.v(0.9f)}, {b.u(0.1f + 0.2f * i), b.v(0.25f)}, b.w * 0.14f, i % 2 ? s.colour : shade(s.colour, 0.85f));
-    } else if (v == "starfish" || v == "star") star(p, b, x);
+        for (int i = 0; i < 5; ++i)
+            p.line({b.u(0.5f), b.v(0.9f)}, {b.u(0.1f + 0.2f * i), b.v(0.25f)}, b.w * 0.14f,
+                   i % 2 ? s.colour : shade(s.colour, 0.85f));
+    } else if (v == "starfish" || v == "star")
+        star(p, b, x);
     else if (v == "ball") {
         p.disc(b.u(0.5f), b.v(0.5f), b.s() * 0.45f, s.colour);
         p.rect(b.u(0.05f), b.v(0.44f), b.u(0.95f), b.v(0.56f), kWhite);
     } else if (v == "bucket") {
-        p.polygon({{b.u(0.15f), b.v(0.3f)}, {b.u(0.85f), b.v(0.3f)}, {b.u(0.75f), b.v(0.95f)}, {b.u(0.25f), b.v(0.95f)}}, s.colour);
+        p.polygon({{b.u(0.15f), b.v(0.3f)},
+                   {b.u(0.85f), b.v(0.3f)},
+                   {b.u(0.75f), b.v(0.95f)},
+                   {b.u(0.25f), b.v(0.95f)}},
+                  s.colour);
         p.ellipseRing(b.u(0.5f), b.v(0.3f), b.w * 0.3f, b.h * 0.25f, 3, shade(s.colour, 0.6f));
-    } else if (v == "fish") fish(p, b, x);
+    } else if (v == "fish")
+        fish(p, b, x);
     else if (v == "chick") {
         p.disc(b.u(0.5f), b.v(0.62f), b.s() * 0.32f, s.colour);
         p.disc(b.u(0.5f), b.v(0.3f), b.s() * 0.2f, s.colour);
-        p.polygon({{b.u(0.62f), b.v(0.3f)}, {b.u(0.78f), b.v(0.34f)}, {b.u(0.62f), b.v(0.38f)}}, {1, 0.55f, 0.1f, 1});
+        p.polygon({{b.u(0.62f), b.v(0.3f)}, {b.u(0.78f), b.v(0.34f)}, {b.u(0.62f), b.v(0.38f)}},
+                  {1, 0.55f, 0.1f, 1});
         p.disc(b.u(0.55f), b.v(0.27f), b.s() * 0.03f, kInk);
-    } else if (v == "apple" || v == "pumpkin") fruit(p, b, x);
-    else if (v == "egg") p.blob(b.u(0.5f), b.v(0.55f), b.w * 0.32f, b.h * 0.42f, s.colour, 2);
+    } else if (v == "apple" || v == "pumpkin")
+        fruit(p, b, x);
+    else if (v == "egg")
+        p.blob(b.u(0.5f), b.v(0.55f), b.w * 0.32f, b.h * 0.42f, s.colour, 2);
     else if (v == "carrot") {
-        p.polygon({{b.u(0.3f), b.v(0.25f)}, {b.u(0.7f), b.v(0.25f)}, {b.u(0.5f), b.v(0.98f)}}, s.colour);
-        p.polygon({{b.u(0.4f), b.v(0.25f)}, {b.u(0.5f), b.v(0.02f)}, {b.u(0.6f), b.v(0.25f)}}, kGreen);
-    } else if (v == "snowflake") flake(p, b, x);
-    else if (v == "mitten") garmentShape(p, b, "mitten", s.colour);
-    else if (v == "hat") garmentShape(p, b, "woolcap", s.colour);
+        p.polygon({{b.u(0.3f), b.v(0.25f)}, {b.u(0.7f), b.v(0.25f)}, {b.u(0.5f), b.v(0.98f)}},
+                  s.colour);
+        p.polygon({{b.u(0.4f), b.v(0.25f)}, {b.u(0.5f), b.v(0.02f)}, {b.u(0.6f), b.v(0.25f)}},
+                  kGreen);
+    } else if (v == "snowflake")
+        flake(p, b, x);
+    else if (v == "mitten")
+        garmentShape(p, b, "mitten", s.colour);
+    else if (v == "hat")
+        garmentShape(p, b, "woolcap", s.colour);
     else if (v == "gift") {
         p.rect(b.u(0.12f), b.v(0.3f), b.u(0.88f), b.v(0.95f), s.colour);
         p.rect(b.u(0.44f), b.v(0.3f), b.u(0.56f), b.v(0.95f), {1, 0.85f, 0.2f, 1});
@@ -893,45 +1102,66 @@ void symbolIn(Painter& p, const Box& b, const Style& s, Rgba ink) {
     if (sym.empty()) return;
     float cx = b.u(0.5f), cy = b.v(0.5f), r = b.s() * 0.45f, w = std::max(2.0f, b.s() * 0.12f);
     if (sym == "play") {
-        p.polygon({{cx - r * 0.5f, cy - r * 0.7f}, {cx + r * 0.75f, cy}, {cx - r * 0.5f, cy + r * 0.7f}}, ink);
+        p.polygon(
+            {{cx - r * 0.5f, cy - r * 0.7f}, {cx + r * 0.75f, cy}, {cx - r * 0.5f, cy + r * 0.7f}},
+            ink);
     } else if (sym == "close") {
         p.line({cx - r * 0.6f, cy - r * 0.6f}, {cx + r * 0.6f, cy + r * 0.6f}, w, ink);
         p.line({cx + r * 0.6f, cy - r * 0.6f}, {cx - r * 0.6f, cy + r * 0.6f}, w, ink);
     } else if (sym == "back") {
-        p.polygon({{cx - r * 0.8f, cy}, {cx, cy - r * 0.7f}, {cx, cy - r * 0.3f}, {cx + r * 0.8f, cy - r * 0.3f},
-                   {cx + r * 0.8f, cy + r * 0.3f}, {cx, cy + r * 0.3f}, {cx, cy + r * 0.7f}},
+        p.polygon({{cx - r * 0.8f, cy},
+                   {cx, cy - r * 0.7f},
+                   {cx, cy - r * 0.3f},
+                   {cx + r * 0.8f, cy - r * 0.3f},
+                   {cx + r * 0.8f, cy + r * 0.3f},
+                   {cx, cy + r * 0.3f},
+                   {cx, cy + r * 0.7f}},
                   ink);
     } else if (sym == "home") {
         p.polygon({{cx - r * 0.8f, cy}, {cx, cy - r * 0.8f}, {cx + r * 0.8f, cy}}, ink);
         p.rect(cx - r * 0.55f, cy, cx + r * 0.55f, cy + r * 0.75f, ink);
     } else if (sym == "menu") {
-        for (int i = -1; i <= 1; ++i) p.roundRect(cx - r * 0.7f, cy + i * r * 0.5f - w / 2, cx + r * 0.7f, cy + i * r * 0.5f + w / 2, w / 2, ink);
+        for (int i = -1; i <= 1; ++i)
+            p.roundRect(cx - r * 0.7f, cy + i * r * 0.5f - w / 2, cx + r * 0.7f,
+                        cy + i * r * 0.5f + w / 2, w / 2, ink);
     } else if (sym == "gear") {
         p.star(cx, cy, r * 0.9f, r * 0.65f, 8, ink);
         p.disc(cx, cy, r * 0.3f, shade(s.colour, 1.0f));
     } else if (sym == "share") {
         p.line({cx - r * 0.6f, cy}, {cx + r * 0.5f, cy - r * 0.55f}, w * 0.6f, ink);
         p.line({cx - r * 0.6f, cy}, {cx + r * 0.5f, cy + r * 0.55f}, w * 0.6f, ink);
-        for (Pt q : {Pt{cx - r * 0.6f, cy}, Pt{cx + r * 0.5f, cy - r * 0.55f}, Pt{cx + r * 0.5f, cy + r * 0.55f}}) p.disc(q.x, q.y, r * 0.22f, ink);
+        for (Pt q : {Pt{cx - r * 0.6f, cy}, Pt{cx + r * 0.5f, cy - r * 0.55f},
+                     Pt{cx + r * 0.5f, cy + r * 0.55f}})
+            p.disc(q.x, q.y, r * 0.22f, ink);
     } else if (sym == "sound-on" || sym == "sound-off") {
-        p.polygon({{cx - r * 0.8f, cy - r * 0.3f}, {cx - r * 0.4f, cy - r * 0.3f}, {cx + r * 0.1f, cy - r * 0.75f},
-                   {cx + r * 0.1f, cy + r * 0.75f}, {cx - r * 0.4f, cy + r * 0.3f}, {cx - r * 0.8f, cy + r * 0.3f}},
+        p.polygon({{cx - r * 0.8f, cy - r * 0.3f},
+                   {cx - r * 0.4f, cy - r * 0.3f},
+                   {cx + r * 0.1f, cy - r * 0.75f},
+                   {cx + r * 0.1f, cy + r * 0.75f},
+                   {cx - r * 0.4f, cy + r * 0.3f},
+                   {cx - r * 0.8f, cy + r * 0.3f}},
                   ink);
         if (sym == "sound-on") {
             Canvas& c = p.canvas();
             for (float k : {0.45f, 0.75f})
                 c.fill(cx, cy - r, cx + r, cy + r, ink, [=](float x, float y) {
-                    return std::max(std::abs(sdCircle({x, y}, {cx + r * 0.1f, cy}, r * k)) - w * 0.3f, cx + r * 0.25f - x);
+                    return std::max(
+                        std::abs(sdCircle({x, y}, {cx + r * 0.1f, cy}, r * k)) - w * 0.3f,
+                        cx + r * 0.25f - x);
                 });
         } else {
-            p.line({cx + r * 0.35f, cy - r * 0.35f}, {cx + r * 0.85f, cy + r * 0.35f}, w * 0.6f, ink);
-            p.line({cx + r * 0.85f, cy - r * 0.35f}, {cx + r * 0.35f, cy + r * 0.35f}, w * 0.6f, ink);
+            p.line({cx + r * 0.35f, cy - r * 0.35f}, {cx + r * 0.85f, cy + r * 0.35f}, w * 0.6f,
+                   ink);
+            p.line({cx + r * 0.85f, cy - r * 0.35f}, {cx + r * 0.35f, cy + r * 0.35f}, w * 0.6f,
+                   ink);
         }
     } else if (sym == "voice-on" || sym == "voice-off") {
         p.roundRect(cx - r * 0.3f, cy - r * 0.8f, cx + r * 0.3f, cy + r * 0.2f, r * 0.3f, ink);
         p.line({cx, cy + r * 0.35f}, {cx, cy + r * 0.8f}, w * 0.6f, ink);
         p.line({cx - r * 0.4f, cy + r * 0.8f}, {cx + r * 0.4f, cy + r * 0.8f}, w * 0.6f, ink);
-        if (sym == "voice-off") p.line({cx - r * 0.8f, cy - r * 0.8f}, {cx + r * 0.8f, cy + r * 0.8f}, w * 0.6f, {0.9f, 0.2f, 0.2f, 1});
+        if (sym == "voice-off")
+            p.line({cx - r * 0.8f, cy - r * 0.8f}, {cx + r * 0.8f, cy + r * 0.8f}, w * 0.6f,
+                   {0.9f, 0.2f, 0.2f, 1});
     } else if (sym == "puzzle") {
         p.rect(cx - r * 0.6f, cy - r * 0.4f, cx + r * 0.6f, cy + r * 0.7f, ink);
         p.disc(cx, cy - r * 0.5f, r * 0.28f, ink);
@@ -941,9 +1171,12 @@ void symbolIn(Painter& p, const Box& b, const Style& s, Rgba ink) {
         inner.symbol.clear();
         inner.asset = nullptr;
         inner.variant = sym == "shirt" ? "shirt" : "";
-        if (sym == "bubble") inner.colour = {0.75f, 0.95f, 1, 1};
-        else if (sym == "chair" || sym == "swim") inner.colour = {0.3f, 0.6f, 0.95f, 1};
-        else inner.colour = ink.r > 0.9f && ink.g > 0.9f ? kWhite : s.colour;
+        if (sym == "bubble")
+            inner.colour = {0.75f, 0.95f, 1, 1};
+        else if (sym == "chair" || sym == "swim")
+            inner.colour = {0.3f, 0.6f, 0.95f, 1};
+        else
+            inner.colour = ink.r > 0.9f && ink.g > 0.9f ? kWhite : s.colour;
         drawNamed(p, b, sym == "swim" ? "waves" : sym == "shirt" ? "garment" : sym, inner);
     } else if (s.text) {
         s.text(b, sym, ink);
@@ -957,11 +1190,13 @@ bool rectFrom(const Asset* a, const char* key, float out[4], std::string& error)
         error = std::string("needs ") + key + "=x0,y0,x1,y1";
         return false;
     }
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(v[i]);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<float>(v[i]);
     return true;
 }
 
-bool pictureLook(Painter& p, const Box&, const std::string& look, const Style& s, std::string& error) {
+bool pictureLook(Painter& p, const Box&, const std::string& look, const Style& s,
+                 std::string& error) {
     const Asset* a = s.asset;
     std::string pic = a ? a->get("picture") : "";
     if (!isPicture(pic)) {
@@ -972,7 +1207,8 @@ bool pictureLook(Painter& p, const Box&, const std::string& look, const Style& s
     if (look == "picture") {
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x)
-                c.at(x, y) = pictureColour(pic, (x + 0.5f) / c.width(), 1 - (y + 0.5f) / c.height());
+                c.at(x, y) =
+                    pictureColour(pic, (x + 0.5f) / c.width(), 1 - (y + 0.5f) / c.height());
         return true;
     }
     float fr[4];
@@ -1001,7 +1237,8 @@ bool pictureLook(Painter& p, const Box&, const std::string& look, const Style& s
     }
     std::string style = a->get("style", "colour");
     bool icon = style == "icon";
-    float left = static_cast<float>(at[0]) - c.width() / 2.0f, top = static_cast<float>(at[1]) + c.height() / 2.0f;
+    float left = static_cast<float>(at[0]) - c.width() / 2.0f,
+          top = static_cast<float>(at[1]) + c.height() / 2.0f;
     const float edge = icon ? 2.0f : 3.0f;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
@@ -1055,7 +1292,8 @@ bool orbitLook(Painter& p, const Box& b, const Style& s, std::string& error) {
     }
     std::vector<Point> curve = closedSpline(path, 12);
     auto toPx = [&](Point q) {
-        return Pt{b.u(0.5f) + static_cast<float>(q.x - at[0]), b.v(0.5f) - static_cast<float>(q.y - at[1])};
+        return Pt{b.u(0.5f) + static_cast<float>(q.x - at[0]),
+                  b.v(0.5f) - static_cast<float>(q.y - at[1])};
     };
     for (size_t i = 0; i < curve.size(); i += 2)
         p.line(toPx(curve[i]), toPx(curve[(i + 1) % curve.size()]), 3, withAlpha(s.colour, 0.85f));
@@ -1064,29 +1302,97 @@ bool orbitLook(Painter& p, const Box& b, const Style& s, std::string& error) {
 
 const std::map<std::string, Look, std::less<>>& table() {
     static const std::map<std::string, Look, std::less<>> looks = {
-        {"sky", sky},         {"ground", ground},       {"scene", scene},         {"stars", stars},
-        {"fill", fill},       {"ellipse", ellipse},     {"disc", disc},           {"softdot", softdot},
-        {"roundrect", roundrect}, {"panel", panel},     {"frame", frame},         {"card", card},
-        {"button", button},   {"ring", ring},           {"star", star},           {"flake", flake},
-        {"leaf", leaf},       {"drop", drop},           {"cloud", cloud},         {"stormcloud", stormcloud},
-        {"bolt", bolt},       {"arrow", arrow},         {"tree", tree},           {"crown", crown},
-        {"trunk", trunk},     {"stem", stem},           {"flower", flower},       {"bud", bud},
-        {"fruit", fruit},     {"hand", hand},           {"mound", mound},         {"roots", roots},
-        {"can", can},         {"basket", basket},       {"season", season},       {"sun", sun},
-        {"rays", rays},       {"earth", earth},         {"moon", moon},           {"mountain", mountain},
-        {"rainbow", rainbow}, {"stone", stone},         {"waves", waves},         {"river", river},
-        {"sea", sea},         {"pond", pond},           {"body", body},           {"garment", garment},
-        {"skyline", skyline}, {"fountain", fountain},   {"jet", jet},             {"duck", duck},
-        {"boat", boat},       {"bench", bench},         {"chair", chair},         {"frog", frog},
-        {"bridge", bridge},   {"bird", bird},           {"grass", grass},         {"umbrella", umbrella},
-        {"snowcap", snowcap}, {"bush", bush},           {"ice", ice},             {"plant", plant},
-        {"fish", fish},       {"ripple", ripple},       {"parasol", parasol},     {"melon", melon},
-        {"glass", glass},     {"tub", tub},             {"table", table},         {"palmtrunk", palmtrunk},
-        {"fence", fence},     {"bale", bale},           {"wheel", wheel},         {"scarecrow", scarecrow},
-        {"crop", crop},       {"house", house},         {"kennel", kennel},       {"slide", slide},
-        {"snowball", snowball}, {"snowman", snowman},   {"birdhouse", birdhouse}, {"seeds", seeds},
-        {"box", box},         {"bubble", bubble},       {"wand", wand},           {"leafboard", leafboard},
-        {"cart", cart},       {"blank", blank},         {"item", item},
+        {"sky", sky},
+        {"ground", ground},
+        {"scene", scene},
+        {"stars", stars},
+        {"fill", fill},
+        {"ellipse", ellipse},
+        {"disc", disc},
+        {"softdot", softdot},
+        {"roundrect", roundrect},
+        {"panel", panel},
+        {"frame", frame},
+        {"card", card},
+        {"button", button},
+        {"ring", ring},
+        {"star", star},
+        {"flake", flake},
+        {"leaf", leaf},
+        {"drop", drop},
+        {"cloud", cloud},
+        {"stormcloud", stormcloud},
+        {"bolt", bolt},
+        {"arrow", arrow},
+        {"tree", tree},
+        {"crown", crown},
+        {"trunk", trunk},
+        {"stem", stem},
+        {"flower", flower},
+        {"bud", bud},
+        {"fruit", fruit},
+        {"hand", hand},
+        {"mound", mound},
+        {"roots", roots},
+        {"can", can},
+        {"basket", basket},
+        {"season", season},
+        {"sun", sun},
+        {"rays", rays},
+        {"earth", earth},
+        {"moon", moon},
+        {"mountain", mountain},
+        {"rainbow", rainbow},
+        {"stone", stone},
+        {"waves", waves},
+        {"river", river},
+        {"sea", sea},
+        {"pond", pond},
+        {"body", body},
+        {"garment", garment},
+        {"skyline", skyline},
+        {"fountain", fountain},
+        {"jet", jet},
+        {"duck", duck},
+        {"boat", boat},
+        {"bench", bench},
+        {"chair", chair},
+        {"frog", frog},
+        {"bridge", bridge},
+        {"bird", bird},
+        {"grass", grass},
+        {"umbrella", umbrella},
+        {"snowcap", snowcap},
+        {"bush", bush},
+        {"ice", ice},
+        {"plant", plant},
+        {"fish", fish},
+        {"ripple", ripple},
+        {"parasol", parasol},
+        {"melon", melon},
+        {"glass", glass},
+        {"tub", tub},
+        {"table", table},
+        {"palmtrunk", palmtrunk},
+        {"fence", fence},
+        {"bale", bale},
+        {"wheel", wheel},
+        {"scarecrow", scarecrow},
+        {"crop", crop},
+        {"house", house},
+        {"kennel", kennel},
+        {"slide", slide},
+        {"snowball", snowball},
+        {"snowman", snowman},
+        {"birdhouse", birdhouse},
+        {"seeds", seeds},
+        {"box", box},
+        {"bubble", bubble},
+        {"wand", wand},
+        {"leafboard", leafboard},
+        {"cart", cart},
+        {"blank", blank},
+        {"item", item},
     };
     return looks;
 }
@@ -1103,8 +1409,10 @@ bool isLook(const std::string& look) {
            look == "hole" || look == "orbit";
 }
 
-bool drawLook(Painter& p, Box box, const std::string& look, const Style& style, std::string& error) {
-    if (look == "tile" || look == "piece" || look == "picture") return pictureLook(p, box, look, style, error);
+bool drawLook(Painter& p, Box box, const std::string& look, const Style& style,
+              std::string& error) {
+    if (look == "tile" || look == "piece" || look == "picture")
+        return pictureLook(p, box, look, style, error);
     if (look == "hole") return holeLook(p, box, style, error);
     if (look == "orbit") return orbitLook(p, box, style, error);
     auto it = table().find(look);

@@ -10,8 +10,10 @@ namespace assetkit {
 
 std::string trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\r' || s[b] == '\n')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+    while (b < e && (s[b] == ' ' || s[b] == '\r' || s[b] == '\n'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\r' || s[e - 1] == '\n'))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -121,8 +123,8 @@ bool Manifest::parse(std::string_view text, const std::string& origin,
             continue;
         }
         if (fields.size() < 2 || fields.size() > 5) {
-            fail(lineNo, "expected 2 to 5 tab-separated fields, found " +
-                             std::to_string(fields.size()));
+            fail(lineNo,
+                 "expected 2 to 5 tab-separated fields, found " + std::to_string(fields.size()));
             continue;
         }
         fields.resize(5);

@@ -48,9 +48,9 @@ struct Asset {
 };
 
 /// The kinds a row may have, in the order the report lists them.
-inline constexpr std::string_view kKinds[] = {"image", "skeleton", "atlas",  "particle",
-                                              "shapes", "dictionary", "text", "font",
-                                              "sound", "other"};
+inline constexpr std::string_view kKinds[] = {"image",  "skeleton",   "atlas", "particle",
+                                              "shapes", "dictionary", "text",  "font",
+                                              "sound",  "other"};
 
 class Manifest {
   public:

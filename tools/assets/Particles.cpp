@@ -15,9 +15,11 @@ namespace {
 // The emitter values of one style; colours come from the row.
 struct Emitter {
     int max = 50;
-    double duration = -1, life = 1, lifeVar = 0.3, angle = 90, angleVar = 20, speed = 60, speedVar = 20;
+    double duration = -1, life = 1, lifeVar = 0.3, angle = 90, angleVar = 20, speed = 60,
+           speedVar = 20;
     double gravityX = 0, gravityY = 0, radial = 0, tangential = 0, tangentialVar = 0;
-    double posVarX = 10, posVarY = 10, size = 20, sizeVar = 6, endSize = 6, spin = 0, spinVar = 0, endSpin = 0, endSpinVar = 0;
+    double posVarX = 10, posVarY = 10, size = 20, sizeVar = 6, endSize = 6, spin = 0, spinVar = 0,
+           endSpin = 0, endSpinVar = 0;
     double alpha = 1, endAlpha = 0, colourVar = 0.1;
     bool additive = false;
 };
@@ -27,62 +29,86 @@ const std::map<std::string, Emitter>& styles() {
         std::map<std::string, Emitter> m;
         Emitter e;
         e = {};
-        e.max = 40, e.life = 2, e.lifeVar = 1, e.angleVar = 180, e.speed = 5, e.speedVar = 5, e.posVarX = 512, e.posVarY = 384;
+        e.max = 40, e.life = 2, e.lifeVar = 1, e.angleVar = 180, e.speed = 5, e.speedVar = 5,
+        e.posVarX = 512, e.posVarY = 384;
         e.size = 12, e.sizeVar = 8, e.endSize = 2, e.alpha = 0.9, e.additive = true;
         m["twinkle"] = e;
         e = {};
-        e.max = 8, e.life = 25, e.lifeVar = 5, e.angle = 180, e.angleVar = 3, e.speed = 45, e.speedVar = 10, e.posVarX = 10, e.posVarY = 120;
-        e.size = 180, e.sizeVar = 60, e.endSize = 200, e.alpha = 0.85, e.endAlpha = 0.75, e.colourVar = 0;
+        e.max = 8, e.life = 25, e.lifeVar = 5, e.angle = 180, e.angleVar = 3, e.speed = 45,
+        e.speedVar = 10, e.posVarX = 10, e.posVarY = 120;
+        e.size = 180, e.sizeVar = 60, e.endSize = 200, e.alpha = 0.85, e.endAlpha = 0.75,
+        e.colourVar = 0;
         m["clouds"] = e;
         e = {};
-        e.max = 150, e.life = 8, e.lifeVar = 2, e.angle = 270, e.angleVar = 15, e.speed = 60, e.speedVar = 20, e.gravityY = -10;
-        e.posVarX = 600, e.posVarY = 10, e.size = 14, e.sizeVar = 8, e.endSize = 10, e.endAlpha = 0.6, e.spinVar = 180, e.endSpin = 180, e.colourVar = 0;
+        e.max = 150, e.life = 8, e.lifeVar = 2, e.angle = 270, e.angleVar = 15, e.speed = 60,
+        e.speedVar = 20, e.gravityY = -10;
+        e.posVarX = 600, e.posVarY = 10, e.size = 14, e.sizeVar = 8, e.endSize = 10,
+        e.endAlpha = 0.6, e.spinVar = 180, e.endSpin = 180, e.colourVar = 0;
         m["snow"] = e;
         e = {};
-        e.max = 200, e.life = 1.2, e.lifeVar = 0.2, e.angle = 265, e.angleVar = 3, e.speed = 500, e.speedVar = 80;
-        e.posVarX = 200, e.posVarY = 10, e.size = 12, e.sizeVar = 4, e.endSize = 10, e.alpha = 0.9, e.endAlpha = 0.7, e.colourVar = 0;
+        e.max = 200, e.life = 1.2, e.lifeVar = 0.2, e.angle = 265, e.angleVar = 3, e.speed = 500,
+        e.speedVar = 80;
+        e.posVarX = 200, e.posVarY = 10, e.size = 12, e.sizeVar = 4, e.endSize = 10, e.alpha = 0.9,
+        e.endAlpha = 0.7, e.colourVar = 0;
         m["rain"] = e;
         e = {};
-        e.max = 30, e.life = 1, e.lifeVar = 0.4, e.angleVar = 180, e.speed = 30, e.speedVar = 15, e.posVarX = 40, e.posVarY = 60;
-        e.size = 16, e.sizeVar = 8, e.endSize = 4, e.spinVar = 180, e.endSpin = 180, e.additive = true;
+        e.max = 30, e.life = 1, e.lifeVar = 0.4, e.angleVar = 180, e.speed = 30, e.speedVar = 15,
+        e.posVarX = 40, e.posVarY = 60;
+        e.size = 16, e.sizeVar = 8, e.endSize = 4, e.spinVar = 180, e.endSpin = 180,
+        e.additive = true;
         m["sparkle"] = e;
         e.max = 50, e.posVarX = 120, e.posVarY = 120;
         m["sparkle-wide"] = e;
         e = {};
-        e.max = 80, e.duration = 0.3, e.life = 0.8, e.lifeVar = 0.3, e.angleVar = 180, e.speed = 220, e.speedVar = 80, e.gravityY = -300;
-        e.posVarX = 5, e.posVarY = 5, e.size = 24, e.sizeVar = 8, e.endSize = 6, e.spinVar = 180, e.endSpin = 360, e.colourVar = 0.3, e.additive = true;
+        e.max = 80, e.duration = 0.3, e.life = 0.8, e.lifeVar = 0.3, e.angleVar = 180,
+        e.speed = 220, e.speedVar = 80, e.gravityY = -300;
+        e.posVarX = 5, e.posVarY = 5, e.size = 24, e.sizeVar = 8, e.endSize = 6, e.spinVar = 180,
+        e.endSpin = 360, e.colourVar = 0.3, e.additive = true;
         m["burst"] = e;
         e = {};
-        e.max = 300, e.duration = 1.5, e.life = 2.5, e.lifeVar = 0.5, e.angle = 270, e.angleVar = 40, e.speed = 300, e.speedVar = 100;
-        e.gravityY = -250, e.posVarX = 400, e.posVarY = 10, e.size = 24, e.sizeVar = 8, e.endSize = 16, e.spinVar = 180, e.endSpin = 360;
+        e.max = 300, e.duration = 1.5, e.life = 2.5, e.lifeVar = 0.5, e.angle = 270,
+        e.angleVar = 40, e.speed = 300, e.speedVar = 100;
+        e.gravityY = -250, e.posVarX = 400, e.posVarY = 10, e.size = 24, e.sizeVar = 8,
+        e.endSize = 16, e.spinVar = 180, e.endSpin = 360;
         e.endSpinVar = 180, e.endAlpha = 0.2, e.colourVar = 0.5;
         m["complete"] = e;
         e = {};
-        e.max = 25, e.life = 6, e.lifeVar = 2, e.angle = 270, e.angleVar = 20, e.speed = 50, e.speedVar = 20, e.tangential = 10;
-        e.tangentialVar = 20, e.posVarX = 250, e.posVarY = 20, e.size = 24, e.sizeVar = 8, e.endSize = 20, e.spinVar = 180, e.endSpin = 360;
+        e.max = 25, e.life = 6, e.lifeVar = 2, e.angle = 270, e.angleVar = 20, e.speed = 50,
+        e.speedVar = 20, e.tangential = 10;
+        e.tangentialVar = 20, e.posVarX = 250, e.posVarY = 20, e.size = 24, e.sizeVar = 8,
+        e.endSize = 20, e.spinVar = 180, e.endSpin = 360;
         e.endSpinVar = 180, e.endAlpha = 0.5, e.colourVar = 0.15;
         m["leaves"] = e;
         e = {};
-        e.max = 30, e.duration = 0.4, e.life = 1.8, e.lifeVar = 0.4, e.angle = 270, e.angleVar = 60, e.speed = 120, e.speedVar = 40;
-        e.gravityY = -150, e.posVarX = 60, e.posVarY = 30, e.size = 28, e.sizeVar = 8, e.endSize = 24, e.spinVar = 180, e.endSpin = 360, e.colourVar = 0.15;
+        e.max = 30, e.duration = 0.4, e.life = 1.8, e.lifeVar = 0.4, e.angle = 270, e.angleVar = 60,
+        e.speed = 120, e.speedVar = 40;
+        e.gravityY = -150, e.posVarX = 60, e.posVarY = 30, e.size = 28, e.sizeVar = 8,
+        e.endSize = 24, e.spinVar = 180, e.endSpin = 360, e.colourVar = 0.15;
         m["leaves-burst"] = e;
         e = {};
-        e.max = 60, e.life = 3, e.lifeVar = 1, e.angle = 90, e.angleVar = 15, e.speed = 60, e.speedVar = 20, e.posVarX = 120, e.posVarY = 10;
+        e.max = 60, e.life = 3, e.lifeVar = 1, e.angle = 90, e.angleVar = 15, e.speed = 60,
+        e.speedVar = 20, e.posVarX = 120, e.posVarY = 10;
         e.size = 30, e.sizeVar = 10, e.endSize = 60, e.alpha = 0.6, e.colourVar = 0.05;
         m["evaporation"] = e;
         e = {};
-        e.max = 30, e.duration = 0.25, e.life = 0.6, e.lifeVar = 0.2, e.angleVar = 180, e.speed = 150, e.speedVar = 60, e.posVarX = 4, e.posVarY = 4;
+        e.max = 30, e.duration = 0.25, e.life = 0.6, e.lifeVar = 0.2, e.angleVar = 180,
+        e.speed = 150, e.speedVar = 60, e.posVarX = 4, e.posVarY = 4;
         e.size = 20, e.sizeVar = 8, e.endSize = 4, e.alpha = 0.9, e.colourVar = 0.1;
         m["bubbles"] = e;
         e = {};
-        e.max = 40, e.duration = 0.5, e.life = 1, e.lifeVar = 0.3, e.angle = 90, e.angleVar = 50, e.speed = 150, e.speedVar = 50, e.gravityY = -200;
-        e.posVarX = 10, e.posVarY = 5, e.size = 14, e.sizeVar = 4, e.endSize = 10, e.spinVar = 180, e.endSpin = 360, e.colourVar = 0.1;
+        e.max = 40, e.duration = 0.5, e.life = 1, e.lifeVar = 0.3, e.angle = 90, e.angleVar = 50,
+        e.speed = 150, e.speedVar = 50, e.gravityY = -200;
+        e.posVarX = 10, e.posVarY = 5, e.size = 14, e.sizeVar = 4, e.endSize = 10, e.spinVar = 180,
+        e.endSpin = 360, e.colourVar = 0.1;
         m["chaff"] = e;
-        e.max = 30, e.duration = 0.6, e.life = 0.8, e.lifeVar = 0.2, e.angleVar = 60, e.speed = 100, e.speedVar = 40, e.gravityY = -250, e.size = 10;
+        e.max = 30, e.duration = 0.6, e.life = 0.8, e.lifeVar = 0.2, e.angleVar = 60, e.speed = 100,
+        e.speedVar = 40, e.gravityY = -250, e.size = 10;
         m["crumbs"] = e;
         e = {};
-        e.max = 120, e.life = 0.8, e.lifeVar = 0.2, e.angle = 250, e.angleVar = 8, e.speed = 150, e.speedVar = 30, e.gravityY = -400;
-        e.posVarX = 4, e.posVarY = 4, e.size = 12, e.sizeVar = 4, e.endSize = 8, e.alpha = 0.9, e.endAlpha = 0.5, e.colourVar = 0.05;
+        e.max = 120, e.life = 0.8, e.lifeVar = 0.2, e.angle = 250, e.angleVar = 8, e.speed = 150,
+        e.speedVar = 30, e.gravityY = -400;
+        e.posVarX = 4, e.posVarY = 4, e.size = 12, e.sizeVar = 4, e.endSize = 8, e.alpha = 0.9,
+        e.endAlpha = 0.5, e.colourVar = 0.05;
         m["water"] = e;
         return m;
     }();
@@ -96,7 +122,8 @@ const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123
 std::string base64(const std::vector<uint8_t>& b) {
     std::string out;
     for (size_t i = 0; i < b.size(); i += 3) {
-        unsigned v = b[i] << 16 | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
+        unsigned v =
+            b[i] << 16 | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
         out += kBase64[(v >> 18) & 63];
         out += kBase64[(v >> 12) & 63];
         out += i + 1 < b.size() ? kBase64[(v >> 6) & 63] : '=';
@@ -127,7 +154,8 @@ std::vector<uint8_t> unbase64(const std::string& text) {
 std::vector<uint8_t> gzip(const std::vector<uint8_t>& bytes) {
     z_stream z{};
     std::vector<uint8_t> out(compressBound(bytes.size()) + 64);
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
     z.next_in = const_cast<Bytef*>(bytes.data());
     z.avail_in = static_cast<uInt>(bytes.size());
     z.next_out = out.data();
@@ -159,7 +187,8 @@ std::vector<uint8_t> inflateAny(const std::vector<uint8_t>& bytes) {
     return rc == Z_STREAM_END ? out : bytes;
 }
 
-bool buildParticle(const Asset& a, const std::vector<uint8_t>& texturePng, std::string& plist, std::string& error) {
+bool buildParticle(const Asset& a, const std::vector<uint8_t>& texturePng, std::string& plist,
+                   std::string& error) {
     auto it = styles().find(a.get("style"));
     if (it == styles().end()) {
         error = "unknown particle style \"" + a.get("style") + "\"";

@@ -13,7 +13,8 @@ namespace assetkit {
 
 /// The plist text for particle row `a`, embedding `texturePng` (the PNG bytes of its texture).
 /// Returns false with a reason for an unknown style.
-bool buildParticle(const Asset& a, const std::vector<uint8_t>& texturePng, std::string& plist, std::string& error);
+bool buildParticle(const Asset& a, const std::vector<uint8_t>& texturePng, std::string& plist,
+                   std::string& error);
 
 std::string base64(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> gzip(const std::vector<uint8_t>& bytes);

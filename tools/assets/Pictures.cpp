@@ -26,12 +26,15 @@ bool inTriangle(float u, float v, float cu, float base, float halfWidth, float t
 Rgba hex(unsigned v) {
     return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1};
 }
-Rgba sky(float v, unsigned top, unsigned bottom) { return mix(hex(bottom), hex(top), v); }
+Rgba sky(float v, unsigned top, unsigned bottom) {
+    return mix(hex(bottom), hex(top), v);
+}
 
 Rgba nature(float u, float v) {
     if (inCircle(u, v, 0.84f, 0.86f, 0.08f)) return hex(0xffd23c);
     if (v > 0.55f + 0.05f * std::sin(u * 9)) {
-        if (inEllipse(u, v, 0.3f, 0.85f, 0.09f, 0.05f) || inEllipse(u, v, 0.36f, 0.87f, 0.07f, 0.05f))
+        if (inEllipse(u, v, 0.3f, 0.85f, 0.09f, 0.05f) ||
+            inEllipse(u, v, 0.36f, 0.87f, 0.07f, 0.05f))
             return hex(0xffffff);
         return sky(v, 0x4aa8f0, 0xbfe6ff);
     }
@@ -49,10 +52,12 @@ Rgba nature(float u, float v) {
 Rgba beach(float u, float v) {
     if (inCircle(u, v, 0.2f, 0.85f, 0.08f)) return hex(0xffc820);
     if (v > 0.62f) return sky(v, 0x3a9ef0, 0xcfeeff);
-    if (v > 0.42f + 0.015f * std::sin(u * 30)) return mix(hex(0x1a6ab0), hex(0x3aa0e6), (v - 0.42f) / 0.2f);
+    if (v > 0.42f + 0.015f * std::sin(u * 30))
+        return mix(hex(0x1a6ab0), hex(0x3aa0e6), (v - 0.42f) / 0.2f);
     if (inTriangle(u, v, 0.66f, 0.38f, 0.12f, 0.58f)) return hex(0xe04a4a);
     if (std::abs(u - 0.66f) < 0.006f && v > 0.15f && v < 0.4f) return hex(0x8a5a32);
-    if (std::abs(u - 0.88f + (v - 0.1f) * 0.1f) < 0.012f && v > 0.1f && v < 0.55f) return hex(0xa06a30);
+    if (std::abs(u - 0.88f + (v - 0.1f) * 0.1f) < 0.012f && v > 0.1f && v < 0.55f)
+        return hex(0xa06a30);
     if (inEllipse(u, v, 0.89f, 0.57f, 0.09f, 0.04f)) return hex(0x3f9f3a);
     if (inCircle(u, v, 0.3f, 0.15f, 0.05f)) return hex(0xff7a3d);
     return mix(hex(0xe8c880), hex(0xf4dc9a), v / 0.42f);

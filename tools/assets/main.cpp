@@ -39,15 +39,19 @@ int main(int argc, char** argv) {
     int threads = 0;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--manifest" && i + 1 < argc) manifestPath = argv[++i];
-        else if (arg == "--threads" && i + 1 < argc && command == "make") threads = std::atoi(argv[++i]);
-        else return usage();
+        if (arg == "--manifest" && i + 1 < argc)
+            manifestPath = argv[++i];
+        else if (arg == "--threads" && i + 1 < argc && command == "make")
+            threads = std::atoi(argv[++i]);
+        else
+            return usage();
     }
     if (command != "make" && command != "check") return usage();
     assetkit::Manifest manifest;
     std::vector<std::string> errors;
     if (!manifest.load(manifestPath, errors)) {
-        for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
     if (command == "make") {
@@ -55,14 +59,18 @@ int main(int argc, char** argv) {
         assetkit::KitOptions options;
         options.threads = threads;
         assetkit::KitReport r = assetkit::makeKit(manifest, dir, options);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (const std::string& e : r.errors) std::fprintf(stderr, "florimo-assets: %s\n", e.c_str());
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const std::string& e : r.errors)
+            std::fprintf(stderr, "florimo-assets: %s\n", e.c_str());
         std::map<std::string, int> kinds;
-        for (const assetkit::Asset& a : manifest.assets()) ++kinds[a.kind];
+        for (const assetkit::Asset& a : manifest.assets())
+            ++kinds[a.kind];
         std::string summary;
-        for (const auto& [kind, n] : kinds) summary += " " + std::to_string(n) + " " + kind;
-        std::printf("florimo-assets: %d files in %s (%.1f MiB) in %.1f s; rows:%s\n", r.files, dir.c_str(),
-                    folderBytes(dir) / 1048576.0, seconds, summary.c_str());
+        for (const auto& [kind, n] : kinds)
+            summary += " " + std::to_string(n) + " " + kind;
+        std::printf("florimo-assets: %d files in %s (%.1f MiB) in %.1f s; rows:%s\n", r.files,
+                    dir.c_str(), folderBytes(dir) / 1048576.0, seconds, summary.c_str());
         return r.errors.empty() ? 0 : 1;
     }
     if (!std::filesystem::is_directory(dir)) {
@@ -70,7 +78,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<assetkit::Problem> problems = assetkit::checkKit(manifest, dir);
-    for (const assetkit::Problem& p : problems) std::printf("%s: %s\n", p.file.c_str(), p.reason.c_str());
+    for (const assetkit::Problem& p : problems)
+        std::printf("%s: %s\n", p.file.c_str(), p.reason.c_str());
     if (problems.empty()) std::printf("florimo-assets: %s is complete\n", dir.c_str());
     return problems.empty() ? 0 : 1;
 }
