@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/assets/Kit.h"
 #include "tools/assets/Manifest.h"
 
@@ -26,12 +28,15 @@ inline const assetkit::Manifest& realManifest() {
     return m;
 }
 
-/// A fresh, empty folder under the test scratch area; removed with the object.
+/// A fresh, empty folder under the test scratch area, private to this process; removed with
+/// the object.
 class ScratchDir {
   public:
     explicit ScratchDir(const std::string& name) {
         const char* base = std::getenv("FLORIMO_TEST_TMP");
-        path_ = fs::path(base ? base : fs::temp_directory_path().string()) / ("assets-" + name);
+        // ctest runs tests as parallel processes: each process keeps to its own folders.
+        path_ = fs::path(base ? base : fs::temp_directory_path().string()) /
+                ("assets-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
