@@ -7,12 +7,13 @@
 #include <simdjson.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <pugixml.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -176,6 +177,42 @@ pugi::xml_node dictValue(pugi::xml_node dict, const char* key) {
     return {};
 }
 
+// "{x,y}" with two numbers.
+bool isPointString(const char* s) {
+    char* end = nullptr;
+    while (*s == ' ')
+        ++s;
+    if (*s++ != '{') return false;
+    std::strtod(s, &end);
+    if (end == s) return false;
+    s = end;
+    while (*s == ' ')
+        ++s;
+    if (*s++ != ',') return false;
+    std::strtod(s, &end);
+    if (end == s) return false;
+    s = end;
+    while (*s == ' ')
+        ++s;
+    return *s == '}' && s[1] == 0;
+}
+
+// Matches `name` against a printf pattern cut into literal text and conversions:
+// 'd' stands for one or more digits, 's' for one or more characters.
+bool matchPattern(const std::vector<std::pair<char, std::string>>& parts, size_t part,
+                  const std::string& name, size_t pos) {
+    if (part == parts.size()) return pos == name.size();
+    const auto& [kind, text] = parts[part];
+    if (kind == 'l')
+        return name.compare(pos, text.size(), text) == 0 &&
+               matchPattern(parts, part + 1, name, pos + text.size());
+    for (size_t end = pos + 1; end <= name.size(); ++end) {
+        if (kind == 'd' && !std::isdigit(static_cast<unsigned char>(name[end - 1]))) return false;
+        if (matchPattern(parts, part + 1, name, end)) return true;
+    }
+    return false;
+}
+
 struct Checker {
     const Manifest& m;
     fs::path dir;
@@ -328,14 +365,12 @@ struct Checker {
         if (!body) return add(a.name, "lacks the body \"" + a.get("body") + "\"");
         pugi::xml_node fixtures = dictValue(body, "fixtures");
         int polygons = 0;
-        static const std::regex point(R"(\{\s*-?[0-9.]+\s*,\s*-?[0-9.]+\s*\})");
         for (pugi::xml_node f = fixtures.child("dict"); f; f = f.next_sibling("dict"))
             for (pugi::xml_node poly = dictValue(f, "polygons").child("array"); poly;
                  poly = poly.next_sibling("array")) {
                 int n = 0;
                 for (pugi::xml_node s = poly.child("string"); s; s = s.next_sibling("string"), ++n)
-                    if (!std::regex_match(s.text().get(), point))
-                        return add(a.name, "has a malformed point");
+                    if (!isPointString(s.text().get())) return add(a.name, "has a malformed point");
                 if (n < 3) return add(a.name, "has a polygon with fewer than 3 points");
                 ++polygons;
             }
@@ -516,33 +551,29 @@ bool manifestHasName(const Manifest& manifest, const std::string& name) {
     if (name.find('%') == std::string::npos)
         return name.front() == '.' || manifest.find(name) != nullptr;
     // A printf pattern: each conversion stands for some text of the expanded names.
-    std::string rx;
+    std::vector<std::pair<char, std::string>> parts;
+    auto literal = [&](char ch) {
+        if (parts.empty() || parts.back().first != 'l') parts.push_back({'l', ""});
+        parts.back().second += ch;
+    };
     for (size_t i = 0; i < name.size(); ++i) {
-        char ch = name[i];
-        if (ch == '%' && i + 1 < name.size()) {
-            size_t j = i + 1;
-            if (name[j] == '%') {
-                rx += '%';
-                i = j;
-                continue;
-            }
-            while (j < name.size() && std::strchr("-+ #0123456789.l", name[j]))
-                ++j;
-            if (j < name.size() && std::strchr("diu", name[j]))
-                rx += "[0-9]+";
-            else
-                rx += ".+";
-            i = j;
-        } else if (std::strchr(".^$|()[]{}*+?\\", ch)) {
-            rx += '\\';
-            rx += ch;
-        } else {
-            rx += ch;
+        if (name[i] != '%' || i + 1 == name.size()) {
+            literal(name[i]);
+            continue;
         }
+        size_t j = i + 1;
+        if (name[j] == '%') {
+            literal('%');
+            i = j;
+            continue;
+        }
+        while (j < name.size() && std::strchr("-+ #0123456789.l", name[j]))
+            ++j;
+        parts.push_back({j < name.size() && std::strchr("diu", name[j]) ? 'd' : 's', ""});
+        i = j;
     }
-    std::regex re(rx);
     for (const Asset& a : manifest.assets())
-        if (std::regex_match(a.name, re)) return true;
+        if (matchPattern(parts, 0, a.name, 0)) return true;
     return false;
 }
 
