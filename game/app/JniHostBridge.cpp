@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include "engine/base/Log.h"
 #include "engine/host/JniHelper.h"
 #include "game/app/HostCallbacks.h"
 
@@ -71,8 +72,15 @@ void JniHostBridge::start(const GameSettings& settings) {
     for (const Callback& c : kCallbacks) {
         const JNINativeMethod method{const_cast<char*>(c.name), const_cast<char*>(c.signature),
                                      c.function};
-        if (JniHelper::registerNatives(settings_.nativeBridgeClass, &method, 1) == JavaStatus::Done)
-            ++bound_;
+        const JavaStatus status =
+            JniHelper::registerNatives(settings_.nativeBridgeClass, &method, 1);
+        if (status == JavaStatus::Done) ++bound_;
+        if (status == JavaStatus::ClassMissing || status == JavaStatus::NoJavaVM) break;
+    }
+    if (bound_ == 0) {
+        engine::logWarning("host",
+                           "no callback of %s could be bound: the host cannot reach the game",
+                           settings_.nativeBridgeClass.c_str());
     }
 }
 
