@@ -131,13 +131,11 @@ class JavaHostTest : public ::testing::Test {
         argv.insert(argv.end(), commands.begin(), commands.end());
         Lines env;
         if (*FLORIMO_ASAN_RUNTIME) {
-            // The sanitizer runtime must come first in the java process. The VM's own
-            // allocations are still held at exit; ours are still checked.
-            std::ofstream(folder.path() / "lsan.supp") << "leak:libjvm.so\nleak:libjli.so\n"
-                                                          "leak:libjava.so\n";
+            // The sanitizer runtime must come first in the java process. The leak checker
+            // stops every thread with ptrace at exit, which the VM's threads do not survive;
+            // the game's own code is leak-checked by the in-process tests.
             env = {std::string("LD_PRELOAD=") + FLORIMO_ASAN_RUNTIME,
-                   "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1",
-                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (folder / "lsan.supp")};
+                   "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"};
         }
         const int status = run(argv, env, folder / "host.out", folder / "host.err");
         const Lines out = splitLines(readFile(folder.path() / "host.out"));

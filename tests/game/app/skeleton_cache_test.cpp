@@ -82,18 +82,20 @@ TEST_F(SkeletonCacheBookTest, PastTheLastSlotFilesAreNotCached) {
     EXPECT_EQ(game.store().getIntegerForKey("SpineIndex"), 200);
     EXPECT_EQ(game.store().getIntegerForKey("SpineResetData"), 1199);
 
-    engine::LogCapture log;
-    testing_support::StoreTrace trace(game.store());
-    for (const char* extra : {"extra1.json", "extra2.json", "extra1.json"}) {
-        EXPECT_EQ(book.cachedSlot(extra), 0) << extra;
-        EXPECT_EQ(book.record(extra), 0) << extra;
+    {
+        engine::LogCapture log;
+        testing_support::StoreTrace trace(game.store());
+        for (const char* extra : {"extra1.json", "extra2.json", "extra1.json"}) {
+            EXPECT_EQ(book.cachedSlot(extra), 0) << extra;
+            EXPECT_EQ(book.record(extra), 0) << extra;
+        }
+        EXPECT_TRUE(trace.lines.empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("all 199 slots are taken"));
+        EXPECT_EQ(book.cachedSlot("file199.json"), 199);
     }
-    EXPECT_TRUE(trace.lines.empty());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains("all 199 slots are taken"));
-    EXPECT_EQ(book.cachedSlot("file199.json"), 199);
 
-    // The next run still clears every flag this one set.
+    // The next run still clears every flag this one set (`book` belonged to this run).
     game.restart();
     game.launch();
     for (int i = 1; i < SkeletonCacheBook::kSlots; ++i)
