@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#if FLORIMO_HAS_SKELETON_RUNTIME
+#include "engine/data/FileUtils.h"
 #include "engine/skeleton/SkeletonLoader.h"
-#endif
 
 namespace {
 std::unique_ptr<SkeletonDataCache>& current() {
@@ -20,22 +19,21 @@ SkeletonDataCache& SkeletonDataCache::instance() {
 }
 
 void SkeletonDataCache::reset() {
-#if FLORIMO_HAS_SKELETON_RUNTIME
     engine::SkeletonLoader::setDataLoader(nullptr);
-#endif
+    engine::SkeletonLoader::setFileReader(nullptr);
     current().reset();
 }
 
 void SkeletonDataCache::install() {
-#if FLORIMO_HAS_SKELETON_RUNTIME
+    engine::SkeletonLoader::setFileReader([](const std::string& name) {
+        return engine::FileUtils::instance().getStringFromFile(name);
+    });
     engine::SkeletonLoader::setDataLoader(
         [](const std::string& json, const std::string& atlas, float scale) {
             return SkeletonDataCache::instance().load(json, atlas, scale);
         });
-#endif
 }
 
-#if FLORIMO_HAS_SKELETON_RUNTIME
 engine::Ptr<engine::SkeletonData> SkeletonDataCache::load(const std::string& jsonFile,
                                                           const std::string& atlasFile,
                                                           float scale) {
@@ -45,4 +43,3 @@ engine::Ptr<engine::SkeletonData> SkeletonDataCache::load(const std::string& jso
     if (const int slot = book_.record(jsonFile); slot > 0) mydata[slot] = data;
     return data;
 }
-#endif

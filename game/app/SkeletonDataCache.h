@@ -10,7 +10,7 @@
 // and the next build tries again); once every slot is taken, files are parsed for each node.
 //
 // reset() starts a new run in the same process (tests): the table empties, the bookkeeping
-// forgets its slots and the loading path goes back to the runtime's default.
+// forgets its slots and the loading path and file reads go back to the runtime's defaults.
 #pragma once
 
 #include <array>
@@ -18,13 +18,8 @@
 
 #include "game/app/SkeletonCacheBook.h"
 
-#if __has_include("engine/skeleton/SkeletonLoader.h")
-#define FLORIMO_HAS_SKELETON_RUNTIME 1
 #include "engine/base/Ref.h"
 #include "engine/skeleton/SkeletonData.h"
-#else
-#define FLORIMO_HAS_SKELETON_RUNTIME 0
-#endif
 
 class SkeletonDataCache {
   public:
@@ -34,11 +29,11 @@ class SkeletonDataCache {
     /// A new run: empties the table and the bookkeeping, and uninstalls the cache.
     static void reset();
 
-    /// Routes the skeleton runtime's builds from files through load().
+    /// Routes the skeleton runtime's builds from files through load(), and its file reads
+    /// through FileUtils' asset roots (the game names its skeleton files as assets).
     void install();
     SkeletonCacheBook& book() { return book_; }
 
-#if FLORIMO_HAS_SKELETON_RUNTIME
     /// The data for (JSON file, atlas file, scale): cached, freshly parsed, or null when the
     /// files cannot be loaded (the runtime has logged why).
     engine::Ptr<engine::SkeletonData> load(const std::string& jsonFile,
@@ -46,7 +41,6 @@ class SkeletonDataCache {
 
     /// The table of cached data, slot 0 unused.
     std::array<engine::Ptr<engine::SkeletonData>, kSlots> mydata;
-#endif
 
   private:
     SkeletonCacheBook book_;

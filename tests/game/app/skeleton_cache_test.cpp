@@ -5,9 +5,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "game/app/SkeletonCacheBook.h"
 #include "game/app/SkeletonDataCache.h"
 #include "support/GameHarness.h"
+#include "support/SyntheticSkeleton.h"
 #include "tests/game/app/StoreTrace.h"
 
 namespace {
@@ -101,6 +104,107 @@ TEST_F(SkeletonCacheBookTest, PastTheLastSlotFilesAreNotCached) {
     for (int i = 1; i < SkeletonCacheBook::kSlots; ++i)
         ASSERT_FALSE(game.store().getBoolForKey("SpineDataFlag_file" + std::to_string(i) + ".json"))
             << i;
+}
+
+}  // namespace
+
+// ---- Skeletons built through the cache ---------------------------------------------------
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class SkeletonBuildTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const testing_support::SyntheticRig rig{.bones = 6, .animations = 2, .keys = 3};
+        for (const char* name : {"Girl", "Tree"}) {
+            game.addAsset(std::string(name) + ".json", testing_support::syntheticSkeletonJson(rig));
+            game.addAsset(std::string(name) + ".atlas", testing_support::syntheticAtlas());
+        }
+        game.launch();
+    }
+    static engine::Ptr<engine::SkeletonNode> build(const char* name) {
+        return engine::SkeletonNode::createWithFile(std::string(name) + ".json",
+                                                    std::string(name) + ".atlas", 0.5f);
+    }
+    SkeletonDataCache& cache() { return SkeletonDataCache::instance(); }
+
+    testing_support::GameHarness game;
+};
+
+TEST_F(SkeletonBuildTest, AFileIsParsedOncePerRun) {
+    engine::LogCapture log;
+    auto first = build("Girl");
+    auto tree = build("Tree");
+    auto second = build("Girl");
+    ASSERT_TRUE(first->hasSkeleton());
+    ASSERT_TRUE(tree->hasSkeleton());
+    EXPECT_EQ(first->getSkeletonData(), cache().mydata[1].get());
+    EXPECT_EQ(tree->getSkeletonData(), cache().mydata[2].get());
+    EXPECT_EQ(second->getSkeletonData(), first->getSkeletonData());
+    EXPECT_NE(second->getSkeleton(), first->getSkeleton());  // each node has its own instance
+    EXPECT_EQ(log.lines(), (Lines{"1 Created From File index", "2 Created From File index",
+                                  "Girl.json Created From Cache Animations "}));
+}
+
+TEST_F(SkeletonBuildTest, CachedDataOutlivesTheSceneThatFirstReadIt) {
+    auto scene = engine::Scene::create();
+    engine::SkeletonData* data = nullptr;
+    {
+        auto girl = build("Girl");
+        data = girl->getSkeletonData();
+        scene->addChild(girl);
+    }
+    game.director().runWithScene(scene);
+    game.frames(2);
+    game.director().replaceScene(engine::Scene::create());
+    scene.reset();
+    game.frames(2);  // the first scene and its node are gone
+
+    engine::LogCapture log;
+    auto again = build("Girl");
+    EXPECT_EQ(log.lines(), Lines{"Girl.json Created From Cache Animations "});
+    EXPECT_EQ(again->getSkeletonData(), data);
+    game.director().getRunningScene()->addChild(again);
+    again->setAnimation(0, "anim0", true);
+    game.advance(0.5);  // poses from the cached data
+    EXPECT_TRUE(again->hasSkeleton());
+}
+
+TEST_F(SkeletonBuildTest, AStaleFlagIsMendedByParsing) {
+    game.store().setBoolForKey("SpineDataFlag_Girl.json", true);
+    game.store().setIntegerForKey("SpineDataIndexNumber_Girl.json", 5);
+    auto first = build("Girl");
+    ASSERT_TRUE(first->hasSkeleton());
+    EXPECT_EQ(cache().mydata[5], nullptr);
+    EXPECT_EQ(cache().mydata[1].get(), first->getSkeletonData());
+    EXPECT_EQ(game.store().getIntegerForKey("SpineDataIndexNumber_Girl.json"), 1);
+    EXPECT_EQ(build("Girl")->getSkeletonData(), first->getSkeletonData());
+}
+
+TEST_F(SkeletonBuildTest, AFileThatCannotBeReadIsNotCached) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        engine::LogCapture log;
+        auto node = engine::SkeletonNode::createWithFile("Missing.json", "Girl.atlas", 1.0f);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->hasSkeleton());
+        EXPECT_TRUE(log.contains("Missing.json")) << attempt;  // tried, and said why, each time
+        EXPECT_FALSE(log.contains("Created From"));
+    }
+    EXPECT_FALSE(game.store().getBoolForKey("SpineDataFlag_Missing.json"));
+    EXPECT_EQ(game.store().getIntegerForKey("SpineIndex"), 1);
+}
+
+TEST_F(SkeletonBuildTest, SecondRunCachesAfresh) {
+    build("Tree");
+    build("Girl");
+    game.restart();
+    game.launch();
+    engine::LogCapture log;
+    auto girl = build("Girl");
+    EXPECT_EQ(log.lines(), Lines{"1 Created From File index"});
+    EXPECT_EQ(cache().mydata[1].get(), girl->getSkeletonData());
 }
 
 }  // namespace
