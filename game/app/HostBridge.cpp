@@ -47,13 +47,16 @@ std::string quoted(std::string_view text) {
             out += c;
         }
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
 std::string traceLine(const HostCall& call) {
-    std::string line = std::string("host ") + targetName(call.target) + "." + call.method;
-    if (call.text) line += " " + quoted(*call.text);
-    if (call.number) line += " " + std::to_string(*call.number);
+    // Appended piece by piece: chains of operator+ set off a false -Wrestrict in GCC 12 -O3.
+    std::string line = "host ";
+    line.append(targetName(call.target)).append(".").append(call.method);
+    if (call.text) line.append(" ").append(quoted(*call.text));
+    if (call.number) line.append(" ").append(std::to_string(*call.number));
     return line;
 }
 
