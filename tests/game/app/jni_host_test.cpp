@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -43,8 +44,13 @@ Lines splitLines(const std::string& text) {
 // Runs a program without a shell, its output into two files; returns its exit status.
 int run(const Lines& argv, const Lines& extraEnv, const fs::path& out, const fs::path& err) {
     std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view inherited(*e);
+        const bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const auto& x) {
+            return inherited.substr(0, inherited.find('=')) == x.substr(0, x.find('='));
+        });
+        if (!replaced) env.emplace_back(inherited);
+    }
     std::vector<char*> args, envp;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
