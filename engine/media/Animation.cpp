@@ -104,8 +104,11 @@ void Animate::update(float t) {
         nextFrame_ = 0;
         executedLoops_ = loops - 1;
     }
+    // A frame whose start falls on this very step shows now, not a step later because of
+    // rounding in the sum of frame times.
+    constexpr float kSlack = 1e-5f;
     for (size_t i = nextFrame_; i < frames.size(); ++i) {
-        if (splitTimes_[i] > local) break;
+        if (splitTimes_[i] > local + kSlack) break;
         sprite->setSpriteFrame(frames[i].frame);
         nextFrame_ = i + 1;
     }

@@ -118,9 +118,19 @@ bool ensureTtf() {
 }
 
 using FontKey = std::tuple<std::string, int, int, bool>;
+
+// The open fonts; closed when the process ends, so nothing is left behind.
+struct OpenFonts {
+    std::map<FontKey, TTF_Font*> fonts;
+    ~OpenFonts() {
+        closeAllFonts();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 std::map<FontKey, TTF_Font*>& openFonts() {
-    static std::map<FontKey, TTF_Font*> fonts;
-    return fonts;
+    static OpenFonts open;
+    return open.fonts;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -12,7 +13,12 @@ void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> v
     if (vertices.empty() || indices.size() < 3) return;
     for (uint16_t i : indices) {
         if (i >= vertices.size()) {
-            assert(false && "addTriangles: index beyond the vertices");
+            // Meshes come from files: a bad one is dropped, not drawn from stray memory.
+            static bool reported = false;
+            if (!reported)
+                logError("render", "a draw naming vertex %u of %zu was dropped", unsigned(i),
+                         vertices.size());
+            reported = true;
             return;
         }
     }
