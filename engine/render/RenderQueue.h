@@ -2,7 +2,8 @@
 //
 // Nodes submit triangles while the tree is visited; the backend then walks drawingOrder(),
 // which is sorted by global z, and in submission order within one global z. Lines are turned
-// into solid triangles on the way in, so backends only ever draw triangles.
+// into solid triangles on the way in (a quad as wide as the line, reaching half a width past
+// each end so joined segments meet), so backends only ever draw triangles.
 //
 // A channel mask can be set on the queue itself (setChannelMask): every command submitted
 // while it is set may write only the channels both it and its own mask allow. Render targets

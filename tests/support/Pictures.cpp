@@ -53,26 +53,25 @@ std::string describePicture(const engine::Image& image, const Palette& palette) 
 
 std::string testTempDir() {
     const char* env = std::getenv("FLORIMO_TEST_TMP");
-    std::filesystem::path dir =
-        env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "florimo";
+    std::filesystem::path dir = env && *env ? std::filesystem::path(env)
+                                            : std::filesystem::temp_directory_path() / "florimo";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir.string();
 }
 
-::testing::AssertionResult picturesMatch(const engine::Image& actual,
-                                         const engine::Image& expected, const std::string& name,
-                                         const Palette& palette, int tolerance) {
+::testing::AssertionResult picturesMatch(const engine::Image& actual, const engine::Image& expected,
+                                         const std::string& name, const Palette& palette,
+                                         int tolerance) {
     auto fail = [&](const std::string& why) {
         std::string reason;
         const std::string base = testTempDir() + "/" + name;
         engine::savePng(actual, base + ".actual.png", reason);
         engine::savePng(expected, base + ".expected.png", reason);
-        return ::testing::AssertionFailure()
-               << name << ": " << why << "\n  actual:\n"
-               << describePicture(actual, palette) << "  expected:\n"
-               << describePicture(expected, palette) << "  (pictures written to " << base
-               << ".*.png)";
+        return ::testing::AssertionFailure() << name << ": " << why << "\n  actual:\n"
+                                             << describePicture(actual, palette) << "  expected:\n"
+                                             << describePicture(expected, palette)
+                                             << "  (pictures written to " << base << ".*.png)";
     };
     if (actual.width != expected.width || actual.height != expected.height)
         return fail("size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +

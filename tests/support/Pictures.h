@@ -33,9 +33,9 @@ engine::Ptr<engine::Texture> textureFromRows(const std::vector<std::string>& row
 std::string describePicture(const engine::Image& image, const Palette& palette);
 
 /// Exact comparison, or every channel within `tolerance`. Writes both pictures on failure.
-::testing::AssertionResult picturesMatch(const engine::Image& actual,
-                                         const engine::Image& expected, const std::string& name,
-                                         const Palette& palette, int tolerance = 0);
+::testing::AssertionResult picturesMatch(const engine::Image& actual, const engine::Image& expected,
+                                         const std::string& name, const Palette& palette,
+                                         int tolerance = 0);
 
 /// The folder for files a test writes (made if missing).
 std::string testTempDir();

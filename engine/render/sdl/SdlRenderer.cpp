@@ -120,7 +120,19 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture, bool straightCopy) 
     return u.texture;
 }
 
-int SdlRenderer::blendModeFor(const BlendFunc& blend, bool, bool& straightFallback) {
+int SdlRenderer::blendModeFor(const BlendFunc& blend, bool& straightFallback) {
+    for (const ChosenBlend& c : chosenBlends_) {
+        if (c.func == blend) {
+            straightFallback = c.straight;
+            return c.mode;
+        }
+    }
+    const int mode = chooseBlendMode(blend, straightFallback);
+    chosenBlends_.push_back({blend, mode, straightFallback});
+    return mode;
+}
+
+int SdlRenderer::chooseBlendMode(const BlendFunc& blend, bool& straightFallback) {
     straightFallback = false;
     for (const BuiltIn& b : kBuiltIns)
         if (b.func == blend) return b.mode;
@@ -149,7 +161,7 @@ int SdlRenderer::blendModeFor(const BlendFunc& blend, bool, bool& straightFallba
 void SdlRenderer::submit(const Texture* texture, const BlendFunc& blend) {
     if (batchIndices_.empty()) return;
     bool straight = false;
-    const auto mode = static_cast<SDL_BlendMode>(blendModeFor(blend, texture != nullptr, straight));
+    const auto mode = static_cast<SDL_BlendMode>(blendModeFor(blend, straight));
     if (straight) {
         // Colours were given premultiplied: divide the alpha back out.
         for (Color4B& c : batchColor_) {

@@ -73,7 +73,8 @@ class SdlRenderer : public RenderQueue {
         uint64_t lastUsedFrame = 0;
     };
     SDL_Texture* textureFor(const Texture& texture, bool straightCopy);
-    int blendModeFor(const BlendFunc& blend, bool textured, bool& straightFallback);
+    int blendModeFor(const BlendFunc& blend, bool& straightFallback);
+    int chooseBlendMode(const BlendFunc& blend, bool& straightFallback);
     void drawBatch(const Texture* texture, const BlendFunc& blend, const ColorMask& mask);
     void drawMasked(const Texture* texture, const BlendFunc& blend, const ColorMask& mask);
     void submit(const Texture* texture, const BlendFunc& blend);
@@ -90,6 +91,12 @@ class SdlRenderer : public RenderQueue {
     SDL_Texture* staging_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
     bool reportedBlend_ = false, reportedMask_ = false;
+    struct ChosenBlend {
+        BlendFunc func;
+        int mode;
+        bool straight;
+    };
+    std::vector<ChosenBlend> chosenBlends_;  // what each blend function maps to here
 
     // The batch being collected: SDL vertices and indices in output pixels.
     std::vector<float> batchXY_;

@@ -35,7 +35,9 @@ inline unsigned ch(uint32_t p, int i) {
     return (p >> (8 * i)) & 0xFF;
 }
 
-enum class Sample { None, Nearest, Bilinear };
+// Row is the nearest sampling of a span that walks one texel row at one texel per pixel (a
+// sprite drawn at its own size): chosen per span, it reads the texels in order.
+enum class Sample { None, Nearest, Bilinear, Row };
 enum class Tint { White, Opacity, Uniform, Varying };
 enum class Blend { Copy, OverStraight, OverPremultiplied, Add, Generic };
 
@@ -46,6 +48,7 @@ constexpr int64_t kBias = int64_t(1) << 20;
 struct SpanParams {
     // Texture
     const uint8_t* texels = nullptr;
+    const uint8_t* row = nullptr;  // Row sampling: the span's first texel
     int texW = 0, texH = 0;
     int64_t u = 0, v = 0, du = 0, dv = 0;
     // Colour, 16.16 per channel (Varying) or packed (Uniform)
@@ -218,6 +221,8 @@ void drawPixels(uint32_t* dst, int n, SpanParams p) {
             src = 0xFFFFFFFF;
         } else if constexpr (S == Sample::Nearest) {
             src = sampleNearest<Clamp>(p);
+        } else if constexpr (S == Sample::Row) {
+            std::memcpy(&src, p.row + 4 * static_cast<size_t>(i), 4);
         } else {
             src = sampleBilinear<Clamp>(p);
         }
@@ -236,7 +241,7 @@ void drawPixels(uint32_t* dst, int n, SpanParams p) {
         const uint32_t d = dst[i];
         const uint32_t out = blend<B>(src, d, p.func);
         dst[i] = (out & ~p.keep) | (d & p.keep);
-        if constexpr (S != Sample::None) {
+        if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
             p.u += p.du;
             p.v += p.dv;
         }
@@ -267,10 +272,18 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
     if constexpr (S == Sample::None) {
         drawPixels<S, T, B, false>(dst, n, p);
     } else {
-        if (spanInside<S>(n, p))
-            drawPixels<S, T, B, false>(dst, n, p);
-        else
+        if (!spanInside<S>(n, p)) {
             drawPixels<S, T, B, true>(dst, n, p);
+        } else if (S == Sample::Nearest && p.du == 65536 && p.dv == 0) {
+            const int x = static_cast<int>((p.u >> 16) - kBias);
+            const int y = static_cast<int>((p.v >> 16) - kBias);
+            p.row =
+                p.texels +
+                (static_cast<size_t>(y) * static_cast<size_t>(p.texW) + static_cast<size_t>(x)) * 4;
+            drawPixels<Sample::Row, T, B, false>(dst, n, p);
+        } else {
+            drawPixels<S, T, B, false>(dst, n, p);
+        }
     }
 }
 
@@ -316,6 +329,8 @@ SpanFn pickSpan(Sample s, Tint t, Blend b) {
             return pickTint<Sample::Nearest>(t, b);
         case Sample::Bilinear:
             return pickTint<Sample::Bilinear>(t, b);
+        case Sample::Row:
+            break;  // chosen per span, never per triangle
     }
     return nullptr;
 }
@@ -348,7 +363,8 @@ Plane makePlane(double f0, double f1, double f2, const RasterVertex& a, const Ra
 }
 
 struct Edge {
-    double x0, y0, x1, y1;  // y0 < y1
+    double x0, y0, y1;  // y0 < y1
+    double slope;       // dx / dy
 };
 
 // Rounds to nearest, halves away from zero (std::llround without the library call).
@@ -400,7 +416,7 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
         const RasterVertex* q = v[(i + 1) % 3];
         if (p->y == q->y) continue;
         if (p->y > q->y) std::swap(p, q);
-        edges[edgeCount++] = {p->x, p->y, q->x, q->y};
+        edges[edgeCount++] = {p->x, p->y, q->y, (double(q->x) - p->x) / (double(q->y) - p->y)};
     }
 
     SpanParams params;
@@ -447,7 +463,7 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
         for (int i = 0; i < edgeCount && n < 2; ++i) {
             const Edge& e = edges[i];
             if (yc < e.y0 || yc >= e.y1) continue;
-            xs[n++] = e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            xs[n++] = e.x0 + (yc - e.y0) * e.slope;
         }
         if (n < 2) continue;
         const double xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);

@@ -33,22 +33,14 @@ void SoftwareRenderer::flush() {
     const std::vector<Vertex>& verts = vertices();
     const std::vector<uint16_t>& idx = indices();
 
-    // Everything converted to canvas space first; the bands then only read it.
-    struct Draw {
-        RasterTexture texture;
-        bool textured = false;
-        BlendFunc blend;
-        ColorMask mask;
-    };
-    struct Triangle {
-        uint32_t v[3];
-        uint32_t draw;
-        float minY, maxY;
-    };
-    std::vector<Draw> draws;
-    std::vector<RasterVertex> rv;
-    std::vector<Triangle> tris;
-    rv.reserve(verts.size());
+    // Everything converted to canvas space first; the bands then only read it. The lists are
+    // members so that their memory is reused from frame to frame.
+    std::vector<Draw>& draws = draws_;
+    std::vector<RasterVertex>& rv = rasterVertices_;
+    std::vector<Triangle>& tris = triangles_;
+    draws.clear();
+    rv.clear();
+    tris.clear();
     for (const RenderCommand* cmd : drawingOrder()) {
         Draw d;
         float tw = 1, th = 1;

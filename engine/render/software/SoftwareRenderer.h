@@ -13,10 +13,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/software/Canvas.h"
+#include "engine/render/software/Rasterizer.h"
 
 namespace engine {
 
@@ -51,10 +53,25 @@ class SoftwareRenderer : public RenderQueue {
     bool savePng(const std::string& path) const;
 
   private:
+    struct Draw {
+        RasterTexture texture;
+        bool textured = false;
+        BlendFunc blend;
+        ColorMask mask;
+    };
+    struct Triangle {
+        uint32_t v[3];
+        uint32_t draw;
+        float minY, maxY;
+    };
+
     Canvas canvas_;
     Size designSize_;
     Color4B clearColor_{0, 0, 0, 255};
     bool parallel_ = true;
+    std::vector<Draw> draws_;
+    std::vector<RasterVertex> rasterVertices_;
+    std::vector<Triangle> triangles_;
 };
 
 }  // namespace engine

@@ -41,9 +41,8 @@ TEST(Animate, ShowsEachFrameWhenItsTimeComes) {
     EXPECT_FLOAT_EQ(anim->getDuration(), 0.3f);
     st.sprite->runAction(anim);
     // frames stepped so far -> frame shown (the first frame appears at the first step)
-    const std::pair<int, const char*> timeline[] = {{0, "original"}, {1, "a"}, {5, "a"},
-                                                    {6, "b"},        {11, "b"}, {12, "c"},
-                                                    {18, "c"},       {40, "c"}};
+    const std::pair<int, const char*> timeline[] = {
+        {0, "original"}, {1, "a"}, {5, "a"}, {6, "b"}, {11, "b"}, {12, "c"}, {18, "c"}, {40, "c"}};
     int stepped = 0;
     for (const auto& [frames, name] : timeline) {
         st.h.frames(frames - stepped);

@@ -14,9 +14,13 @@ using testing_support::testTempDir;
 namespace {
 
 Ptr<Sprite> dot(Color4B c, Vec2 at, int size = 1) {
-    std::vector<uint8_t> px;
-    for (int i = 0; i < size * size; ++i)
-        px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
     auto s = Sprite::createWithTexture(Texture::createFromPixels(size, size, px, "dot"));
     s->setAnchorPoint({0, 0});
     s->setPosition(at);

@@ -40,9 +40,9 @@ TEST_P(SpriteSize, ComesFromWhatItShows) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->getContentSize(), GetParam().expected);
     EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(s->getBoundingBox(), Rect(-GetParam().expected.width / 2,
-                                        -GetParam().expected.height / 2,
-                                        GetParam().expected.width, GetParam().expected.height));
+    EXPECT_EQ(s->getBoundingBox(),
+              Rect(-GetParam().expected.width / 2, -GetParam().expected.height / 2,
+                   GetParam().expected.width, GetParam().expected.height));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,11 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SizeCase{"no image", [] { return Sprite::create(); }, {0, 0}},
         SizeCase{"image file", [] { return Sprite::create("pic.png"); }, {30, 20}},
-        SizeCase{"rectangle of a file", [] { return Sprite::create("pic.png", {5, 5, 10, 8}); },
+        SizeCase{"rectangle of a file",
+                 [] {
+                     return Sprite::create("pic.png", {5, 5, 10, 8});
+                 },
                  {10, 8}},
         SizeCase{"missing file", [] { return Sprite::create("nope.png"); }, {64, 64}},
         SizeCase{"rectangle of a missing file",
-                 [] { return Sprite::create("nope.png", {0, 0, 4, 4}); }, {64, 64}},
+                 [] {
+                     return Sprite::create("nope.png", {0, 0, 4, 4});
+                 },
+                 {64, 64}},
         SizeCase{"texture", [] { return Sprite::createWithTexture(makeTexture(7, 9)); }, {7, 9}},
         SizeCase{"trimmed frame",
                  [] {
@@ -63,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {12, 10}},
         SizeCase{"frame by file name",
-                 [] { return Sprite::createWithSpriteFrameName("pic.png"); }, {30, 20}}),
+                 [] { return Sprite::createWithSpriteFrameName("pic.png"); },
+                 {30, 20}}),
     [](const auto& p) { return std::to_string(p.index); });
 
 TEST(Sprite, NewTexturesKeepOrReplaceTheRectangle) {
@@ -73,11 +80,14 @@ TEST(Sprite, NewTexturesKeepOrReplaceTheRectangle) {
         std::function<Ptr<Sprite>()> make;
         Rect after;  // rectangle after setTexture(16 x 8 texture)
     } cases[] = {
-        {"whole picture follows", [] { return Sprite::createWithTexture(makeTexture(4, 4)); },
+        {"whole picture follows",
+         [] { return Sprite::createWithTexture(makeTexture(4, 4)); },
          {0, 0, 16, 8}},
         {"empty sprite takes the whole picture", [] { return Sprite::create(); }, {0, 0, 16, 8}},
         {"a chosen rectangle stays",
-         [] { return Sprite::createWithTexture(makeTexture(4, 4), {1, 1, 2, 2}); },
+         [] {
+             return Sprite::createWithTexture(makeTexture(4, 4), {1, 1, 2, 2});
+         },
          {1, 1, 2, 2}},
     };
     for (const auto& k : cases) {

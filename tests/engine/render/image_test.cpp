@@ -16,8 +16,8 @@ namespace {
 
 Image sample() {
     Image img{3, 2, {}};
-    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                          10, 20, 30, 40, 200, 100, 50, 255, 1, 2, 3, 4};
+    const uint8_t px[] = {255, 0,  0,  255, 0,   255, 0,  128, 0, 0, 255, 0,
+                          10,  20, 30, 40,  200, 100, 50, 255, 1, 2, 3,   4};
     img.rgba.assign(std::begin(px), std::end(px));
     return img;
 }
@@ -43,8 +43,8 @@ TEST(Image, DecodesJpeg) {
     Image flat{8, 8, std::vector<uint8_t>(8 * 8 * 4, 0)};
     for (size_t i = 0; i < flat.rgba.size(); i += 4)
         flat.rgba[i] = 200, flat.rgba[i + 1] = 100, flat.rgba[i + 2] = 50, flat.rgba[i + 3] = 255;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(flat.rgba.data(), 8, 8, 32, 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(flat.rgba.data(), 8, 8, 32, 32, SDL_PIXELFORMAT_RGBA32);
     const std::string path = testTempDir() + "/image_flat.jpg";
     ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
     SDL_FreeSurface(s);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CoverCase{"whole pixels", 1, 1, 3, 3, 1, 1, 3, 3},
                       CoverCase{"edges through centres", 0.5f, 0.5f, 2.5f, 2.5f, 0, 0, 2, 2},
                       CoverCase{"just inside one centre", 0.6f, 0.6f, 2.4f, 2.4f, 1, 1, 2, 2},
-                      CoverCase{"thinner than a pixel, between centres", 1.1f, 1, 1.4f, 5, 0, 0, 0, 0},
+                      CoverCase{"thinner than a pixel, between centres", 1.1f, 1, 1.4f, 5, 0, 0, 0,
+                                0},
                       CoverCase{"hanging off the top left", -3, -3, 1, 1, 0, 0, 1, 1},
                       CoverCase{"hanging off the bottom right", 6, 6, 20, 20, 6, 6, 8, 8},
                       CoverCase{"whole canvas and more", -100, -100, 100, 100, 0, 0, 8, 8}),
@@ -122,22 +123,39 @@ constexpr BlendFunc kScreen{BlendFactor::One, BlendFactor::OneMinusSrcColor};
 INSTANTIATE_TEST_SUITE_P(
     Functions, Blending,
     ::testing::Values(
-        BlendCase{"straight over", BlendFunc::alphaNonPremultiplied(), {255, 0, 0, 128},
-                  {0, 0, 255, 255}, {128, 0, 127, 255}},
+        BlendCase{"straight over",
+                  BlendFunc::alphaNonPremultiplied(),
+                  {255, 0, 0, 128},
+                  {0, 0, 255, 255},
+                  {128, 0, 127, 255}},
         BlendCase{"straight over transparency leaves premultiplied colour",
-                  BlendFunc::alphaNonPremultiplied(), {255, 255, 255, 128}, {0, 0, 0, 0},
+                  BlendFunc::alphaNonPremultiplied(),
+                  {255, 255, 255, 128},
+                  {0, 0, 0, 0},
                   {128, 128, 128, 128}},
-        BlendCase{"straight over, alpha composes over", BlendFunc::alphaNonPremultiplied(),
-                  {0, 0, 0, 128}, {0, 0, 0, 128}, {0, 0, 0, 192}},
-        BlendCase{"premultiplied over", BlendFunc::alphaPremultiplied(), {128, 0, 0, 128},
-                  {0, 0, 255, 255}, {128, 0, 127, 255}},
-        BlendCase{"additive", BlendFunc::additive(), {255, 0, 0, 128}, {10, 10, 10, 200},
+        BlendCase{"straight over, alpha composes over",
+                  BlendFunc::alphaNonPremultiplied(),
+                  {0, 0, 0, 128},
+                  {0, 0, 0, 128},
+                  {0, 0, 0, 192}},
+        BlendCase{"premultiplied over",
+                  BlendFunc::alphaPremultiplied(),
+                  {128, 0, 0, 128},
+                  {0, 0, 255, 255},
+                  {128, 0, 127, 255}},
+        BlendCase{"additive",
+                  BlendFunc::additive(),
+                  {255, 0, 0, 128},
+                  {10, 10, 10, 200},
                   {138, 10, 10, 255}},
-        BlendCase{"additive saturates", BlendFunc::additive(), {255, 255, 255, 255},
-                  {200, 200, 200, 255}, {255, 255, 255, 255}},
+        BlendCase{"additive saturates",
+                  BlendFunc::additive(),
+                  {255, 255, 255, 255},
+                  {200, 200, 200, 255},
+                  {255, 255, 255, 255}},
         BlendCase{"copy", BlendFunc::disable(), {100, 50, 25, 0}, {1, 2, 3, 4}, {100, 50, 25, 0}},
-        BlendCase{"multiply", kMultiply, {128, 255, 0, 255}, {200, 100, 50, 255},
-                  {100, 100, 0, 255}},
+        BlendCase{
+            "multiply", kMultiply, {128, 255, 0, 255}, {200, 100, 50, 255}, {100, 100, 0, 255}},
         BlendCase{"screen", kScreen, {128, 0, 0, 255}, {100, 100, 100, 255}, {178, 100, 100, 255}}),
     [](const auto& p) { return std::to_string(p.index); });
 
@@ -261,7 +279,8 @@ TEST(SoftwareRenderer, ParallelBandsMatchOnePass) {
         Random::seed(3);
         for (int i = 0; i < 60; ++i) {
             auto coord = [] { return static_cast<float>(Random::unit() * 420 - 60); };
-            Vec2 q[4] = {{coord(), coord()}, {coord(), coord()}, {coord(), coord()}, {coord(), coord()}};
+            Vec2 q[4] = {
+                {coord(), coord()}, {coord(), coord()}, {coord(), coord()}, {coord(), coord()}};
             const Color4B col(uint8_t(Random::random32()), uint8_t(Random::random32()),
                               uint8_t(Random::random32()), uint8_t(Random::random32()));
             r.addQuad(i % 2 ? tex.get() : nullptr, q, 0, 0, 1, 1, col,

@@ -23,10 +23,10 @@ using testing_support::textureFromRows;
 namespace {
 
 const Palette kPalette = {
-    {'.', {0, 0, 0, 255}},       {'R', {255, 0, 0, 255}},   {'G', {0, 255, 0, 255}},
-    {'B', {0, 0, 255, 255}},     {'Y', {255, 255, 0, 255}}, {'W', {255, 255, 255, 255}},
-    {'r', {128, 0, 0, 255}},     {'g', {0, 128, 0, 255}},   {'b', {0, 0, 128, 255}},
-    {'y', {128, 128, 0, 255}},   {'_', {0, 0, 0, 0}},
+    {'.', {0, 0, 0, 255}},     {'R', {255, 0, 0, 255}},   {'G', {0, 255, 0, 255}},
+    {'B', {0, 0, 255, 255}},   {'Y', {255, 255, 0, 255}}, {'W', {255, 255, 255, 255}},
+    {'r', {128, 0, 0, 255}},   {'g', {0, 128, 0, 255}},   {'b', {0, 0, 128, 255}},
+    {'y', {128, 128, 0, 255}}, {'_', {0, 0, 0, 0}},
 };
 
 Ptr<Texture> quadrants() {
@@ -75,11 +75,16 @@ Sprite* addQuadrants(Node& root, Vec2 at) {
 }
 
 const PictureCase kSpriteCases[] = {
-    {"centred_on_its_position", [](Node& r) { addQuadrants(r, {4, 4}); },
+    {"centred_on_its_position",
+     [](Node& r) {
+         addQuadrants(r, {4, 4});
+     },
      {"........", "........", "..RRGG..", "..RRGG..", "..BBYY..", "..BBYY..", "........",
       "........"}},
     {"anchor_bottom_left",
-     [](Node& r) { addQuadrants(r, {1, 1})->setAnchorPoint({0, 0}); },
+     [](Node& r) {
+         addQuadrants(r, {1, 1})->setAnchorPoint({0, 0});
+     },
      {"........", "........", "........", ".RRGG...", ".RRGG...", ".BBYY...", ".BBYY...",
       "........"}},
     {"inside_a_moved_parent",
@@ -91,10 +96,16 @@ const PictureCase kSpriteCases[] = {
      },
      {"........", "........", "...RRGG.", "...RRGG.", "...BBYY.", "...BBYY.", "........",
       "........"}},
-    {"flipped_x", [](Node& r) { addQuadrants(r, {4, 4})->setFlippedX(true); },
+    {"flipped_x",
+     [](Node& r) {
+         addQuadrants(r, {4, 4})->setFlippedX(true);
+     },
      {"........", "........", "..GGRR..", "..GGRR..", "..YYBB..", "..YYBB..", "........",
       "........"}},
-    {"flipped_y", [](Node& r) { addQuadrants(r, {4, 4})->setFlippedY(true); },
+    {"flipped_y",
+     [](Node& r) {
+         addQuadrants(r, {4, 4})->setFlippedY(true);
+     },
      {"........", "........", "..BBYY..", "..BBYY..", "..RRGG..", "..RRGG..", "........",
       "........"}},
     {"flipped_both",
@@ -105,7 +116,10 @@ const PictureCase kSpriteCases[] = {
      },
      {"........", "........", "..YYBB..", "..YYBB..", "..GGRR..", "..GGRR..", "........",
       "........"}},
-    {"rotated_90_clockwise", [](Node& r) { addQuadrants(r, {4, 4})->setRotation(90); },
+    {"rotated_90_clockwise",
+     [](Node& r) {
+         addQuadrants(r, {4, 4})->setRotation(90);
+     },
      {"........", "........", "..BBRR..", "..BBRR..", "..YYGG..", "..YYGG..", "........",
       "........"}},
     {"scaled_twice",
@@ -116,9 +130,15 @@ const PictureCase kSpriteCases[] = {
      },
      {"RRRRGGGG", "RRRRGGGG", "RRRRGGGG", "RRRRGGGG", "BBBBYYYY", "BBBBYYYY", "BBBBYYYY",
       "BBBBYYYY"}},
-    {"half_opacity", [](Node& r) { addQuadrants(r, {2, 2})->setOpacity(128); },
+    {"half_opacity",
+     [](Node& r) {
+         addQuadrants(r, {2, 2})->setOpacity(128);
+     },
      {"rrgg", "rrgg", "bbyy", "bbyy"}},
-    {"tinted_cyan", [](Node& r) { addQuadrants(r, {2, 2})->setColor({0, 255, 255}); },
+    {"tinted_cyan",
+     [](Node& r) {
+         addQuadrants(r, {2, 2})->setColor({0, 255, 255});
+     },
      {"..GG", "..GG", "BBGG", "BBGG"}},
     {"parent_opacity_cascades_when_asked",
      [](Node& r) {
@@ -152,6 +172,15 @@ const PictureCase kSpriteCases[] = {
          r.addChild(s);
      },
      {"GG..", "GG..", "YY..", "YY.."}},
+    {"rotated_atlas_region_shows_upright",
+     [](Node& r) {
+         // "RRGG" over "BBYY", stored turned clockwise as atlas packers do.
+         auto stored = textureFromRows({"BR", "BR", "YG", "YG"}, kPalette);
+         auto s = Sprite::createWithTexture(stored, Rect(0, 0, 4, 2), true);
+         s->setPosition(2, 2);
+         r.addChild(s);
+     },
+     {"....", "RRGG", "BBYY", "...."}},
     {"rectangle_without_texture_is_a_solid_box",
      [](Node& r) {
          auto s = Sprite::create();
@@ -209,19 +238,19 @@ TEST_P(DrawOrder, DecidesTheOverlap) {
     root->addChild(green, k.greenLocal);
     const std::string row = std::string(".RR") + k.overlap + k.overlap + "GG.";
     const Image expected = pictureFromRows({row, row, row, row}, kPalette);
-    EXPECT_TRUE(picturesMatch(drawRoot(*root, 8, 4), expected, std::string("order_") + k.name,
-                              kPalette));
+    EXPECT_TRUE(
+        picturesMatch(drawRoot(*root, 8, 4), expected, std::string("order_") + k.name, kPalette));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, DrawOrder,
-    ::testing::Values(OrderCase{"later_sibling_on_top", 0, 0, 0, 0, 'G'},
-                      OrderCase{"higher_local_z_on_top", 1, 0, 0, 0, 'R'},
-                      OrderCase{"negative_local_z_below", 0, -1, 0, 0, 'R'},
-                      OrderCase{"higher_global_z_on_top", 0, 0, 1, 0, 'R'},
-                      OrderCase{"global_z_beats_local_z", 0, 5, 1, 0, 'R'},
-                      OrderCase{"same_global_z_keeps_tree_order", 2, 1, 3, 3, 'R'}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, DrawOrder,
+                         ::testing::Values(OrderCase{"later_sibling_on_top", 0, 0, 0, 0, 'G'},
+                                           OrderCase{"higher_local_z_on_top", 1, 0, 0, 0, 'R'},
+                                           OrderCase{"negative_local_z_below", 0, -1, 0, 0, 'R'},
+                                           OrderCase{"higher_global_z_on_top", 0, 0, 1, 0, 'R'},
+                                           OrderCase{"global_z_beats_local_z", 0, 5, 1, 0, 'R'},
+                                           OrderCase{"same_global_z_keeps_tree_order", 2, 1, 3, 3,
+                                                     'R'}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The pixel collision test's recipe: one sprite with red and alpha writable, the other with
 // green and alpha, into a cleared target; both bytes are set only where the two overlap.
@@ -286,17 +315,28 @@ TEST_P(BarPicture, ShowsThePartTheSettingsAskFor) {
 INSTANTIATE_TEST_SUITE_P(
     Bars, BarPicture,
     ::testing::Values(
-        BarCase{"half_from_the_left", {0, 1}, {1, 0}, 50,
+        BarCase{"half_from_the_left",
+                {0, 1},
+                {1, 0},
+                50,
                 {"RRGG....", "RRGG....", "RRGG....", "RRGG...."}},
-        BarCase{"half_from_the_right", {1, 0}, {1, 0}, 50,
+        BarCase{"half_from_the_right",
+                {1, 0},
+                {1, 0},
+                50,
                 {"....BBYY", "....BBYY", "....BBYY", "....BBYY"}},
-        BarCase{"half_from_the_middle", {0.5f, 0.5f}, {1, 0}, 50,
+        BarCase{"half_from_the_middle",
+                {0.5f, 0.5f},
+                {1, 0},
+                50,
                 {"..GGBB..", "..GGBB..", "..GGBB..", "..GGBB.."}},
-        BarCase{"half_from_the_bottom", {0, 0}, {0, 1}, 50,
+        BarCase{"half_from_the_bottom",
+                {0, 0},
+                {0, 1},
+                50,
                 {"........", "........", "RRGGBBYY", "RRGGBBYY"}},
         BarCase{"empty", {0, 1}, {1, 0}, 0, {"........", "........", "........", "........"}},
-        BarCase{"full", {0, 1}, {1, 0}, 100,
-                {"RRGGBBYY", "RRGGBBYY", "RRGGBBYY", "RRGGBBYY"}}),
+        BarCase{"full", {0, 1}, {1, 0}, 100, {"RRGGBBYY", "RRGGBBYY", "RRGGBBYY", "RRGGBBYY"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
