@@ -54,6 +54,13 @@ constexpr BuiltIn kBuiltIns[] = {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
     : renderer_(renderer), designSize_(designSize) {
     setDesignSize(designSize);
+    detectSoftware();
+}
+
+void SdlRenderer::detectSoftware() {
+    SDL_RendererInfo info;
+    softwareSdl_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::SdlRenderer(SDL_Window* window, Size designSize) : designSize_(designSize) {
@@ -64,6 +71,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, Size designSize) : designSize_(desi
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!renderer_) logError("render", "no renderer for the window: %s", SDL_GetError());
     ownsRenderer_ = renderer_ != nullptr;
+    detectSoftware();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -252,6 +260,49 @@ void SdlRenderer::drawMasked(const Texture* texture, const BlendFunc& blend,
     SDL_RenderCopy(renderer_, staging_, &origin, &box);
 }
 
+void SdlRenderer::appendVertex(const Vertex& v) {
+    batchXY_.push_back(v.position.x);
+    batchXY_.push_back(v.position.y);
+    batchColor_.push_back(v.color);
+    batchUV_.push_back(v.texCoord.x);
+    batchUV_.push_back(v.texCoord.y);
+}
+
+// Kept well below the sizes that break SDL 2.26 (a full-window quad of a window-sized texture):
+// the triangle's area in pixels times the texture's larger side.
+bool SdlRenderer::needsCut(const Vertex& a, const Vertex& b, const Vertex& c, int texSize) {
+    constexpr double kLimit = 1 << 25;
+    const double area =
+        std::abs((double(b.position.x) - a.position.x) * (double(c.position.y) - a.position.y) -
+                 (double(c.position.x) - a.position.x) * (double(b.position.y) - a.position.y)) /
+        2;
+    return area * texSize > kLimit;
+}
+
+void SdlRenderer::appendSplit(const Vertex& a, const Vertex& b, const Vertex& c, int texSize,
+                              int depth) {
+    if (depth >= 10 || !needsCut(a, b, c, texSize)) {
+        const int base = static_cast<int>(batchColor_.size());
+        appendVertex(a);
+        appendVertex(b);
+        appendVertex(c);
+        batchIndices_.insert(batchIndices_.end(), {base, base + 1, base + 2});
+        return;
+    }
+    auto mid = [](const Vertex& p, const Vertex& q) {
+        auto avg = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x + y + 1) / 2); };
+        return Vertex{(p.position + q.position) / 2,
+                      (p.texCoord + q.texCoord) / 2,
+                      {avg(p.color.r, q.color.r), avg(p.color.g, q.color.g),
+                       avg(p.color.b, q.color.b), avg(p.color.a, q.color.a)}};
+    };
+    const Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+    appendSplit(a, ab, ca, texSize, depth + 1);
+    appendSplit(ab, b, bc, texSize, depth + 1);
+    appendSplit(ca, bc, c, texSize, depth + 1);
+    appendSplit(ab, bc, ca, texSize, depth + 1);
+}
+
 void SdlRenderer::endFrame() {
     if (!renderer_) {
         clearQueue();
@@ -273,17 +324,34 @@ void SdlRenderer::endFrame() {
             submit(batchTexture, batchBlend);
         batchTexture = tex;
         batchBlend = cmd->blend;
-        const int base = static_cast<int>(batchColor_.size());
-        for (uint32_t i = 0; i < cmd->vertexCount; ++i) {
-            const Vertex& v = verts[cmd->firstVertex + i];
-            batchXY_.push_back(v.position.x * sx);
-            batchXY_.push_back((top - v.position.y) * sy);
-            batchColor_.push_back(v.color);
-            batchUV_.push_back(v.texCoord.x);
-            batchUV_.push_back(v.texCoord.y);
+        auto place = [&](const Vertex& v) {
+            return Vertex{{v.position.x * sx, (top - v.position.y) * sy}, v.texCoord, v.color};
+        };
+        const int texSize = tex ? std::max(tex->getPixelsWide(), tex->getPixelsHigh()) : 0;
+        bool cut = false;
+        if (tex && softwareSdl_) {
+            for (uint32_t i = 0; i + 2 < cmd->indexCount && !cut; i += 3) {
+                const uint16_t* t = idx.data() + cmd->firstIndex + i;
+                cut = needsCut(place(verts[cmd->firstVertex + t[0]]),
+                               place(verts[cmd->firstVertex + t[1]]),
+                               place(verts[cmd->firstVertex + t[2]]), texSize);
+            }
         }
-        for (uint32_t i = 0; i < cmd->indexCount; ++i)
-            batchIndices_.push_back(base + idx[cmd->firstIndex + i]);
+        if (cut) {
+            // SDL's own software triangles overflow on large textured ones: cut them smaller.
+            for (uint32_t i = 0; i + 2 < cmd->indexCount; i += 3) {
+                const uint16_t* t = idx.data() + cmd->firstIndex + i;
+                appendSplit(place(verts[cmd->firstVertex + t[0]]),
+                            place(verts[cmd->firstVertex + t[1]]),
+                            place(verts[cmd->firstVertex + t[2]]), texSize, 0);
+            }
+        } else {
+            const int base = static_cast<int>(batchColor_.size());
+            for (uint32_t i = 0; i < cmd->vertexCount; ++i)
+                appendVertex(place(verts[cmd->firstVertex + i]));
+            for (uint32_t i = 0; i < cmd->indexCount; ++i)
+                batchIndices_.push_back(base + idx[cmd->firstIndex + i]);
+        }
         if (masked) drawMasked(tex, cmd->blend, cmd->mask);
     }
     submit(batchTexture, batchBlend);

@@ -21,7 +21,10 @@
 // Channel masks have no SDL equivalent: a masked draw reads the covered pixels back, draws into
 // a scratch target and writes back only the allowed channels. That is slow and meant for the
 // rare masked draw, not for every frame. For exact, machine-independent pixels use the
-// SoftwareRenderer (and CanvasPresenter) instead.
+// SoftwareRenderer (and CanvasPresenter) instead; it is also the better choice when SDL can
+// only give its own software renderer (SDL 2.26's software triangles overflow on large
+// textured ones, so here they are cut into small pieces first, and they are neither filtered
+// nor drawn on several threads).
 #pragma once
 
 #include <cstdint>
@@ -79,9 +82,14 @@ class SdlRenderer : public RenderQueue {
     void drawMasked(const Texture* texture, const BlendFunc& blend, const ColorMask& mask);
     void submit(const Texture* texture, const BlendFunc& blend);
     void dropUnusedUploads();
+    void detectSoftware();
+    void appendVertex(const Vertex& v);
+    static bool needsCut(const Vertex& a, const Vertex& b, const Vertex& c, int texSize);
+    void appendSplit(const Vertex& a, const Vertex& b, const Vertex& c, int texSize, int depth);
 
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
+    bool softwareSdl_ = false;  // SDL's software renderer: large textured triangles are cut
     Size designSize_;
     Color4B clearColor_{0, 0, 0, 255};
     uint64_t frame_ = 0;

@@ -104,6 +104,38 @@ TEST(SdlRenderer, UploadsATextureOnceAndAgainWhenItChanges) {
     EXPECT_EQ(sdl.uploadedTextureCount(), 1u);
 }
 
+// SDL's own software triangles overflow on a window-sized textured quad (SDL 2.26 crashes on
+// it); the renderer cuts such triangles before SDL sees them.
+TEST(SdlRenderer, DrawsAFullWindowBackgroundOnSdlsSoftwareRenderer) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    std::vector<uint8_t> px(1024 * 768 * 4);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * 1024 + x) * 4];
+            p[0] = static_cast<uint8_t>(x / 4), p[1] = static_cast<uint8_t>(y / 3), p[2] = 7,
+            p[3] = 255;
+        }
+    auto background = Texture::createFromPixels(1024, 768, px, "background");
+    {
+        SdlRenderer sdl(soft);
+        sdl.beginFrame();
+        // Turned a hair, so that SDL cannot treat it as a plain rectangle copy.
+        const Vec2 q[4] = {{-2, 0}, {1024, -2}, {0, 770}, {1026, 768}};
+        sdl.addQuad(background.get(), q, 0, 0, 1, 1, {255, 255, 255, 255},
+                    BlendFunc::alphaNonPremultiplied(), {}, 0);
+        sdl.endFrame();
+        const Image img = sdl.capture();
+        for (const auto& [x, y] : {std::pair{10, 10}, {1013, 757}, {512, 384}, {100, 700}}) {
+            const uint32_t p = img.pixelAt(x, y);
+            EXPECT_NEAR(int(p >> 24), x / 4, 2) << x << "," << y;
+            EXPECT_NEAR(int((p >> 16) & 0xFF), y / 3, 2) << x << "," << y;
+        }
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+}
+
 TEST(SdlRenderer, RunsInAWindowWithoutADisplay) {
     ASSERT_TRUE(initHeadlessVideo());
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
