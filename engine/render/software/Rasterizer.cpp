@@ -10,28 +10,25 @@
 
 namespace engine {
 
-std::vector<uint8_t> Canvas::toBytes() const {
-    std::vector<uint8_t> out(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t p = pixels[i];
-        out[i * 4 + 0] = static_cast<uint8_t>(p);
-        out[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        out[i * 4 + 2] = static_cast<uint8_t>(p >> 16);
-        out[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
-    }
-    return out;
-}
-
 namespace {
 
-// x / 255 rounded to nearest, for x up to 2 * 255 * 255.
-inline unsigned div255(unsigned x) {
+// The per-pixel helpers must melt into the inner loops; left to itself the compiler stops
+// inlining them once there are many loop variants.
+#define FLORIMO_PIXEL_INLINE inline __attribute__((always_inline))
+
+// x / 255 rounded to nearest, for x up to 255 * 255 (shifts only, which vectorise well).
+FLORIMO_PIXEL_INLINE unsigned div255(unsigned x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+// The same for x up to 2 * 255 * 255 (sums of two products).
+FLORIMO_PIXEL_INLINE unsigned div255Wide(unsigned x) {
     return (x + 127) / 255;
 }
-inline unsigned clamp255(unsigned x) {
+FLORIMO_PIXEL_INLINE unsigned clamp255(unsigned x) {
     return x > 255 ? 255 : x;
 }
-inline unsigned ch(uint32_t p, int i) {
+FLORIMO_PIXEL_INLINE unsigned ch(uint32_t p, int i) {
     return (p >> (8 * i)) & 0xFF;
 }
 
@@ -59,44 +56,43 @@ struct SpanParams {
     uint32_t keep = 0;  // channels the mask protects
 };
 
-inline uint32_t texelAt(const uint8_t* t, int w, int x, int y) {
+FLORIMO_PIXEL_INLINE uint32_t texelAt(const uint8_t* t, int w, int x, int y) {
     uint32_t p;
     std::memcpy(
         &p, t + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4, 4);
     return p;
 }
 
-inline int clampInt(int64_t v, int lo, int hi) {
-    return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
-}
-
+// Samplers: texel coordinates u, v in the biased 16.16 form, texture w x h.
 template <bool Clamp>
-inline uint32_t sampleNearest(const SpanParams& p) {
-    int x = static_cast<int>((p.u >> 16) - kBias), y = static_cast<int>((p.v >> 16) - kBias);
+FLORIMO_PIXEL_INLINE uint32_t sampleNearest(const uint8_t* texels, int w, int h, int64_t u,
+                                            int64_t v) {
+    int x = static_cast<int>((u >> 16) - kBias), y = static_cast<int>((v >> 16) - kBias);
     if constexpr (Clamp) {
-        x = std::clamp(x, 0, p.texW - 1);
-        y = std::clamp(y, 0, p.texH - 1);
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
     }
-    return texelAt(p.texels, p.texW, x, y);
+    return texelAt(texels, w, x, y);
 }
 
 template <bool Clamp>
-inline uint32_t sampleBilinear(const SpanParams& p) {
-    const int64_t uu = p.u - 32768, vv = p.v - 32768;  // around texel centres
+FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h, int64_t u,
+                                             int64_t v) {
+    const int64_t uu = u - 32768, vv = v - 32768;  // around texel centres
     int x0 = static_cast<int>((uu >> 16) - kBias), y0 = static_cast<int>((vv >> 16) - kBias);
     const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
     const unsigned wy = static_cast<unsigned>((vv >> 8) & 0xFF);
     int x1 = x0 + 1, y1 = y0 + 1;
     if constexpr (Clamp) {
-        x0 = std::clamp(x0, 0, p.texW - 1);
-        x1 = std::clamp(x1, 0, p.texW - 1);
-        y0 = std::clamp(y0, 0, p.texH - 1);
-        y1 = std::clamp(y1, 0, p.texH - 1);
+        x0 = std::clamp(x0, 0, w - 1);
+        x1 = std::clamp(x1, 0, w - 1);
+        y0 = std::clamp(y0, 0, h - 1);
+        y1 = std::clamp(y1, 0, h - 1);
     }
-    const uint32_t t00 = texelAt(p.texels, p.texW, x0, y0);
-    const uint32_t t10 = texelAt(p.texels, p.texW, x1, y0);
-    const uint32_t t01 = texelAt(p.texels, p.texW, x0, y1);
-    const uint32_t t11 = texelAt(p.texels, p.texW, x1, y1);
+    const uint32_t t00 = texelAt(texels, w, x0, y0);
+    const uint32_t t10 = texelAt(texels, w, x1, y0);
+    const uint32_t t01 = texelAt(texels, w, x0, y1);
+    const uint32_t t11 = texelAt(texels, w, x1, y1);
     // Four weights in 1/256 that always sum to 256, so a texel-centred sample is exact.
     const unsigned w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11;
     const unsigned w00 = 256 - wx - wy + w11;
@@ -125,12 +121,12 @@ inline uint32_t sampleBilinear(const SpanParams& p) {
 }
 
 // Both lanes of a 0x00XX00YY pair divided by 255, rounded to nearest (lanes up to 255 * 255).
-inline uint32_t div255Pair(uint32_t x) {
+FLORIMO_PIXEL_INLINE uint32_t div255Pair(uint32_t x) {
     x += 0x00800080u;
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-inline uint32_t modulate(uint32_t t, uint32_t c) {
+FLORIMO_PIXEL_INLINE uint32_t modulate(uint32_t t, uint32_t c) {
     uint32_t out = 0;
     for (int i = 0; i < 4; ++i)
         out |= div255(ch(t, i) * ch(c, i)) << (8 * i);
@@ -138,7 +134,7 @@ inline uint32_t modulate(uint32_t t, uint32_t c) {
 }
 
 // Only the alpha scaled (a white tint with an opacity).
-inline uint32_t modulateAlpha(uint32_t t, unsigned alpha) {
+FLORIMO_PIXEL_INLINE uint32_t modulateAlpha(uint32_t t, unsigned alpha) {
     return (t & 0x00FFFFFFu) | (div255((t >> 24) * alpha) << 24);
 }
 
@@ -175,15 +171,15 @@ uint32_t blendGeneric(uint32_t s, uint32_t d, const BlendFunc& f) {
         // A SrcAlpha source factor composes alpha "over" (see the header).
         const BlendFactor sf =
             (i == 3 && f.src == BlendFactor::SrcAlpha) ? BlendFactor::One : f.src;
-        const unsigned v =
-            div255(ch(s, i) * factorValue(sf, i, s, d) + ch(d, i) * factorValue(f.dst, i, s, d));
+        const unsigned v = div255Wide(ch(s, i) * factorValue(sf, i, s, d) +
+                                      ch(d, i) * factorValue(f.dst, i, s, d));
         out |= clamp255(v) << (8 * i);
     }
     return out;
 }
 
 template <Blend B>
-inline uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) {
+FLORIMO_PIXEL_INLINE uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) {
     if constexpr (B == Blend::Copy) {
         return s;
     } else if constexpr (B == Blend::OverStraight) {
@@ -213,76 +209,136 @@ inline uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) {
     }
 }
 
-template <Sample S, Tint T, Blend B, bool Clamp>
-void drawPixels(uint32_t* dst, int n, SpanParams p) {
+// The inner loop. Everything it touches is copied into locals first, so that the compiler
+// can keep it in registers while the pixels are written.
+template <Sample S, Tint T, Blend B, bool Clamp, bool Masked>
+void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
+    const uint8_t* const texels = p.texels;
+    const uint8_t* const row = p.row;
+    const int w = p.texW, h = p.texH;
+    int64_t u = p.u, v = p.v;
+    const int64_t du = p.du, dv = p.dv;
+    const uint32_t color = p.color, keep = p.keep;
+    int32_t c[4] = {p.c[0], p.c[1], p.c[2], p.c[3]};
+    const BlendFunc func = p.func;
     for (int i = 0; i < n; ++i) {
         uint32_t src;
         if constexpr (S == Sample::None) {
             src = 0xFFFFFFFF;
         } else if constexpr (S == Sample::Nearest) {
-            src = sampleNearest<Clamp>(p);
+            src = sampleNearest<Clamp>(texels, w, h, u, v);
         } else if constexpr (S == Sample::Row) {
-            std::memcpy(&src, p.row + 4 * static_cast<size_t>(i), 4);
+            std::memcpy(&src, row + 4 * static_cast<size_t>(i), 4);
         } else {
-            src = sampleBilinear<Clamp>(p);
+            src = sampleBilinear<Clamp>(texels, w, h, u, v);
         }
         if constexpr (T == Tint::Opacity) {
-            src = S == Sample::None ? p.color : modulateAlpha(src, p.color >> 24);
+            src = S == Sample::None ? color : modulateAlpha(src, color >> 24);
         } else if constexpr (T == Tint::Uniform) {
-            src = S == Sample::None ? p.color : modulate(src, p.color);
+            src = S == Sample::None ? color : modulate(src, color);
         } else if constexpr (T == Tint::Varying) {
-            uint32_t c = 0;
+            uint32_t tint = 0;
             for (int k = 0; k < 4; ++k) {
-                const int32_t v = (p.c[k] + 32768) >> 16;
-                c |= static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)) << (8 * k);
+                const int32_t value = (c[k] + 32768) >> 16;
+                tint |= static_cast<uint32_t>(value < 0 ? 0 : (value > 255 ? 255 : value))
+                        << (8 * k);
             }
-            src = S == Sample::None ? c : modulate(src, c);
+            src = S == Sample::None ? tint : modulate(src, tint);
         }
         const uint32_t d = dst[i];
-        const uint32_t out = blend<B>(src, d, p.func);
-        dst[i] = (out & ~p.keep) | (d & p.keep);
+        const uint32_t out = blend<B>(src, d, func);
+        if constexpr (Masked)
+            dst[i] = (out & ~keep) | (d & keep);
+        else
+            dst[i] = out;
         if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
-            p.u += p.du;
-            p.v += p.dv;
+            u += du;
+            v += dv;
         }
         if constexpr (T == Tint::Varying) {
             for (int k = 0; k < 4; ++k)
-                p.c[k] += p.dc[k];
+                c[k] += p.dc[k];
         }
     }
 }
 
-// True when every sample of the span (and its filter neighbours) lies inside the texture, so
-// the loop can skip clamping. Coordinates move linearly, so the two ends decide.
-template <Sample S>
-bool spanInside(int n, const SpanParams& p) {
-    const int64_t shift = S == Sample::Bilinear ? 32768 : 0;
-    const int spare = S == Sample::Bilinear ? 1 : 0;
-    auto inside = [&](int64_t c, int size) {
-        const int64_t t = ((c - shift) >> 16) - kBias;
-        return t >= 0 && t + spare <= size - 1;
-    };
-    const int64_t last = n - 1;
-    return inside(p.u, p.texW) && inside(p.u + p.du * last, p.texW) && inside(p.v, p.texH) &&
-           inside(p.v + p.dv * last, p.texH);
+template <Sample S, Tint T, Blend B, bool Clamp>
+void drawPixelsMaskedOrNot(uint32_t* dst, int n, const SpanParams& p) {
+    if (p.keep)
+        drawPixels<S, T, B, Clamp, true>(dst, n, p);
+    else
+        drawPixels<S, T, B, Clamp, false>(dst, n, p);
 }
 
+inline int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+inline int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+// Narrows [first, last] to the steps i where lo <= c + d * i <= hi.
+inline void keepWithin(int64_t c, int64_t d, int64_t lo, int64_t hi, int64_t& first,
+                       int64_t& last) {
+    if (d == 0) {
+        if (c < lo || c > hi) last = first - 1;
+        return;
+    }
+    if (d > 0) {
+        first = std::max(first, ceilDiv(lo - c, d));
+        last = std::min(last, floorDiv(hi - c, d));
+    } else {
+        first = std::max(first, ceilDiv(hi - c, d));
+        last = std::min(last, floorDiv(lo - c, d));
+    }
+}
+
+// Moves a span's start k pixels on.
+inline void advance(SpanParams& p, int k) {
+    p.u += p.du * k;
+    p.v += p.dv * k;
+    for (int j = 0; j < 4; ++j)
+        p.c[j] += p.dc[j] * k;
+}
+
+// A span in up to three pieces: where the samples (and their filter neighbours) lie inside
+// the texture the loop skips clamping; only the ends that reach past an edge clamp. The
+// coordinates move linearly, so "inside" is one run of pixels, found exactly in integers.
 template <Sample S, Tint T, Blend B>
 void drawSpan(uint32_t* dst, int n, SpanParams p) {
     if constexpr (S == Sample::None) {
-        drawPixels<S, T, B, false>(dst, n, p);
+        drawPixelsMaskedOrNot<S, T, B, false>(dst, n, p);
     } else {
-        if (!spanInside<S>(n, p)) {
-            drawPixels<S, T, B, true>(dst, n, p);
-        } else if (S == Sample::Nearest && p.du == 65536 && p.dv == 0) {
+        const int64_t shift = S == Sample::Bilinear ? 32768 : 0;
+        const int64_t spare = S == Sample::Bilinear ? 1 : 0;
+        auto lo = [&](int) { return (kBias << 16) + shift; };
+        auto hi = [&](int size) { return ((kBias + size - 1 - spare) << 16) + shift + 65535; };
+        int64_t first = 0, last = n - 1;
+        keepWithin(p.u, p.du, lo(p.texW), hi(p.texW), first, last);
+        keepWithin(p.v, p.dv, lo(p.texH), hi(p.texH), first, last);
+        if (first > last) {
+            drawPixelsMaskedOrNot<S, T, B, true>(dst, n, p);
+            return;
+        }
+        const int head = static_cast<int>(first), body = static_cast<int>(last - first + 1);
+        if (head > 0) drawPixelsMaskedOrNot<S, T, B, true>(dst, head, p);
+        advance(p, head);
+        if (S == Sample::Nearest && p.du == 65536 && p.dv == 0) {
             const int x = static_cast<int>((p.u >> 16) - kBias);
             const int y = static_cast<int>((p.v >> 16) - kBias);
             p.row =
                 p.texels +
                 (static_cast<size_t>(y) * static_cast<size_t>(p.texW) + static_cast<size_t>(x)) * 4;
-            drawPixels<Sample::Row, T, B, false>(dst, n, p);
+            drawPixelsMaskedOrNot<Sample::Row, T, B, false>(dst + head, body, p);
         } else {
-            drawPixels<S, T, B, false>(dst, n, p);
+            drawPixelsMaskedOrNot<S, T, B, false>(dst + head, body, p);
+        }
+        const int tail = n - head - body;
+        if (tail > 0) {
+            advance(p, body);
+            drawPixelsMaskedOrNot<S, T, B, true>(dst + head + body, tail, p);
         }
     }
 }
@@ -372,12 +428,17 @@ inline int64_t roundToInt(double x) {
     return static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5);
 }
 
-// Limits a coordinate before it meets an int conversion.
-int toPixelBound(double v, int limit) {
+// The first pixel whose centre is at or after v, limited to [-1, limit + 1] before any int
+// conversion (a ceiling without the library call).
+inline int toPixelBound(double v, int limit) {
     if (!(v > -1.0)) return -1;
     if (v > limit + 1.0) return limit + 1;
-    return static_cast<int>(std::ceil(v - 0.5));
+    const double x = v - 0.5;
+    const int t = static_cast<int>(x);  // towards zero
+    return t < x ? t + 1 : t;
 }
+
+#undef FLORIMO_PIXEL_INLINE
 
 }  // namespace
 

@@ -230,6 +230,39 @@ TEST(Rasterizer, MagnifiedTexturesFilterByTheirSetting) {
     }
 }
 
+// Filtering a plain texture gives its colour everywhere, edges and clamping included: the
+// filter weights always sum to one and no sample strays outside the texture.
+TEST(Rasterizer, TurnedAndScaledDrawsOfAPlainTextureStayPlain) {
+    std::vector<uint8_t> texels;
+    for (int i = 0; i < 5 * 3; ++i)
+        texels.insert(texels.end(), {200, 100, 50, 255});
+    const Color4B plain{200, 100, 50, 255};
+    for (bool smooth : {true, false}) {
+        const RasterTexture tex{texels.data(), 5, 3, smooth};
+        for (float angle : {0.1f, 0.7f, 1.3f, 2.9f, 4.4f}) {
+            for (float scale : {0.37f, 1.0f, 3.3f}) {
+                Canvas c = blankCanvas(40, 40);
+                const float cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+                auto corner = [&](float x, float y, float u, float v) {
+                    return RasterVertex{20 + x * cs - y * sn, 20 + x * sn + y * cs, u, v, kWhite};
+                };
+                const RasterVertex tl = corner(-5, -3, 0, 0), tr = corner(5, -3, 5, 0);
+                const RasterVertex bl = corner(-5, 3, 0, 3), br = corner(5, 3, 5, 3);
+                rasterizeTriangle(c, tl, tr, bl, &tex, BlendFunc::alphaNonPremultiplied(), {});
+                rasterizeTriangle(c, bl, tr, br, &tex, BlendFunc::alphaNonPremultiplied(), {});
+                int covered = 0;
+                for (uint32_t p : c.pixels) {
+                    const Color4B got = unpackRGBA(p);
+                    ASSERT_TRUE(got == kBlack || got == plain)
+                        << "angle " << angle << " scale " << scale << " smooth " << smooth;
+                    covered += got == plain;
+                }
+                EXPECT_NEAR(covered, 10 * 6 * scale * scale, 4 + 8 * scale);
+            }
+        }
+    }
+}
+
 TEST(Rasterizer, VertexColoursMultiplyAndBlendAcrossTheTriangle) {
     Canvas c = blankCanvas(16, 1);
     const RasterVertex a{0, 0, 0, 0, {0, 0, 0, 255}}, b{16, 0, 0, 0, {255, 0, 0, 255}};
