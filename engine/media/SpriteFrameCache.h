@@ -3,7 +3,7 @@
 // Frames are added under a name (from an atlas, or made by code) and looked up by that name.
 // getSpriteFrameByName also knows image files: a name that was never added is taken as an image
 // file and gives a frame of the whole image (through the texture cache, so a bad file shows the
-// placeholder and is logged once), which is then kept under that name.
+// placeholder and is logged once), which is then kept under that name. Main thread only.
 #pragma once
 
 #include <map>

@@ -12,7 +12,7 @@
 // reported once per process, even if the cache is emptied and the name asked for again.
 //
 // Textures stay in the cache until removed; sprites that hold one keep it alive after that,
-// and the next addImage for the name decodes the file again.
+// and the next addImage for the name decodes the file again. Main thread only.
 #pragma once
 
 #include <cstdint>

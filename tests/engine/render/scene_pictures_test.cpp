@@ -205,6 +205,15 @@ const PictureCase kSpriteCases[] = {
          r.addChild(d);
      },
      {"......", ".RR.W.", ".RR.W.", ".RR.W.", ".RR.W.", "......"}},
+    {"draw_node_dot_and_ring",
+     [](Node& r) {
+         auto d = DrawNode::create();
+         d->drawDot({4, 4}, 2, Color4F(1, 0, 0, 1));
+         d->drawCircle({4, 4}, 3.5f, 0, 32, false, Color4F(1, 1, 1, 1));
+         r.addChild(d);
+     },
+     {"..WWWW..", ".W....W.", "W..RR..W", "W.RRRR.W", "W.RRRR.W", "W..RR..W", ".W....W.",
+      "..WWWW.."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SpritePicture, ::testing::ValuesIn(kSpriteCases),
