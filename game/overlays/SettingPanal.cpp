@@ -13,7 +13,6 @@
 #include "engine/data/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/RenderTexture.h"
-#include "engine/media/Sprite.h"
 #include "engine/media/TextureCache.h"
 #include "game/app/DemoClass.h"
 #include "game/app/Globals.h"
@@ -23,9 +22,8 @@
 #include "game/toolkit/SceneLayer.h"
 
 using engine::AudioEngine;
-using engine::MenuItemSprite;
+using engine::MenuItemImage;
 using engine::Ptr;
-using engine::Sprite;
 using engine::Vec2;
 
 namespace {
@@ -61,10 +59,9 @@ Ptr<SettingPanal> SettingPanal::create() {
 }
 
 engine::Menu* SettingPanal::addButton(const char* image, void (SettingPanal::*callback)(), float x,
-                                      float y, int z, MenuItemSprite** button) {
-    auto item =
-        MenuItemSprite::create(Sprite::create(image), Sprite::create(image),
-                               [this, callback](engine::MenuItem*) { (this->*callback)(); });
+                                      float y, int z, MenuItemImage** button) {
+    auto item = MenuItemImage::create(image, image,
+                                      [this, callback](engine::MenuItem*) { (this->*callback)(); });
     auto menu = engine::Menu::create({item.get()});
     menu->setPosition(x, y);
     addChild(menu, z);
@@ -88,7 +85,7 @@ bool SettingPanal::init() {
     if (isIphone5) exitButton_->setScaleX(0.8f * fit.fx);
 
     soundMenu_ = addButton(kSoundOn, &SettingPanal::Sound, x, kSoundY * fit.fy, 503, &soundButton_);
-    if (Music == 0) soundButton_->setNormalImage(Sprite::create(kSoundOff));
+    if (Music == 0) soundButton_->setNormalImageFile(kSoundOff);
     soundButton_->setScale(0);
 
     shareMenu_ = addButton("SETTING_share.png", &SettingPanal::Share, x, kShareY * fit.fy, 504,
@@ -151,12 +148,12 @@ void SettingPanal::Sound() {
     AudioEngine& audio = AudioEngine::instance();
     if (Music == 1) {
         Music = 0;
-        soundButton_->setNormalImage(Sprite::create(kSoundOff));
+        soundButton_->setNormalImageFile(kSoundOff);
         audio.setMusicVolume(0);
         audio.setEffectsVolume(0);
     } else {
         Music = 1;
-        soundButton_->setNormalImage(Sprite::create(kSoundOn));
+        soundButton_->setNormalImageFile(kSoundOn);
         audio.setEffectsVolume(1.0f);
         audio.setMusicVolume(1.0f);
         playEffectOnce(kButtonSound);
@@ -211,7 +208,7 @@ void SettingPanal::Setting() {
     const float settingY = settingMenu_->getPositionY();
     struct Row {
         engine::Menu* menu;
-        MenuItemSprite* button;
+        MenuItemImage* button;
         float openY, restY;
     };
     const Row rows[] = {

@@ -27,7 +27,7 @@
 #pragma once
 
 #include "engine/input/Menu.h"
-#include "engine/input/MenuItem.h"
+#include "engine/media/MenuItemImage.h"
 #include "engine/scene/Layer.h"
 
 class SettingPanal : public engine::Layer {
@@ -64,26 +64,26 @@ class SettingPanal : public engine::Layer {
     engine::Menu* getSettingMenu() const { return settingMenu_; }
     engine::Menu* getSoundMenu() const { return soundMenu_; }
     engine::Menu* getShareMenu() const { return shareMenu_; }
-    engine::MenuItemSprite* getExitButton() const { return exitButton_; }
-    engine::MenuItemSprite* getSettingButton() const { return settingButton_; }
-    engine::MenuItemSprite* getSoundButton() const { return soundButton_; }
-    engine::MenuItemSprite* getShareButton() const { return shareButton_; }
+    engine::MenuItemImage* getExitButton() const { return exitButton_; }
+    engine::MenuItemImage* getSettingButton() const { return settingButton_; }
+    engine::MenuItemImage* getSoundButton() const { return soundButton_; }
+    engine::MenuItemImage* getShareButton() const { return shareButton_; }
     bool isSubPanelOpen() const { return subPanelOpen_; }
     /// The last touch the panel heard, in its own space.
     engine::Vec2 getTouchPoint() const { return touchPoint_; }
 
   private:
     engine::Menu* addButton(const char* image, void (SettingPanal::*callback)(), float x, float y,
-                            int z, engine::MenuItemSprite** button);
+                            int z, engine::MenuItemImage** button);
 
     engine::Menu* settingMenu_ = nullptr;
     engine::Menu* exitMenu_ = nullptr;
     engine::Menu* soundMenu_ = nullptr;
     engine::Menu* shareMenu_ = nullptr;
-    engine::MenuItemSprite* settingButton_ = nullptr;
-    engine::MenuItemSprite* exitButton_ = nullptr;
-    engine::MenuItemSprite* soundButton_ = nullptr;
-    engine::MenuItemSprite* shareButton_ = nullptr;
+    engine::MenuItemImage* settingButton_ = nullptr;
+    engine::MenuItemImage* exitButton_ = nullptr;
+    engine::MenuItemImage* soundButton_ = nullptr;
+    engine::MenuItemImage* shareButton_ = nullptr;
     bool subPanelOpen_ = false;
     engine::Vec2 touchPoint_;
 };

@@ -17,11 +17,8 @@
 
 #include "engine/actions/MoveActions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/data/FileUtils.h"
 #include "engine/input/KeyCode.h"
-#include "engine/media/AssetPath.h"
 #include "engine/media/Sprite.h"
-#include "engine/media/TextureCache.h"
 #include "game/app/Globals.h"
 #include "game/toolkit/LevelScreenFactory.h"
 #include "game/toolkit/SceneLayer.h"
@@ -94,18 +91,11 @@ class SceneFixture : public GameHarness {
         // What launch sets for the whole run.
         I5_Width = 44;
         isIphone5 = true;
-        engine::TextureCache::reset();
-        engine::setAssetPathResolver([](const std::string& name) {
-            const std::string path = engine::FileUtils::instance().fullPathForFilename(name);
-            return path.empty() ? name : path;
-        });
         setLevelScreenFactory(nullptr);
     }
     ~SceneFixture() {
         engine::Director::reset();
         setLevelScreenFactory(nullptr);
-        engine::setAssetPathResolver(nullptr);
-        engine::TextureCache::reset();
     }
 
     /// Runs a TestScene named `name` at once and returns it.
