@@ -8,9 +8,10 @@
 // through the host and goes back to the level screen (makeLevelScreen()) through a 0.1 s fade;
 // No closes the popup and the scene goes on exactly where it stopped: its music, its sound
 // effects, its running actions and timers. A tapped answer pops and plays the tap sound, and
-// takes effect 0.4 s later; meanwhile the popup hears no touch at all. The popup takes every
-// touch while it is open (the scene's listeners are paused and its own swallow), and its key
-// handler does nothing, so the back key does nothing either.
+// takes effect 0.4 s later; meanwhile the popup hears no touch at all. A button is hit where it
+// shows: the touch is taken into the buttons' own layer before it is tested against them. The popup
+// takes every touch while it is open (the scene's listeners are paused and its own swallow), and
+// its key handler does nothing, so the back key does nothing either.
 //
 // Layout (design space; every element but the inner layer draws at global z 500, above the
 // whole scene): the dimmer "PopUp_Bg.png" at (512, 384), opacity 130, scale 2; an inner layer

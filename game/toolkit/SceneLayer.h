@@ -69,7 +69,9 @@ class SceneLayer : public engine::Layer {
     bool init() override;
 
     // ---- What a scene overrides ---------------------------------------------------------
-    /// The scene's key handler (Layer::onKeyReleased): nothing by default.
+    // onKeyReleased(key, event) is the layer's own (engine::Layer): it does nothing unless the
+    // scene overrides it.
+
     /// Touch began; `touchPoint` holds the touch in this layer's space. True (the default)
     /// takes the touch, so its moves and end come here.
     virtual bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
