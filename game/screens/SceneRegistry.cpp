@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "engine/scene/Scene.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/SplashScreen.h"
 
 namespace {
 
@@ -14,7 +17,9 @@ struct BuiltIn {
     engine::Ptr<engine::Scene> (*factory)();
 };
 const BuiltIn kBuiltInScenes[] = {
-    {nullptr, nullptr},  // (no scene class has landed yet)
+    {SplashScreen::kClassName, &SplashScreen::scene},
+    {HelloWorld::kClassName, &HelloWorld::scene},
+    {LevelScreen::kClassName, &LevelScreen::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
@@ -26,7 +31,7 @@ std::unique_ptr<SceneRegistry>& registrySlot() {
 
 SceneRegistry::SceneRegistry() {
     for (const auto& scene : kBuiltInScenes)
-        if (scene.name) entries_.push_back({scene.name, scene.factory});
+        entries_.push_back({scene.name, scene.factory});
 }
 
 SceneRegistry& SceneRegistry::instance() {

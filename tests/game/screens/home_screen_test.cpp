@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/data/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/media/Label.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/app/Globals.h"
+#include "game/overlays/BlackStrip.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/ScreenWiring.h"
+#include "game/screens/SplashScreen.h"
+#include "game/toolkit/LevelScreenFactory.h"
+#include "game/toolkit/TransitionRoundFade.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace {
+
+using engine::KeyCode;
+using screens_test::ScreenTest;
+
+constexpr double kInputOn = 2.55;  // the home screen listens from 2.5 s
+
+class HomeScreenTest : public ScreenTest {
+  protected:
+    HelloWorld* start() {
+        home = launchInto<HelloWorld>();
+        return home;
+    }
+    HelloWorld* home = nullptr;
+};
+
+TEST_F(HomeScreenTest, TheGameStartsOnTheSplashThatHandsOverAfterHalfASecond) {
+    installScreens();
+    game.launch();
+    EXPECT_EQ(heading(), "SplashScreen");
+    EXPECT_EQ(hostCalls("host AppActivity.hideMore"), 1u);
+    EXPECT_EQ(hostCalls("host GoogleAnalytics.sendScreen"), 0u) << "the splash reports nothing";
+    game.advance(0.5 - 1.0 / 60);
+    EXPECT_EQ(heading(), "SplashScreen");
+    game.advance(1.0 / 60);
+    EXPECT_EQ(heading(), "HelloWorld");
+    EXPECT_EQ(transition(), nullptr) << "no transition";
+
+    // The exit confirmation goes back to the level screen.
+    auto scene = makeLevelScreen();
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LevelScreen*>(scene->getChildren()[0].get()), nullptr);
+}
+
+TEST_F(HomeScreenTest, StartUp) {
+    start();
+    EXPECT_TRUE(isMainScreen);
+    EXPECT_EQ(game.audio().music().file, "main screen.mp3");
+    EXPECT_EQ(hostCalls("host GoogleAnalytics.sendScreen \"Florimo :: HelloWorld\""), 1u);
+    EXPECT_EQ(hostCalls("host AppActivity.showMore"), 1u);
+    EXPECT_EQ(hostCalls("host AppActivity.mainScreenTrue"), 1u);
+    EXPECT_EQ(home->getTitle()->getScaleX(), 0) << "the title waits";
+    EXPECT_FALSE(engine::Director::instance().getEventDispatcher().isEnabled());
+
+    game.advance(0.5);
+    EXPECT_EQ(home->getTitle()->getScaleX(), 1) << "and jumps in at 0.5 s";
+    EXPECT_EQ(effectPlays("florimo.mp3"), 1u);
+
+    game.advance(2.0);
+    EXPECT_TRUE(engine::Director::instance().getEventDispatcher().isEnabled());
+    EXPECT_TRUE(home->isTouchOn());
+    // The snowfall comes in a second after the title's order changes; the drops start growing.
+    game.advance(1.1);
+    EXPECT_EQ(home->getSnowfall()->getPosition(), engine::Vec2(512, 600));
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(home->getDrop(k)->getNumberOfRunningActions(), 1u) << "drop " << k;
+}
+
+TEST_F(HomeScreenTest, TheTitleFlipsOnceForTapsWithinThreeSeconds) {
+    struct Case {
+        double secondTapAfter;
+        size_t flips;
+    };
+    const Case cases[] = {{0.5, 1}, {2.9, 1}, {3.1, 2}};
+    for (const auto& c : cases) {
+        game.restart();
+        start();
+        game.advance(kInputOn);
+        game.audio().clearCalls();
+        tapOn(home->getTitle());
+        EXPECT_EQ(home->titleBusy, 1);
+        game.advance(c.secondTapAfter);
+        tapOn(home->getTitle());
+        EXPECT_EQ(effectPlays("florimo.mp3"), c.flips) << "second tap after " << c.secondTapAfter;
+        game.advance(2.5);
+        EXPECT_EQ(home->getTitle()->getScaleX(), 1);
+        EXPECT_EQ(home->getTitle()->getScaleY(), 1);
+    }
+}
+
+TEST_F(HomeScreenTest, PrivacyLinkAndTitleAreCheckedOnTheSameTouch) {
+    struct Case {
+        const char* where;
+        bool opensPage;
+        bool flips;
+    };
+    const Case cases[] = {{"link", true, false}, {"title", false, true}, {"both", true, true}};
+    for (const auto& c : cases) {
+        game.restart();
+        start();
+        game.advance(kInputOn);
+        const std::string where = c.where;
+        engine::Label* link = home->getPrivacyLabel();
+        if (where == "both") {
+            // The title moved over the link: one touch reaches both.
+            const engine::Size size = link->getContentSize();
+            home->getTitle()->stopAllActions();
+            home->getTitle()->setPosition(link->getPosition() +
+                                          engine::Vec2(size.width / 2, size.height / 2));
+        }
+        tapOn(where == "title" ? static_cast<engine::Node*>(home->getTitle()) : link);
+        EXPECT_EQ(hostCalls("host browser.open \"https://"), c.opensPage ? 1u : 0u) << c.where;
+        EXPECT_EQ(home->titleBusy, c.flips ? 1 : 0) << c.where;
+    }
+}
+
+TEST_F(HomeScreenTest, MusicSwitchedOffStaysOffOnTheLevelScreenAndAfterTheBackground) {
+    struct Case {
+        int switchTaps;
+        const char* shown;
+        float volume;
+    };
+    const Case cases[] = {
+        {0, "MainScreen_sound-on.png", 1},
+        {1, "SETTING_sound-off.png", 0},
+        {2, "SETTING_sound-on.png", 1},
+    };
+    for (const auto& c : cases) {
+        game.restart();
+        start();
+        game.advance(kInputOn);
+        for (int i = 0; i < c.switchTaps; ++i)
+            tapOn(home->getMusicButton());
+        EXPECT_EQ(music, c.volume > 0 ? 1 : 0);
+        EXPECT_EQ(shownImage(home->getMusicButton()), c.shown);
+        EXPECT_EQ(engine::AudioEngine::instance().getMusicVolume(), c.volume);
+
+        tapOn(home->getPlayButton());
+        game.advance(2.6);
+        ASSERT_EQ(heading(), "LevelScreen");
+        EXPECT_EQ(transition(), nullptr);
+        EXPECT_EQ(game.audio().music().file, "level screen.mp3");
+        EXPECT_EQ(engine::AudioEngine::instance().getMusicVolume(), c.volume) << c.switchTaps;
+
+        game.app().applicationDidEnterBackground();
+        game.app().applicationWillEnterForeground();
+        EXPECT_EQ(engine::AudioEngine::instance().getMusicVolume(), c.volume) << c.switchTaps;
+    }
+}
+
+TEST_F(HomeScreenTest, VoiceSwitchSilencesTheEffects) {
+    start();
+    game.advance(kInputOn);
+    tapOn(home->getVoiceButton());
+    EXPECT_EQ(effects, 0);
+    EXPECT_EQ(engine::AudioEngine::instance().getEffectsVolume(), 0);
+    EXPECT_EQ(shownImage(home->getVoiceButton()), "MainScreen_vocal-off.png");
+    EXPECT_EQ(effectPlays("Other button.mp3"), 0u);
+    tapOn(home->getVoiceButton());
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(engine::AudioEngine::instance().getEffectsVolume(), 1);
+    EXPECT_EQ(shownImage(home->getVoiceButton()), "MainScreen_vocal-on.png");
+    EXPECT_EQ(effectPlays("Other button.mp3"), 1u);
+}
+
+TEST_F(HomeScreenTest, PlayButtonOpensTheLevelScreen) {
+    start();
+    game.advance(kInputOn);
+    tapOn(home->getPlayButton());
+    EXPECT_FALSE(engine::Director::instance().getEventDispatcher().isEnabled());
+    EXPECT_EQ(effectPlays("Other button.mp3"), 1u);
+    game.advance(0.1);
+    EXPECT_TRUE(game.log().has("Event Particle Start"));
+    tapOn(home->getMusicButton());  // nothing reaches anyone now
+    EXPECT_EQ(music, 1);
+    game.advance(0.92);
+    auto* fade = dynamic_cast<TransitionRoundFade*>(transition());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
+    EXPECT_EQ(heading(), "LevelScreen");
+}
+
+TEST_F(HomeScreenTest, AnyKeyCallsTheHost) {
+    struct Case {
+        KeyCode key;
+        double at;
+        size_t calls;
+    };
+    // Keys are held back with every other input for 2.5 s; by then the layer's own keypad is on
+    // as well, so each release is heard twice.
+    const Case cases[] = {
+        {KeyCode::Back, 1.0, 0}, {KeyCode::Back, kInputOn, 2}, {KeyCode::Other, kInputOn, 2}};
+    for (const auto& c : cases) {
+        game.restart();
+        start();
+        game.advance(c.at);
+        testing_support::keyRelease(c.key);
+        EXPECT_EQ(hostCalls("host AppActivity.getInstance"), c.calls) << c.at;
+        EXPECT_EQ(heading(), "HelloWorld");
+    }
+}
+
+TEST_F(HomeScreenTest, ShareSavesTheScreenWithoutItsButtons) {
+    start();
+    game.advance(kInputOn);
+    game.host().clear();
+    home->button_Clicked(home->getShareButton());
+    EXPECT_FALSE(home->getShareButton()->isEnabled());
+    EXPECT_EQ(hostCalls("host demoClass.Open_Share_Sheet"), 1u);
+    EXPECT_EQ(effectPlays("Other button.mp3"), 1u);
+    const std::string saved = engine::FileUtils::instance().getWritablePath() + "Image_Save.png";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    for (engine::Node* node : {static_cast<engine::Node*>(home->getMusicMenu()),
+                               static_cast<engine::Node*>(home->getPlayMenu()),
+                               static_cast<engine::Node*>(home->getBlackStrip()->getStrip())})
+        EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(hostCalls("host AppActivity.showMore"), 0u);
+    game.advance(1.0);
+    EXPECT_TRUE(home->getShareButton()->isEnabled());
+    EXPECT_EQ(hostCalls("host AppActivity.showMore"), 1u);
+}
+
+}  // namespace
