@@ -92,4 +92,3 @@ BENCHMARK(BM_StoreEncode200Keys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -1,15 +1,38 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
+
 Director* g_director = nullptr;
+
+TransitionScene* asTransition(Scene* s) {
+    return dynamic_cast<TransitionScene*>(s);
 }
+
+// Listeners of a whole tree stop receiving input; its timers and actions go on. Entering the
+// stage again (onEnter) resumes them with everything else.
+void silenceListeners(EventDispatcher& dispatcher, Node* node) {
+    dispatcher.pauseEventListenersForTarget(node);
+    for (const auto& c : node->getChildren())
+        silenceListeners(dispatcher, c.get());
+}
+
+bool validSize(float w, float h) {
+    return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
+}
+
+}  // namespace
 
 Director& Director::instance() {
     if (!g_director) g_director = new Director();
@@ -24,16 +47,8 @@ void Director::reset() {
     Director* d = g_director;
     if (!d) return;
     // Scenes go first, while the director is still reachable from node destructors.
-    if (d->runningScene_) {
-        d->runningScene_->onExitTransitionDidStart();
-        d->runningScene_->onExit();
-        d->runningScene_->cleanup();
-    }
-    for (auto& s : d->stack_)
-        s->cleanup();
-    d->runningScene_.reset();
-    d->nextScene_.reset();
-    d->stack_.clear();
+    d->end();
+    d->setNextScene();
     g_director = nullptr;
     delete d;
 }
@@ -49,76 +64,157 @@ Director::Director()
 
 Director::~Director() = default;
 
+// ---- Scenes ------------------------------------------------------------------------------
+
 void Director::runWithScene(Ptr<Scene> scene) {
     if (!scene) return;
-    if (runningScene_) {
+    if (!stack_.empty() || runningScene_) {
         replaceScene(std::move(scene));
         return;
     }
-    pushScene(std::move(scene));
+    stack_.push_back(std::move(scene));
     setNextScene();  // the first scene is on stage at once
 }
 
 void Director::replaceScene(Ptr<Scene> scene) {
     if (!scene) return;
     if (stack_.empty()) {
-        runWithScene(std::move(scene));
+        stack_.push_back(std::move(scene));
+        if (!runningScene_) setNextScene();
         return;
     }
-    if (scene.get() == nextScene_.get()) return;
-    if (nextScene_) {
-        // A scene asked for earlier this frame never ran; drop it.
-        if (nextScene_->isRunning()) nextScene_->onExit();
-        nextScene_->cleanup();
-        nextScene_.reset();
-    }
-    sendCleanupToScene_ = true;
-    stack_.back() = scene;
-    nextScene_ = scene;
+    Ptr<Scene> old = std::move(stack_.back());
+    stack_.back() = std::move(scene);
+    dropUnstaged(old);
 }
 
 void Director::pushScene(Ptr<Scene> scene) {
     if (!scene) return;
-    sendCleanupToScene_ = false;
-    stack_.push_back(scene);
-    nextScene_ = scene;
+    stack_.push_back(std::move(scene));
 }
 
 void Director::popScene() {
     if (stack_.empty()) return;
+    Ptr<Scene> old = std::move(stack_.back());
     stack_.pop_back();
-    if (stack_.empty()) {
-        // Popping the last scene ends the game; the caller decides what that means.
-        if (runningScene_) {
-            runningScene_->onExitTransitionDidStart();
-            runningScene_->onExit();
-            runningScene_->cleanup();
-        }
-        runningScene_.reset();
-        nextScene_.reset();
-        return;
+    dropUnstaged(old);
+}
+
+void Director::end() {
+    std::vector<Ptr<Scene>> old;
+    old.swap(stack_);
+    for (auto& s : old)
+        dropUnstaged(s);
+}
+
+Scene* Director::getNextScene() const {
+    Scene* top = stack_.empty() ? nullptr : stack_.back().get();
+    return top != runningScene_.get() ? top : nullptr;
+}
+
+bool Director::inStack(const Scene* scene) const {
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [scene](const Ptr<Scene>& s) { return s.get() == scene; });
+}
+
+bool Director::onStage(const Scene* scene) const {
+    if (!scene) return false;
+    if (scene == runningScene_.get()) return true;
+    const TransitionScene* t = asTransition(runningScene_.get());
+    return t && (scene == t->in_.get() || scene == t->out_.get());
+}
+
+void Director::dropUnstaged(const Ptr<Scene>& scene) {
+    if (!scene || onStage(scene.get()) || inStack(scene.get())) return;
+    if (auto* t = asTransition(scene.get())) {
+        // A transition that never ran still holds the scene it was to show.
+        dropUnstaged(t->in_);
     }
-    sendCleanupToScene_ = true;
-    nextScene_ = stack_.back();
+    scene->cleanup();
+}
+
+void Director::leaveStage(Scene* scene, bool exitNotified, const Scene* keep) {
+    if (!scene) return;
+    if (scene->isRunning()) {
+        if (!exitNotified) scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    if (scene != keep && !inStack(scene)) scene->cleanup();
+}
+
+void Director::transitionFinished(TransitionScene* transition) {
+    if (transition != runningScene_.get()) return;  // cut short already
+    for (auto& s : stack_)
+        if (s.get() == transition) s = transition->in_;
 }
 
 void Director::setNextScene() {
-    if (!nextScene_) return;
-    Ptr<Scene> incoming = nextScene_;
-    nextScene_.reset();
-    if (runningScene_) {
-        runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
-        if (sendCleanupToScene_) runningScene_->cleanup();
+    Scene* top = stack_.empty() ? nullptr : stack_.back().get();
+    if (top == runningScene_.get()) return;
+
+    TransitionScene* oldT = asTransition(runningScene_.get());
+    // A transition leaving the stage, finished or not, gives its stack slots to the scene it
+    // was heading to (a scene pushed over a running transition comes back to that scene). It is
+    // not the top here, so the top stays what it is.
+    if (oldT)
+        for (auto& s : stack_)
+            if (s.get() == oldT) s = oldT->in_;
+
+    Ptr<Scene> incoming(top);
+    Ptr<Scene> previous = std::move(runningScene_);
+    TransitionScene* newT = asTransition(incoming.get());
+
+    Ptr<Scene> from, to;  // what the old transition was showing
+    if (oldT) {
+        from = std::move(oldT->out_);
+        to = std::move(oldT->in_);
+        // Cut short, it may have left either hidden; whichever stays or comes back is seen.
+        if (from) from->setVisible(true);
+        if (to) to->setVisible(true);
     }
+    // A new transition starts from what the player was looking at or heading to.
+    Ptr<Scene> carried;
+    if (newT) carried = oldT ? to : previous;
+    if (newT && carried == newT->in_) carried.reset();
+
+    // Leave: everything that is not part of the new stage goes off it. Scenes still in the stack
+    // (pushed over) only pause; the others are cleaned up, then released with the last handle.
+    const Scene* keep = newT ? newT->in_.get() : incoming.get();
+    if (oldT) {
+        leaveStage(oldT, false, keep);
+        if (to && to != incoming && to != carried) leaveStage(to.get(), false, keep);
+        leaveStage(from.get(), true, keep);
+    } else if (previous && previous != carried) {
+        leaveStage(previous.get(), false, keep);
+    }
+
+    // Enter.
     runningScene_ = incoming;
-    if (!runningScene_->isRunning()) {
-        runningScene_->onEnter();
-        runningScene_->onEnterTransitionDidFinish();
+    if (newT) {
+        newT->finished_ = false;
+        newT->out_ = carried ? carried : Scene::create();
+        if (carried && carried->isRunning()) {
+            carried->onExitTransitionDidStart();
+            silenceListeners(*eventDispatcher_, carried.get());
+        }
+        if (!newT->in_->isRunning()) newT->in_->onEnter();
+        newT->onEnter();
+        newT->onEnterTransitionDidFinish();
+    } else if (incoming) {
+        if (!incoming->isRunning()) {
+            incoming->onEnter();
+            incoming->onEnterTransitionDidFinish();
+        } else if (incoming == to) {
+            incoming->onEnterTransitionDidFinish();  // the transition to it has finished
+        }
     }
+    ended_ = !incoming;
 }
 
+// ---- Time --------------------------------------------------------------------------------
+
 void Director::step(float dt) {
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
     if (!paused_) {
         scheduler_->update(dt);
         gameTime_ += dt;
@@ -135,23 +231,41 @@ void Director::resume() {
     paused_ = false;
 }
 
+void Director::setAnimationInterval(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) {
+        logWarning("director", "ignoring frame interval %g s", seconds);
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+// ---- Window ------------------------------------------------------------------------------
+
 void Director::setDesignResolutionSize(float width, float height) {
+    if (!validSize(width, height)) {
+        logWarning("director", "ignoring design resolution %g x %g", width, height);
+        return;
+    }
     winSize_ = Size(width, height);
 }
 
 void Director::setFrameSize(float width, float height) {
+    if (!validSize(width, height)) {
+        logWarning("director", "ignoring frame size %g x %g", width, height);
+        return;
+    }
     frameSize_ = Size(width, height);
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {
-    const float sx = frameSize_.width > 0 ? winSize_.width / frameSize_.width : 1;
-    const float sy = frameSize_.height > 0 ? winSize_.height / frameSize_.height : 1;
+    const float sx = winSize_.width / frameSize_.width;
+    const float sy = winSize_.height / frameSize_.height;
     return {p.x * sx, winSize_.height - p.y * sy};
 }
 
 Vec2 Director::convertToUI(const Vec2& p) const {
-    const float sx = winSize_.width > 0 ? frameSize_.width / winSize_.width : 1;
-    const float sy = winSize_.height > 0 ? frameSize_.height / winSize_.height : 1;
+    const float sx = frameSize_.width / winSize_.width;
+    const float sy = frameSize_.height / winSize_.height;
     return {p.x * sx, (winSize_.height - p.y) * sy};
 }
 

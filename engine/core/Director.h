@@ -3,10 +3,28 @@
 // There is one director per process (the game's scenes reach it through instance()).
 // Nothing here reads a clock: the caller passes each frame's dt to step(). One step:
 //   1. if not paused, the scheduler advances (actions first, then updates, then timers);
-//   2. a scene change asked for during the frame takes effect (the old scene exits and is
-//      released, the new one enters);
+//   2. a scene change asked for during the frame takes effect;
 //   3. the running scene is drawn when a renderer is attached.
 // Tests call Director::reset() between cases to start from nothing.
+//
+// Scenes. The director keeps a stack; the top is the scene that should be running, and the
+// change happens at the end of the frame in which it was asked for (runWithScene on an idle
+// director is immediate). Scene changes asked for from inside callbacks are therefore safe:
+// the scene that asked keeps running until its callback and the rest of the frame are done.
+// - replaceScene: the top is swapped. The old scene leaves the stage (onExitTransitionDidStart,
+//   onExit) and is cleaned up (its whole tree's actions, timers and listeners stop) and
+//   released.
+// - pushScene: the running scene leaves the stage but stays in the stack, paused with all its
+//   timers, actions and listeners; popScene puts it back on stage and everything resumes
+//   exactly where it stopped.
+// - popScene on the last scene, or end(): every scene leaves and is released at the end of the
+//   frame; the director then runs nothing and isEnded() is true (the front end quits).
+//
+// Transitions (TransitionScene) are scenes too: replacing or pushing with one puts the
+// transition on stage with the old running scene as its outgoing scene, and when it finishes
+// its slot in the stack goes to the incoming scene. Changing scenes again while a transition
+// runs cuts it short without a crash or a leak: a new transition starts from the scene the old
+// one was heading to; a plain change releases both of its scenes (those not kept in the stack).
 #pragma once
 
 #include <memory>
@@ -21,6 +39,7 @@ class Scheduler;
 class ActionManager;
 class EventDispatcher;
 class Scene;
+class TransitionScene;
 class Renderer;
 
 class Director {
@@ -44,29 +63,37 @@ class Director {
     EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
 
     // ---- Scenes ------------------------------------------------------------------------
-    /// Runs the first scene.
+    /// Runs the first scene at once; with a scene already running it is a replaceScene.
     void runWithScene(Ptr<Scene> scene);
     /// Replaces the running scene at the end of this frame; the old one is released.
     void replaceScene(Ptr<Scene> scene);
-    /// Puts `scene` on top; the running one pauses and keeps its state.
+    /// Puts `scene` on top at the end of this frame; the running one pauses and keeps its state.
     void pushScene(Ptr<Scene> scene);
-    /// Removes the top scene; the one underneath resumes where it was.
+    /// Removes the top scene at the end of this frame; the one underneath resumes where it
+    /// was. Popping the last scene ends the game (see end()).
     void popScene();
+    /// Releases every scene at the end of this frame and runs nothing from then on.
+    void end();
+    /// True once end() (or popping the last scene) has taken effect and nothing was run since.
+    bool isEnded() const { return ended_; }
+    /// The scene on stage: during a transition, the transition itself.
     Scene* getRunningScene() const { return runningScene_.get(); }
     /// The scene that becomes the running one at the end of this frame, if any.
-    Scene* getNextScene() const { return nextScene_.get(); }
+    Scene* getNextScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
 
     // ---- Time --------------------------------------------------------------------------
-    /// One frame of dt seconds.
+    /// One frame of dt seconds (a negative or non-finite dt counts as 0).
     void step(float dt);
-    /// Stops every timer and action until resume().
+    /// Stops every timer and action until resume() (scene changes and drawing go on).
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    /// The frame interval the front end aims for (1/60 s by default); non-positive or
+    /// non-finite values are ignored.
+    void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
-    /// Frames stepped so far, and their summed dt (game time, in seconds).
+    /// Frames stepped so far, and their summed dt while not paused (game time, in seconds).
     uint64_t getTotalFrames() const { return totalFrames_; }
     double getGameTime() const { return gameTime_; }
 
@@ -76,13 +103,17 @@ class Director {
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
     /// Exact fit: the design surface is stretched over the whole frame, each axis on its own.
+    /// Non-positive sizes are ignored.
     void setDesignResolutionSize(float width, float height);
     /// The real frame (window or device pixels) the design surface is stretched over.
+    /// Non-positive sizes are ignored.
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     /// Converts a point in the frame (origin top-left, pixels) to design space.
     Vec2 convertToGL(const Vec2& viewPoint) const;
+    /// Converts a design-space point back to the frame (origin top-left, pixels).
     Vec2 convertToUI(const Vec2& glPoint) const;
+    /// The frame-rate statistics display (a flag the front end reads).
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
@@ -94,16 +125,26 @@ class Director {
     void drawScene();
 
   private:
+    friend class TransitionScene;
+
+    /// A transition reached its end: its stack slot goes to its incoming scene.
+    void transitionFinished(TransitionScene* transition);
+    /// Makes the top of the stack the running scene if it is not already.
     void setNextScene();
+    /// A scene dropped from the stack before it ever ran is cleaned up now.
+    void dropUnstaged(const Ptr<Scene>& scene);
+    bool inStack(const Scene* scene) const;
+    bool onStage(const Scene* scene) const;
+    /// Takes a scene off the stage; cleans it up unless the stack or `keep` still holds it.
+    void leaveStage(Scene* scene, bool exitNotified, const Scene* keep);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
 
     Ptr<Scene> runningScene_;
-    Ptr<Scene> nextScene_;
     std::vector<Ptr<Scene>> stack_;
-    bool sendCleanupToScene_ = false;
+    bool ended_ = false;
 
     bool paused_ = false;
     double animationInterval_ = 1.0 / 60.0;

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -11,56 +12,115 @@ constexpr int kMaxFiresPerStep = 1000;
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
+Scheduler::TargetState& Scheduler::stateFor(const void* target) {
+    return targets_[target];
+}
+
+const Scheduler::TargetState* Scheduler::findState(const void* target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : &it->second;
+}
+
+void Scheduler::dropIfIdle(const void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    const TargetState& st = it->second;
+    if (!st.paused && !st.update && st.timers.empty()) targets_.erase(it);
+}
+
+Scheduler::Timer* Scheduler::findTimer(const TargetState& st, const std::string& key) const {
+    for (Timer* t : st.timers)
+        if (t->key == key) return t;
+    return nullptr;
+}
+
 void Scheduler::schedule(SchedulerFunc func, const void* target, const std::string& key,
                          float interval, unsigned repeat, float delay, bool pausedAtStart) {
-    for (auto& t : timers_) {
-        if (!t->removed && t->target == target && t->key == key) {
-            t->interval = std::max(0.0f, interval);
-            return;
-        }
+    TargetState& st = stateFor(target);
+    if (Timer* existing = findTimer(st, key)) {
+        existing->interval = std::max(0.0f, interval);
+        return;
     }
     auto t = std::make_unique<Timer>();
     t->func = std::move(func);
-    t->target = target;
+    t->owner = &st;
     t->key = key;
     t->interval = std::max(0.0f, interval);
     t->delay = std::max(0.0f, delay);
     t->repeat = repeat;
     t->useDelay = delay > 0.0f;
     t->fresh = updating_;
+    if (pausedAtStart) st.paused = true;
+    st.timers.push_back(t.get());
     timers_.push_back(std::move(t));
-    if (pausedAtStart) pausedTargets_.insert(target);
+    ++liveTimers_;
+}
+
+void Scheduler::retire(SchedulerFunc& func, const void* entry) {
+    // A running function stays where it is until it returns (update() retires it then).
+    if (entry != executing_) dead_.push_back(std::move(func));
+    ++removedEntries_;
+    dirty_ = true;
+}
+
+void Scheduler::buryDead() {
+    while (!dead_.empty()) {
+        std::vector<SchedulerFunc> graves;
+        graves.swap(dead_);
+        graves.clear();  // may unschedule more, refilling dead_
+    }
+}
+
+void Scheduler::compactIfWorthIt() {
+    if (updating_) return;  // the step compacts when it ends
+    // Amortised: a scene of thousands of nodes unschedules them one by one when it goes.
+    if (removedEntries_ > 64 && removedEntries_ > liveTimers_ + liveUpdates_) compact();
+    buryDead();
+}
+
+void Scheduler::removeTimer(Timer& t) {
+    if (t.removed) return;
+    auto& list = t.owner->timers;
+    list.erase(std::find(list.begin(), list.end(), &t));
+    t.removed = true;
+    --liveTimers_;
+    retire(t.func, &t);
+}
+
+void Scheduler::removeUpdate(Update& u) {
+    if (u.removed) return;
+    if (u.owner->update == &u) u.owner->update = nullptr;
+    u.removed = true;
+    --liveUpdates_;
+    retire(u.func, &u);
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    for (auto& t : timers_) {
-        if (!t->removed && t->target == target && t->key == key) {
-            t->removed = true;
-            dirty_ = true;
-        }
-    }
-    if (!updating_) compact();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    if (Timer* t = findTimer(it->second, key)) removeTimer(*t);
+    dropIfIdle(target);
+    compactIfWorthIt();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    for (const auto& t : timers_)
-        if (!t->removed && t->target == target && t->key == key) return true;
-    return false;
+    const TargetState* st = findState(target);
+    return st && findTimer(*st, key) != nullptr;
 }
 
 void Scheduler::scheduleUpdate(SchedulerFunc func, const void* target, int priority,
                                bool pausedAtStart) {
-    for (auto& u : updates_)
-        if (!u->removed && u->target == target) return;
-    for (auto& u : pendingUpdates_)
-        if (!u->removed && u->target == target) return;
+    TargetState& st = stateFor(target);
+    if (st.update) return;
     auto u = std::make_unique<Update>();
     u->func = std::move(func);
-    u->target = target;
+    u->owner = &st;
     u->priority = priority;
     u->order = nextOrder_++;
     u->fresh = updating_;
-    if (pausedAtStart) pausedTargets_.insert(target);
+    if (pausedAtStart) st.paused = true;
+    st.update = u.get();
+    ++liveUpdates_;
     // Inserting mid-list during a step would shift the running index loop; wait until it ends.
     if (updating_) {
         pendingUpdates_.push_back(std::move(u));
@@ -77,111 +137,103 @@ void Scheduler::insertUpdate(std::unique_ptr<Update> u) {
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto& u : pendingUpdates_)
-        if (u->target == target) u->removed = true;
-    for (auto& u : updates_) {
-        if (!u->removed && u->target == target) {
-            u->removed = true;
-            dirty_ = true;
-        }
-    }
-    if (!updating_) compact();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    if (Update* u = it->second.update) removeUpdate(*u);
+    dropIfIdle(target);
+    compactIfWorthIt();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& t : timers_) {
-        if (t->target == target && !t->removed) {
-            t->removed = true;
-            dirty_ = true;
-        }
-    }
-    for (auto& u : pendingUpdates_)
-        if (u->target == target) u->removed = true;
-    for (auto& u : updates_) {
-        if (u->target == target && !u->removed) {
-            u->removed = true;
-            dirty_ = true;
-        }
-    }
-    pausedTargets_.erase(target);
-    if (!updating_) compact();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    TargetState& st = it->second;
+    while (!st.timers.empty())
+        removeTimer(*st.timers.back());
+    if (st.update) removeUpdate(*st.update);
+    targets_.erase(it);  // every entry pointing at it is marked removed now
+    compactIfWorthIt();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_)
-        t->removed = true;
-    for (auto& u : updates_)
-        u->removed = true;
-    for (auto& u : pendingUpdates_)
-        u->removed = true;
-    dirty_ = true;
-    pausedTargets_.clear();
-    if (!updating_) compact();
+        if (!t->removed) removeTimer(*t);
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (auto& u : *list)
+            if (!u->removed) removeUpdate(*u);
+    targets_.clear();
+    compactIfWorthIt();
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    pausedTargets_.insert(target);
+    stateFor(target).paused = true;
 }
+
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(target);
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    it->second.paused = false;
+    dropIfIdle(target);
 }
+
 bool Scheduler::isTargetPaused(const void* target) const {
-    return paused(target);
+    const TargetState* st = findState(target);
+    return st && st->paused;
 }
 
 size_t Scheduler::timerCount() const {
-    size_t n = 0;
-    for (const auto& t : timers_)
-        if (!t->removed) ++n;
-    return n;
+    return liveTimers_;
+}
+
+size_t Scheduler::updateCount() const {
+    return liveUpdates_;
+}
+
+bool Scheduler::fire(Timer& t, double argument) {
+    t.executed++;
+    // The function object stays alive even if the callback unschedules this timer.
+    executing_ = &t;
+    t.func(static_cast<float>(argument));
+    executing_ = nullptr;
+    if (t.removed) {
+        dead_.push_back(std::move(t.func));
+        return false;
+    }
+    if (t.repeat != kRepeatForever && t.executed > t.repeat) {
+        removeTimer(t);
+        return false;
+    }
+    return true;
 }
 
 void Scheduler::tickTimer(Timer& t, double dt) {
     t.elapsed += dt;
-    auto finished = [&t] { return t.repeat != kRepeatForever && t.executed > t.repeat; };
     if (t.useDelay) {
         if (t.elapsed + kTickEpsilon < t.delay) return;
         t.elapsed -= t.delay;
         t.useDelay = false;
-        t.executed++;
-        SchedulerFunc f = t.func;  // the callback may unschedule (and so reset) this timer
-        f(static_cast<float>(t.delay));
-        if (t.removed) return;
-        if (finished()) {
-            t.removed = true;
-            dirty_ = true;
+        if (!fire(t, t.delay)) return;
+        if (t.interval <= 0) {  // an every-step timer fires once per step, the delayed one too
+            t.elapsed = 0;
             return;
         }
     }
     if (t.interval <= 0) {
-        t.executed++;
-        float elapsed = static_cast<float>(t.elapsed);
+        const double elapsed = t.elapsed;
         t.elapsed = 0;
-        SchedulerFunc f = t.func;
-        f(elapsed);
-        if (!t.removed && finished()) {
-            t.removed = true;
-            dirty_ = true;
-        }
+        fire(t, elapsed);
         return;
     }
     for (int fires = 0; fires < kMaxFiresPerStep && t.elapsed + kTickEpsilon >= t.interval;
          ++fires) {
         t.elapsed -= t.interval;
-        t.executed++;
-        SchedulerFunc f = t.func;
-        f(static_cast<float>(t.interval));
-        if (t.removed) return;
-        if (finished()) {
-            t.removed = true;
-            dirty_ = true;
-            return;
-        }
+        if (!fire(t, t.interval)) return;
     }
     if (t.elapsed < 0) t.elapsed = 0;  // the epsilon may leave a hair below zero
 }
 
 void Scheduler::update(float rawDt) {
+    assert(!updating_ && "Scheduler::update called from inside a scheduled callback");
     const double dt = static_cast<double>(rawDt) * timeScale_;
     updating_ = true;
     for (auto& u : updates_)
@@ -191,28 +243,33 @@ void Scheduler::update(float rawDt) {
 
     // Index loops: callbacks may append; appended entries are fresh and wait for next step.
     for (size_t i = 0; i < updates_.size(); ++i) {
-        Update* u = updates_[i].get();
-        if (u->removed || u->fresh) continue;
-        if (u->priority != kPrioritySystem && paused(u->target)) continue;
-        SchedulerFunc f = u->func;
-        f(static_cast<float>(dt));
+        Update& u = *updates_[i];
+        if (u.removed || u.fresh) continue;
+        if (u.priority != kPrioritySystem && u.owner->paused) continue;
+        executing_ = &u;
+        u.func(static_cast<float>(dt));
+        executing_ = nullptr;
+        if (u.removed) dead_.push_back(std::move(u.func));
     }
     for (size_t i = 0; i < timers_.size(); ++i) {
-        Timer* t = timers_[i].get();
-        if (t->removed || t->fresh || paused(t->target)) continue;
-        tickTimer(*t, dt);
+        Timer& t = *timers_[i];
+        if (t.removed || t.fresh || t.owner->paused) continue;
+        tickTimer(t, dt);
     }
     updating_ = false;
     compact();
     for (auto& u : pendingUpdates_)
         if (!u->removed) insertUpdate(std::move(u));
     pendingUpdates_.clear();
+    buryDead();
 }
 
 void Scheduler::compact() {
     if (!dirty_) return;
+    // Removed entries hold no function any more, so erasing them runs no outside code.
     std::erase_if(timers_, [](const auto& t) { return t->removed; });
     std::erase_if(updates_, [](const auto& u) { return u->removed; });
+    removedEntries_ = 0;
     dirty_ = false;
 }
 

@@ -10,15 +10,20 @@
 //   1e-6 s of rounding, so a 1 s timer stepped at exactly 1/60 s fires on the 60th frame.
 // - A large dt fires a timer as many times as it would have fired in smaller steps, in order,
 //   in that one step (capped at 1000 fires per timer per step so a tiny interval cannot hang).
-// - Interval 0 means every step (the callback gets the step's dt).
+// - Interval 0 means every step (the callback gets the step's dt). With a delay, the step that
+//   fires the delayed first call does not fire it a second time.
 // - `repeat` counts extra fires after the first: repeat 0 fires once, kRepeatForever never ends.
 // - Scheduling a key that this target already has only changes its interval; its elapsed
 //   time, delay and remaining repeats are kept (no doubling).
 // - A callback may unschedule itself or anything else; removed timers never fire again, even
 //   later in the same step.
 // - Timers and updates of a paused target do not advance at all.
+// - A target resumed by a callback during a step may advance in that same step.
 // Order within one step: system updates (the action manager), then per-frame updates by
 // priority (lower first, then order of scheduling), then timers in order of scheduling.
+//
+// Targets are plain addresses: the scheduler never owns or touches them. Whoever schedules
+// for a target unschedules everything for it before the target goes away (Node does).
 #pragma once
 
 #include <cstdint>
@@ -27,7 +32,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -71,13 +75,16 @@ class Scheduler {
     /// Advances everything by dt seconds (one frame).
     void update(float dt);
 
-    /// Number of live timers (diagnostics and tests).
+    /// Number of live timers, and of live per-frame updates including the action manager's
+    /// (diagnostics and tests).
     size_t timerCount() const;
+    size_t updateCount() const;
 
   private:
+    struct TargetState;
     struct Timer {
         SchedulerFunc func;
-        const void* target;
+        TargetState* owner;  // valid while !removed
         std::string key;
         double interval;
         double delay;
@@ -90,23 +97,47 @@ class Scheduler {
     };
     struct Update {
         SchedulerFunc func;
-        const void* target;
+        TargetState* owner;  // valid while !removed
         int priority;
         uint64_t order;
         bool removed = false;
         bool fresh = true;
     };
+    // What the scheduler knows of one target; found once per entry, not per step.
+    struct TargetState {
+        bool paused = false;
+        std::vector<Timer*> timers;  // live timers, in order of scheduling
+        Update* update = nullptr;    // live per-frame update
+    };
 
-    bool paused(const void* target) const { return pausedTargets_.count(target) != 0; }
+    TargetState& stateFor(const void* target);
+    const TargetState* findState(const void* target) const;
+    void dropIfIdle(const void* target);
+    Timer* findTimer(const TargetState& st, const std::string& key) const;
+    void removeTimer(Timer& t);
+    void removeUpdate(Update& u);
+    /// Moves a removed entry's function out; it is destroyed by buryDead().
+    void retire(SchedulerFunc& func, const void* entry);
+    void buryDead();
+    void compactIfWorthIt();
     void tickTimer(Timer& t, double dt);
+    /// Calls the timer once; false when it must not fire again in this step.
+    bool fire(Timer& t, double argument);
     void compact();
     void insertUpdate(std::unique_ptr<Update> u);
 
     std::vector<std::unique_ptr<Timer>> timers_;
-    std::vector<std::unique_ptr<Update>> updates_;         // kept sorted by (priority, order)
-    std::vector<std::unique_ptr<Update>> pendingUpdates_;  // added during a step
-    std::unordered_set<const void*> pausedTargets_;
+    std::vector<std::unique_ptr<Update>> updates_;          // kept sorted by (priority, order)
+    std::vector<std::unique_ptr<Update>> pendingUpdates_;   // added during a step
+    std::unordered_map<const void*, TargetState> targets_;  // element addresses are stable
+    // Functions of removed entries. Destroying one may release the last handle to a node, whose
+    // destructor unschedules again; so they die only once the bookkeeping is done.
+    std::vector<SchedulerFunc> dead_;
+    const void* executing_ = nullptr;  // the entry whose function is running now
     uint64_t nextOrder_ = 0;
+    size_t liveTimers_ = 0;
+    size_t liveUpdates_ = 0;
+    size_t removedEntries_ = 0;  // removed entries not yet compacted away
     float timeScale_ = 1.0f;
     bool updating_ = false;
     bool dirty_ = false;

@@ -15,6 +15,24 @@ uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
 }
+
+// Holds a node for the length of a callback, so a node that removes itself (or its parent)
+// from the tree inside its own timer or update is freed only when the callback returns. A node
+// nobody owns yet (count 0) is left alone: retaining and releasing it would delete it.
+class KeepAlive {
+  public:
+    explicit KeepAlive(Node* n) : node_(n->referenceCount() > 0 ? n : nullptr) {
+        if (node_) node_->retain();
+    }
+    ~KeepAlive() {
+        if (node_) node_->release();
+    }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+  private:
+    Node* node_;
+};
 }  // namespace
 
 Ptr<Node> Node::create() {
@@ -50,10 +68,16 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child == this) return;
+    if (!child) return;
     if (child->parent_) {
         assert(false && "addChild: the node already has a parent");
         return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            assert(false && "addChild: a node cannot become its own descendant");
+            return;
+        }
     }
     Ptr<Node> keep(child);
     child->tag_ = tag;
@@ -83,12 +107,14 @@ void Node::insertChild(Ptr<Node> child) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
     for (const auto& c : children_)
         if (c->tag_ == tag) return c.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
     for (const auto& c : children_)
         if (c->name_ == name) return c.get();
     return nullptr;
@@ -156,6 +182,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;  // same z: keeps its place among its siblings
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
@@ -174,65 +201,83 @@ Node* Node::getRootNode() {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setAnchorPoint(const Vec2& a) {
     anchor_ = a;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setContentSize(const Size& s) {
     contentSize_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setAnchorIgnoredForPosition(bool ignored) {
     ignoreAnchor_ = ignored;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScaleX(float s) {
     scaleX_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setScaleY(float s) {
     scaleY_ = s;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
+    transformDirty_ = true;
     onTransformChanged();
 }
 void Node::setSkewY(float degrees) {
     skewY_ = degrees;
+    transformDirty_ = true;
     onTransformChanged();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
     // parent <- translate(position) * rotate * skew * scale * translate(-anchor)
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
-    const float rad = degreesToRadians(rotation_);
-    const float c = std::cos(rad), s = std::sin(rad);
-    // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
-    AffineTransform r{c, -s, s, c, 0, 0};
-    AffineTransform k{
-        1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
-    AffineTransform m = AffineTransform::translation(pos.x, pos.y) * r;
-    if (skewX_ != 0 || skewY_ != 0) m = m * k;
+    AffineTransform m = AffineTransform::translation(pos.x, pos.y);
+    if (rotation_ != 0) {
+        const float rad = degreesToRadians(rotation_);
+        const float c = std::cos(rad), s = std::sin(rad);
+        // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
+        m = m * AffineTransform{c, -s, s, c, 0, 0};
+    }
+    if (skewX_ != 0 || skewY_ != 0) {
+        m = m *
+            AffineTransform{
+                1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
+    }
     m = m * AffineTransform::scaling(scaleX_, scaleY_) *
         AffineTransform::translation(-anchor.x, -anchor.y);
+    transform_ = m;
+    transformDirty_ = false;
     return m;
 }
 
@@ -307,9 +352,10 @@ Color3B Node::getDisplayedColor() const {
 void Node::onEnter() {
     running_ = true;
     resume();
+    // A copy: a child's onEnter may add or remove siblings.
     std::vector<Ptr<Node>> kids = children_;
     for (auto& c : kids)
-        if (c->parent_ == this) c->onEnter();
+        if (c->parent_ == this && !c->running_) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -329,7 +375,7 @@ void Node::onExit() {
     running_ = false;
     std::vector<Ptr<Node>> kids = children_;
     for (auto& c : kids)
-        if (c->parent_ == this) c->onExit();
+        if (c->parent_ == this && c->running_) c->onExit();
 }
 
 void Node::cleanup() {
@@ -344,8 +390,12 @@ void Node::cleanup() {
 // ---- Scheduling ------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    Director::instance().getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this,
-                                                       priority, paused_);
+    Director::instance().getScheduler().scheduleUpdate(
+        [this](float dt) {
+            KeepAlive keep(this);
+            update(dt);
+        },
+        this, priority, paused_);
 }
 
 void Node::unscheduleUpdate() {
@@ -356,8 +406,12 @@ void Node::update(float) {}
 
 void Node::schedule(SchedulerFunc func, const std::string& key, float interval, unsigned repeat,
                     float delay) {
-    Director::instance().getScheduler().schedule(std::move(func), this, key, interval, repeat,
-                                                 delay, paused_);
+    Director::instance().getScheduler().schedule(
+        [this, f = std::move(func)](float dt) {
+            KeepAlive keep(this);
+            f(dt);
+        },
+        this, key, interval, repeat, delay, paused_);
 }
 
 void Node::scheduleOnce(SchedulerFunc func, float delay, const std::string& key) {

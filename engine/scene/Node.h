@@ -62,9 +62,10 @@ class Node : public Ref {
     /// Children in drawing order (local z, then arrival).
     const std::vector<Ptr<Node>>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
-    /// First child with that tag, or nullptr.
+    /// First child with that tag, or nullptr (always nullptr for kInvalidTag, which every
+    /// untagged child carries).
     Node* getChildByTag(int tag) const;
-    /// First child with that name, or nullptr.
+    /// First child with that name, or nullptr (always nullptr for the empty name).
     Node* getChildByName(const std::string& name) const;
     /// Removes `child`; with cleanup its actions, timers and listeners stop first.
     void removeChild(Node* child, bool cleanup = true);
@@ -76,7 +77,8 @@ class Node : public Ref {
     void removeFromParentAndCleanup(bool cleanup);
     /// Moves `child` among its siblings to the new local z (it becomes the last of that z).
     void reorderChild(Node* child, int localZOrder);
-    /// The scene at the root of this node's tree, or nullptr.
+    /// The topmost ancestor (the scene when the node is on stage; this node when it has no
+    /// parent).
     Node* getRootNode();
 
     // ---- Identity and order ------------------------------------------------------------
@@ -85,7 +87,8 @@ class Node : public Ref {
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     int getLocalZOrder() const { return localZ_; }
-    /// Changes the z-order among siblings (re-sorts this node in its parent).
+    /// Changes the z-order among siblings: the node becomes the last of its new z. Setting the
+    /// z it already has changes nothing (use the parent's reorderChild to move it to the end).
     virtual void setLocalZOrder(int z);
     float getGlobalZOrder() const { return globalZ_; }
     /// Draw order across the whole scene: higher global z draws above everything lower.
@@ -176,7 +179,8 @@ class Node : public Ref {
     void unscheduleUpdate();
     virtual void update(float dt);
     /// Schedules `func` under `key` (see Scheduler for the tick rule). repeat counts extra
-    /// fires after the first.
+    /// fires after the first. The node stays alive while `func` runs, so the callback may
+    /// remove the node or its parent from the tree.
     void schedule(SchedulerFunc func, const std::string& key, float interval = 0,
                   unsigned repeat = kRepeatForever, float delay = 0);
     /// Fires once after `delay`.
@@ -238,6 +242,8 @@ class Node : public Ref {
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;
     bool ignoreAnchor_ = false;
+    mutable AffineTransform transform_;  // node-to-parent, valid while !transformDirty_
+    mutable bool transformDirty_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;

@@ -1,10 +1,20 @@
 // The headless test harness: a fresh director per test, fixed 1/60 s frames.
+//
+//   Harness h;                                  // new director, random seed 1, log captured
+//   auto* scene = h.runScene(Scene::create());  // on stage at once
+//   h.advance(0.5);                             // 30 frames of 1/60 s
+//   EXPECT_TRUE(h.log().has("..."));
+//
+// Touch injection lives in Touches.h.
 #pragma once
 
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/scene/Scene.h"
 
 namespace testing_support {
 
@@ -31,6 +41,34 @@ class Harness {
         for (int i = 0; i < n; ++i)
             director().step(kFrame);
     }
+
+    /// Runs `scene`: at once on an idle director, else as a replacement at the end of the next
+    /// frame. Returns the scene (owned by the director).
+    template <class S>
+    S* runScene(engine::Ptr<S> scene) {
+        S* raw = scene.get();
+        director().runWithScene(engine::Ptr<engine::Scene>(scene));
+        return raw;
+    }
+    /// The scene on stage (a transition while one runs).
+    engine::Scene* runningScene() { return director().getRunningScene(); }
+    /// The first child of type T of the running scene; during a transition, of the scene it
+    /// leads to. Nullptr when there is none.
+    template <class T = engine::Node>
+    T* runningLayer() {
+        engine::Scene* s = runningScene();
+        if (auto* t = dynamic_cast<engine::TransitionScene*>(s)) s = t->getInScene();
+        if (!s) return nullptr;
+        for (const auto& c : s->getChildren())
+            if (auto* layer = dynamic_cast<T*>(c.get())) return layer;
+        return nullptr;
+    }
+
+    /// Every log line written since the harness was made.
+    engine::LogCapture& log() { return log_; }
+
+  private:
+    engine::LogCapture log_;
 };
 
 }  // namespace testing_support

@@ -52,4 +52,3 @@ BENCHMARK(BM_SdlPlay)->ArgName("cached")->Arg(1)->Arg(0);
 
 }  // namespace
 
-BENCHMARK_MAIN();

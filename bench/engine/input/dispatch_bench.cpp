@@ -54,4 +54,3 @@ BENCHMARK(BM_TapThroughScene)
 
 }  // namespace
 
-BENCHMARK_MAIN();

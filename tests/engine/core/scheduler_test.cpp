@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/Probes.h"
 
 using engine::kRepeatForever;
 using engine::Node;
@@ -55,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"once after 0.5 s: 29 frames", 0, 0, 0.5f, 29, 0},
         TickCase{"once after 0.5 s: 30 frames and more", 0, 0, 0.5f, 100, 1},
         TickCase{"every frame", 0, kRepeatForever, 0, 17, 17},
+        TickCase{"every frame after 0.5 s: once per frame", 0, kRepeatForever, 0.5f, 32, 3},
+        TickCase{"every frame after 0.5 s, repeat 1", 0, 1, 0.5f, 100, 2},
         TickCase{"repeat 2 fires three times", 0.1f, 2, 0, 600, 3}),
     [](const auto& p) { return std::to_string(p.index); });
 
@@ -65,7 +68,81 @@ TEST(Scheduler, LargeDtCatchesUpInOrder) {
     std::vector<float> dts;
     scene->schedule([&](float dt) { dts.push_back(dt); }, "t", 0.25f);
     h.director().step(1.0f);
-    EXPECT_EQ(dts.size(), 4u);
+    EXPECT_EQ(dts, (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}));
+
+    // A tiny interval under a huge step is capped per step and keeps catching up after.
+    int fires = 0;
+    scene->schedule([&](float) { ++fires; }, "tiny", 1e-6f);
+    h.director().step(1000.0f);
+    EXPECT_EQ(fires, 1000);
+    h.director().step(0);
+    EXPECT_EQ(fires, 2000);
+}
+
+TEST(Scheduler, OneStepRunsActionsThenUpdatesByPriorityThenTimers) {
+    Harness h;
+    auto* scene = h.runScene(Scene::create());
+    std::vector<std::string> order;
+    struct Logged : Node {
+        std::vector<std::string>* order = nullptr;
+        void update(float) override { order->push_back(getName()); }
+    };
+    auto add = [&](const char* name, int priority) {
+        auto n = engine::createWithInit<Logged>();
+        n->order = &order;
+        n->setName(name);
+        scene->addChild(n);
+        n->scheduleUpdate(priority);
+        return n.get();
+    };
+    Node* late = add("late", 5);
+    add("early", -5);
+    add("late too", 5);
+    scene->schedule([&](float) { order.push_back("timer 1"); }, "t1", 0);
+    scene->schedule([&](float) { order.push_back("timer 2"); }, "t2", 0);
+    auto action = testing_support::ProbeAction::create(1.0f);
+    late->runAction(action);
+    h.frames(1);
+    EXPECT_EQ(action->steps, 1);  // the action manager runs before every update
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "late", "late too", "timer 1", "timer 2"}));
+}
+
+TEST(Scheduler, WhatIsScheduledDuringAStepStartsWithTheNextStep) {
+    Harness h;
+    auto* scene = h.runScene(Scene::create());
+    auto child = Node::create();
+    scene->addChild(child);
+    std::vector<std::string> log;
+    struct Counting : Node {
+        std::vector<std::string>* log = nullptr;
+        void update(float) override { log->push_back("update"); }
+    };
+    auto counted = engine::createWithInit<Counting>();
+    counted->log = &log;
+    scene->addChild(counted);
+    scene->scheduleOnce(
+        [&](float) {
+            log.push_back("first");
+            child->scheduleOnce([&](float) { log.push_back("second"); }, 0, "second");
+            counted->scheduleUpdate();
+        },
+        0, "first");
+    h.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    h.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "update", "second"}));
+}
+
+TEST(Scheduler, TimeScaleStretchesEveryTimer) {
+    Harness h;
+    auto* scene = h.runScene(Scene::create());
+    int fires = 0;
+    scene->schedule([&](float) { ++fires; }, "t", 1.0f);
+    h.director().getScheduler().setTimeScale(2.0f);
+    h.frames(29);
+    EXPECT_EQ(fires, 0);
+    h.frames(1);
+    EXPECT_EQ(fires, 1);
 }
 
 TEST(Scheduler, ReschedulingChangesTheIntervalOnly) {
@@ -85,18 +162,29 @@ TEST(Scheduler, CallbackMayUnscheduleItselfAndOthers) {
     Harness h;
     auto scene = Scene::create();
     h.director().runWithScene(scene);
-    int a = 0, b = 0;
+    int a = 0, b = 0, updates = 0;
+    struct Updating : Node {
+        int* count = nullptr;
+        void update(float) override { ++*count; }
+    };
+    auto other = engine::createWithInit<Updating>();
+    other->count = &updates;
+    scene->addChild(other);
     scene->schedule(
         [&](float) {
             ++a;
             scene->unschedule("a");
             scene->unschedule("b");
+            other->unscheduleUpdate();
         },
         "a", 0.1f);
     scene->schedule([&](float) { ++b; }, "b", 0.1f);
+    other->scheduleUpdate();
     h.advance(1.0);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
+    EXPECT_EQ(updates, 6);  // frames 1 to 6: updates run before the timer that stops them
+    EXPECT_EQ(h.director().getScheduler().timerCount(), 0u);
 }
 
 TEST(Scheduler, OffStageAndPausedNodesDoNotCount) {
