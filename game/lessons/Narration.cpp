@@ -43,7 +43,7 @@ void Narration::startLine() {
 }
 
 void Narration::repeatLine() {
-    SpokenLine line = stage_.lineFor(lineNumber);
+    SpokenLine line = stage_.repeatFor(lineNumber);
     if (line.empty()) return;
     current_ = std::move(line);
     speak();
@@ -71,6 +71,7 @@ void Narration::hideLabel() {
     stage_.closeCaption();
     isLabelShown = false;
     if (stage_.armsReminder(lineNumber)) armReminder(script_.reminderInterval);
+    stage_.afterClose(lineNumber);
 }
 
 void Narration::armReminder(float interval) {

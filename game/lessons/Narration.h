@@ -58,8 +58,14 @@ class NarrationStage {
     virtual ~NarrationStage() = default;
     /// The line `lineNumber` stands for now (it may depend on the lesson's progress).
     virtual SpokenLine lineFor(int lineNumber) const = 0;
+    /// What the reminder replays for line `lineNumber` (by default the line itself; a lesson
+    /// may give a shorter caption time, or nothing for lines that have no reminder).
+    virtual SpokenLine repeatFor(int lineNumber) const { return lineFor(lineNumber); }
     /// Whether closing line `lineNumber` arms the idle reminder.
     virtual bool armsReminder(int lineNumber) const = 0;
+    /// Called last when line `lineNumber` closes: the lesson's own follow-up (the next line,
+    /// touch back on, ...).
+    virtual void afterClose(int /*lineNumber*/) {}
 
     /// A new line starts: caption emptied and the box closed at once.
     virtual void clearCaption() = 0;

@@ -44,7 +44,14 @@ class RecordingStage : public lessons::NarrationStage {
                 return {};
         }
     }
+    // The reminder of line 1 keeps its caption up for 1 s only.
+    SpokenLine repeatFor(int n) const override {
+        SpokenLine line = lineFor(n);
+        if (n == 1) line.duration = 1.0f;
+        return line;
+    }
     bool armsReminder(int n) const override { return n == 1; }
+    void afterClose(int n) override { log.push_back("after:" + std::to_string(n)); }
     void clearCaption() override { log.push_back("clear"); }
     void speakingPose() override { log.push_back("pose:speak"); }
     void setCaption(const std::string& key, int size) override {
@@ -99,7 +106,7 @@ TEST_F(NarrationTest, ALineSpeaksThenClosesAndRestartsTheMusic) {
     h.advance(1.99);
     EXPECT_TRUE(takeLog().empty());
     h.advance(0.02);
-    EXPECT_EQ(takeLog(), std::vector<std::string>{"close"});
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"close", "after:3"}));
     EXPECT_EQ(rec->music().file, "rest.mp3");
     EXPECT_TRUE(rec->music().loop);
     EXPECT_TRUE(narration.canThink());
@@ -119,8 +126,9 @@ TEST_F(NarrationTest, TheReminderRepeatsTheLineWithoutThePose) {
     EXPECT_EQ(rec->music().file, "line1.mp3");
     EXPECT_EQ(narration.idleTicks, 0);
     // The repeat closes after its own length and arms the reminder again.
-    h.advance(3 + 4);
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"close", "caption:K1@0", "open:low"}));
+    h.advance(1 + 4);
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"close", "after:1", "caption:K1@0", "open:low"}));
 }
 
 TEST_F(NarrationTest, ANewLineCancelsThePendingClose) {
