@@ -10,15 +10,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/base/Random.h"
-#include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
-#include "engine/media/AssetPath.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Globals.h"
-#include "game/app/SkeletonDataCache.h"
 #include "game/lessons/ToolkitStandIns.h"
 #include "support/GameHarness.h"
 #include "support/Touches.h"
@@ -38,14 +35,8 @@ struct Heard {
 class GardenLesson : public ::testing::Test {
   protected:
     GardenLesson() {
-        h.store().setIntegerForKey("SpineIndex", 1);  // as launch leaves it
         isIphone5 = true;
         I5_Width = 44;
-        SkeletonDataCache::instance().install();
-        setAssetPathResolver([](const std::string& name) {
-            std::string path = FileUtils::instance().fullPathForFilename(name);
-            return path.empty() ? name : path;
-        });
         auto scene = Phase1_View1::scene();
         lesson = static_cast<Phase1_View1*>(scene->getChildren().front().get());
         AudioEngine::instance().setObserver([this](const AudioEvent& e) {
@@ -57,7 +48,6 @@ class GardenLesson : public ::testing::Test {
         h.director().runWithScene(scene);
         rec = &h.audio();
     }
-    ~GardenLesson() override { setAssetPathResolver(nullptr); }
 
     static Vec2 centre(const Node* n) {
         const Rect box = n->getBoundingBox();
