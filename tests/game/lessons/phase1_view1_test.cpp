@@ -162,6 +162,7 @@ TEST_F(GardenLesson, LilyFromSeedToBasket) {
         h.advance(0.3);
     }
     EXPECT_EQ(lesson->stage, garden::kStageHarvest);
+    EXPECT_EQ(effectPlays("P1_Lflower grow.mp3"), 6);
     h.advance(16);  // line 7, then line 8 at 14.5 s
     const int tapsBefore = effectPlays("P1_Ltap button.mp3");
     tapOn(lesson->basketLilies[0]);  // nothing there to pick yet
@@ -233,8 +234,15 @@ TEST_F(GardenLesson, OrangeTreeIntoTheBasket) {
         h.advance(0.6);
     }
     EXPECT_EQ(lesson->stage, garden::kStageOranges);
-    for (int k = 0; k < 5; ++k)
+    const Vec2 first = centre(lesson->oranges[0]);
+    deliver(first, 0, {0, 50});
+    const int taps = effectPlays("P1_Ltap button.mp3");
+    tapAt(first);  // that orange is in the basket now
+    EXPECT_EQ(effectPlays("P1_Ltap button.mp3"), taps);
+    EXPECT_EQ(lesson->dragItem, 0);
+    for (int k = 1; k < 5; ++k)
         deliver(centre(lesson->oranges[static_cast<size_t>(k)]), k, {0, 50});
+    EXPECT_EQ(effectPlays("P1_Lflower give.mp3"), 5);
     h.advance(1);
     EXPECT_TRUE(viewVisited());
     EXPECT_TRUE(menuPulses());
