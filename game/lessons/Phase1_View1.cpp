@@ -15,10 +15,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Globals.h"
-#include "game/app/GoogleAnalytics.h"
-#include "game/app/ScreenFit.h"
 #include "game/app/TextHelpers.h"
-#include "game/lessons/ToolkitStandIns.h"
+#include "game/overlays/SettingPanal.h"
+#include "game/toolkit/HintAnimation.h"
+#include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/TapMenus.h"
 
 using namespace engine;
 using namespace garden;
@@ -32,7 +33,6 @@ constexpr Color3B kBlack{0, 0, 0};
 // Every timer of the scene, by the callback it runs.
 constexpr const char* kVocalText = "Vocal_Text";
 constexpr const char* kTouchEnable = "Touch_Enable";
-constexpr const char* kEnableKeyBack = "EnableKeyBack";
 constexpr const char* kEyeBlink = "Character_Normal_EyeBlink";
 constexpr const char* kIdleExpression = "Idle_Mode_Expression";
 constexpr const char* kSad = "Sad_Expressopn";
@@ -49,7 +49,6 @@ struct Timer {
 constexpr Timer kStartTimers[] = {
     {kVocalText, 0, 0.5f, &Phase1_View1::Vocal_Text},
     {kTouchEnable, 0, 2.5f, &Phase1_View1::Touch_Enable},
-    {kEnableKeyBack, 0, 2.0f, &Phase1_View1::EnableKeyBack},
     {kEyeBlink, 3, 0, &Phase1_View1::Character_Normal_EyeBlink},
     {kIdleExpression, 10, 0, &Phase1_View1::Idle_Mode_Expression},
     {kSad, 1, 0, &Phase1_View1::Sad_Expressopn},
@@ -64,27 +63,19 @@ constexpr Timer kStartTimers[] = {
 Phase1_View1::Phase1_View1() : narration(kNarration, *this, *this) {}
 Phase1_View1::~Phase1_View1() = default;
 
-Ptr<Scene> Phase1_View1::scene() {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-Ptr<Phase1_View1> Phase1_View1::create() {
-    return createWithInit<Phase1_View1>();
-}
-
 bool Phase1_View1::init() {
-    if (!Layer::init()) return false;
+    if (!SceneLayer::init()) return false;
     // The garden is laid out without the wide-screen offset; the global keeps its value for
     // the scenes that follow.
     i5_ = isIphone5 ? 0.0f : static_cast<float>(I5_Width);
-    const FitFactors fit = currentFitFactors();
     fx_ = fit.fx;
     fy_ = fit.fy;
+    // Touches are taken from 2.5 s on (Touch_Enable).
+    setTouchOff();
 
-    addChild(standin::BlackStrip::create(), 10000);
-    GoogleAnalytics::sendScreen("Florimo :: Phase1_View1");
+    addBlackStrip();
+    sendScreenName();
+    scheduleEnableKeyBack();
 
     buildSky();
     buildCharacter();
@@ -93,15 +84,7 @@ bool Phase1_View1::init() {
     buildPlants();
     buildBasket();
 
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchesBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
-    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    registerSceneListeners();
     narration.lineNumber = 1;
     startTimers();
     return true;
@@ -190,12 +173,8 @@ void Phase1_View1::buildCharacter() {
     shovelSparkle = addParticles(character, "ShovelStarPartical.plist", {190, 50});
     for (size_t i = 0; i < sparkles.size(); ++i)
         sparkles[i] = addParticles(character, kSparkles[i], {0, 200});
-    auto hints = standin::HintAnimation::create();
-    addChild(hints, 25);
-    hint = hints.get();
-    auto burst = standin::ParticleSetup::create();
-    addChild(burst, 49);
-    particles = burst.get();
+    hint = addHintLayer(25);
+    particles = addParticleLayer(49);
 }
 
 void Phase1_View1::buildNarration() {
@@ -225,7 +204,7 @@ void Phase1_View1::buildNarration() {
     auto backdrop = MenuItemSprite::create(backdropImage.get(), nullptr);
     backdrop->setEnabled(false);
     backdrop->setScale(fx_, fy_);
-    auto menu = standin::BeganMenu::create(backdrop.get());
+    auto menu = BeganMenu::create(backdrop.get());
     menu->setPosition(at(512, 384, false));
     narrationLayer->addChild(menu);
     captionBox = addSprite(narrationLayer, "dialogBox1 copy.png", at(350, 635), 0, 0);
@@ -238,10 +217,8 @@ void Phase1_View1::buildNarration() {
     narrationLayer->addChild(text, 101);
     caption = text.get();
 
-    auto panel = standin::SettingPanal::create();
-    panel->setPositionX(panel->getPositionX() + i5_);
-    addChild(panel, 1001);
-    settingPanel = panel.get();
+    settingPanel = addSettingPanal(1001);
+    settingPanel->setPositionX(settingPanel->getPositionX() + i5_);
 }
 
 // ---- Narration --------------------------------------------------------------------------------
@@ -398,19 +375,9 @@ void Phase1_View1::particle_reset() {
 }
 
 void Phase1_View1::Touch_Enable() {
-    Director::instance().getEventDispatcher().setEnabled(true);
-    touchOn = true;
+    setEventDispatchOn();
+    setTouchOn();
 }
-
-void Phase1_View1::touchOff() {
-    touchOn = false;
-}
-
-void Phase1_View1::EnableKeyBack() {
-    setKeypadEnabled(true);
-}
-
-void Phase1_View1::onKeyReleased(KeyCode, Event*) {}
 
 void Phase1_View1::Cloud_Create() {
     auto cycle = [this](Sprite* cloud, bool waitFirst) {
@@ -444,10 +411,7 @@ void Phase1_View1::resetCharacterOnTouch() {
     if (character->getBoundingBox().contains(touchPoint) && narration.canThink()) Thinking_Vocal();
 }
 
-bool Phase1_View1::onTouchesBegan(Touch* touch, Event*) {
-    touchClaimed_ = touchOn;
-    if (!touchOn) return true;
-    touchPoint = convertTouchToNodeSpace(touch);
+bool Phase1_View1::onTouchesBegan(Touch*, Event*) {
     resetCharacterOnTouch();
     // Each stage's rule checks its own stage; the first that takes the touch ends the search.
     using Rule = bool (Phase1_View1::*)();
@@ -461,9 +425,7 @@ bool Phase1_View1::onTouchesBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Phase1_View1::onTouchesMoved(Touch* touch, Event*) {
-    if (!touchClaimed_) return;
-    touchPoint = convertTouchToNodeSpace(touch);
+void Phase1_View1::onTouchesMoved(Touch*, Event*) {
     if (dragItem >= 1 && dragItem <= 3)
         movedCard();
     else if (dragItem == 4)
@@ -478,10 +440,7 @@ void Phase1_View1::onTouchesMoved(Touch* touch, Event*) {
         movedOrange();
 }
 
-void Phase1_View1::onTouchesEnded(Touch* touch, Event*) {
-    if (!touchClaimed_) return;
-    touchClaimed_ = false;
-    touchPoint = convertTouchToNodeSpace(touch);
+void Phase1_View1::onTouchesEnded(Touch*, Event*) {
     endedDrag();
     sadTicks = 0;
     schedule([this](float) { Sad_Expressopn(); }, kSad, 1);

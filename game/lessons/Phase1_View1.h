@@ -21,6 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "game/lessons/GardenScript.h"
 #include "game/lessons/Narration.h"
+#include "game/toolkit/SceneLayer.h"
 
 namespace engine {
 class Scene;
@@ -32,24 +33,17 @@ class Menu;
 class Touch;
 class Event;
 }  // namespace engine
-namespace standin {  // the toolkit's pieces until they land (ToolkitStandIns.h)
-class HintAnimation;
-class ParticleSetup;
-class SettingPanal;
-}  // namespace standin
 
-class Phase1_View1 : public engine::Layer, public lessons::NarrationStage {
+class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationStage {
   public:
-    static engine::Ptr<engine::Scene> scene();
-    static engine::Ptr<Phase1_View1> create();
+    static constexpr const char* kClassName = "Phase1_View1";
     Phase1_View1();
     ~Phase1_View1() override;
     bool init() override;
 
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
-    bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchesMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchesMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchesEnded(engine::Touch* touch, engine::Event* event) override;
 
     // ---- Narration (the lesson's own names) ----------------------------------------------
     void Vocal_Text();
@@ -72,7 +66,6 @@ class Phase1_View1 : public engine::Layer, public lessons::NarrationStage {
     void particle_reset();
     void Touch_Enable();
     void Cloud_Create();
-    void EnableKeyBack();
 
     // ---- Play ---------------------------------------------------------------------------
     void Digging_Pit();
@@ -99,8 +92,6 @@ class Phase1_View1 : public engine::Layer, public lessons::NarrationStage {
     int chosenPlant = 0;
     int dragItem = 0;
     int sadTicks = 0;
-    engine::Vec2 touchPoint;
-    bool touchOn = false;  ///< the scene's own touch handling (Touch_Enable turns it on)
     bool pouring = false;  ///< the pour sound is playing
     unsigned pourSound = 0;
     unsigned digSound = 0;
@@ -120,15 +111,15 @@ class Phase1_View1 : public engine::Layer, public lessons::NarrationStage {
     engine::ParticleSystem* shovelSparkle = nullptr;
     std::array<engine::ParticleSystem*, garden::kSparkles.size()> sparkles{};
     std::array<engine::Sprite*, 4> cloudsA{}, cloudsB{};
-    standin::HintAnimation* hint = nullptr;
-    standin::ParticleSetup* particles = nullptr;
+    HintAnimation* hint = nullptr;
+    ParticleSetup* particles = nullptr;
     engine::Layer* thinkingLayer = nullptr;
     engine::Sprite* thoughtBubble = nullptr;
     engine::Label* thoughtCaption = nullptr;
     engine::Layer* narrationLayer = nullptr;
     engine::Sprite* captionBox = nullptr;
     engine::Label* caption = nullptr;
-    standin::SettingPanal* settingPanel = nullptr;
+    SettingPanal* settingPanel = nullptr;
 
     engine::Sprite* soilPile = nullptr;
     engine::Sprite* pit = nullptr;
@@ -193,7 +184,6 @@ class Phase1_View1 : public engine::Layer, public lessons::NarrationStage {
     float avg() const;
     void restPose(const char* loop);
     void queueOnce(const char* expression, const char* then);
-    void touchOff();
     void tapSound();
     void eventBurst(engine::Vec2 where, float delay);
     void levelBurst(float delay);
@@ -226,5 +216,4 @@ class Phase1_View1 : public engine::Layer, public lessons::NarrationStage {
 
     float fx_ = 1, fy_ = 1;
     float i5_ = 0;  ///< this scene's wide-screen offset (the garden lays out without one)
-    bool touchClaimed_ = false;
 };

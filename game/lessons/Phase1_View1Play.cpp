@@ -14,7 +14,12 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/StoredKeys.h"
 #include "game/lessons/Phase1_View1.h"
-#include "game/lessons/ToolkitStandIns.h"
+#include "game/overlays/SettingPanal.h"
+#include "game/toolkit/ActionSteps.h"
+#include "game/toolkit/HintAnimation.h"
+#include "game/toolkit/ImageChange.h"
+#include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneHelpers.h"
 
 using namespace engine;
 using namespace garden;
@@ -212,7 +217,7 @@ void Phase1_View1::markViewVisited(bool flush) {
 }
 
 void Phase1_View1::pulseMenuControl() {
-    standin::ScaleInOutEffect(settingPanel->getMenuControl());
+    ScaleInOutEffect(settingPanel->getMenuControl());
 }
 
 Vec2 Phase1_View1::basketSpotWorld(int k) const {
@@ -228,12 +233,12 @@ Rect Phase1_View1::basketBox(int k) const {
 
 bool Phase1_View1::beganDig() {
     if (stage != kStageDig || !shovelArea->getBoundingBox().contains(touchPoint)) return false;
-    Director::instance().getEventDispatcher().setEnabled(false);
+    setEventDispatchOff();
     narration.stopReminder();
     if (shovelSparkle) shovelSparkle->setVisible(false);
     tapSound();
     if (narration.isThinking) Thinking_Vocal_Stop();
-    touchOff();
+    setTouchOff();
     character->runAction(MoveBy::create(0.2f, {-180 * fx_, 0}));
     eventBurst(character->getPosition(), 0);
     scheduleOnce([this](float) { Touch_Enable(); }, 2, "Touch_Enable");
@@ -268,11 +273,11 @@ void Phase1_View1::Digging_Pit() {
                                            DelayTime::create(0.2f), throwOnce()));
 
     soilPile->runAction(Sequence::create(
-        DelayTime::create(1.4f), standin::SoundAction::create(kSoilOut, 0.2f, 0), Show::create(),
-        DelayTime::create(0.6f), standin::SoundAction::create(kSoilOut, 0.2f, 0),
-        standin::ImageChange::create("Phase1_View1ground_hole2.png", 0.5f),
-        standin::SoundAction::create(kSoilOut, 0.2f, 0), DelayTime::create(0.6f),
-        standin::ImageChange::create("Phase1_View1ground_hole3.png", 0.5f)));
+        DelayTime::create(1.4f), SoundAction::create(kSoilOut, 0.2f, 0), Show::create(),
+        DelayTime::create(0.6f), SoundAction::create(kSoilOut, 0.2f, 0),
+        ImageChange::create("Phase1_View1ground_hole2.png", 0.5f),
+        SoundAction::create(kSoilOut, 0.2f, 0), DelayTime::create(0.6f),
+        ImageChange::create("Phase1_View1ground_hole3.png", 0.5f)));
     pit->runAction(
         Sequence::create(DelayTime::create(1.3f), Show::create(), DelayTime::create(0.6f),
                          CallFuncN::create([](Node* n) {
@@ -345,7 +350,7 @@ void Phase1_View1::movedCard() {
     cardCopy->setRotation(90);
     cardCopy->setPosition(touchPoint + Vec2(0, 80 * fy_));
     if (!cardCopy->getBoundingBox().intersects(cardTarget->getBoundingBox())) return;
-    touchOff();
+    setTouchOff();
     hint->HideRoundHint();
     cardCopy->setPosition(at(kCopyDrop.x, kCopyDrop.y));
     cardCopy->runAction(Sequence::create(
@@ -392,7 +397,7 @@ bool Phase1_View1::beganSoil() {
 void Phase1_View1::movedSoil() {
     soilPile->setPositionX(touchPoint.x + 80 * fx_);
     if (!soilPile->getBoundingBox().intersects(pit->getBoundingBox())) return;
-    touchOff();
+    setTouchOff();
     hint->HideRoundHint();
     // Delivered: the pile no longer follows the finger, and its release puts nothing back.
     dragItem = 0;
@@ -453,7 +458,7 @@ void Phase1_View1::movedCan() {
     narration.stopReminder();
     wetSoil->runAction(FadeIn::create(0.5f));
     stage = kStageGrowing;
-    touchOff();
+    setTouchOff();
     scheduleOnce([this](float) { growthStart(); }, 1, "growth");
 }
 
@@ -499,7 +504,7 @@ void Phase1_View1::Pinkflower_Tree() {
 }
 
 void Phase1_View1::Sunflower_Tree() {
-    touchOff();
+    setTouchOff();
     roots->runAction(Sequence::create(ScaleTo::create(3, 0.3f * fx_, 0.3f * fy_),
                                       DelayTime::create(1), ScaleTo::create(2, fx_, fy_)));
     sunflowerStem->runAction(Sequence::create(ScaleTo::create(3, 0.7f * fx_, 0.3f * fy_),
@@ -596,7 +601,7 @@ bool Phase1_View1::beganYoungPlant() {
                 continue;
             tapSound();
             leaf->stopAllActions();
-            touchOff();
+            setTouchOff();
             leafDone[k] = true;
             leaf->runAction(Sequence::create(ScaleTo::create(0.2f, 1),
                                              CallFunc::create([this] { Touch_Enable(); })));
@@ -625,7 +630,7 @@ bool Phase1_View1::beganYoungPlant() {
         for (Sprite* leaf : lilyLeaves)
             onLeaf = onLeaf || leaf->getBoundingBox().contains(touchPoint);
         if (!onLeaf) return false;
-        touchOff();
+        setTouchOff();
         // One tap sound, one line and one pulse for the six buds together.
         tapSound();
         narration.stopReminder();
@@ -668,7 +673,7 @@ void Phase1_View1::SunEffect() {
     playLine(8, 12);
     playLine(9, 26);
     headFrames->setVisible(true);
-    headFrames->runAction(standin::ImageChange::create(kHeadBands[1].frame, 0.2f));
+    headFrames->runAction(ImageChange::create(kHeadBands[1].frame, 0.2f));
     head->runAction(Sequence::create(DelayTime::create(0.2f), RotateTo::create(0.5f, 15)));
     sun->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.5f, 1.1f * avg()), ScaleTo::create(0.5f, avg()))));
@@ -745,7 +750,7 @@ bool Phase1_View1::beganFlowers() {
     if (chosenPlant == kOrange) {
         if (!crownArea->getBoundingBox().contains(touchPoint)) return false;
         AudioEngine::instance().playEffect(kFlowerGrow);
-        touchOff();
+        setTouchOff();
         for (Sprite* b : blossoms)
             b->runAction(ScaleTo::create(0.5f, 0.5f * avg()));
         cancelLine(9);
@@ -788,7 +793,7 @@ bool Phase1_View1::beganHarvest() {
             if (blossomDone[k] || !blossoms[k]->getBoundingBox().contains(touchPoint)) continue;
             tapSound();
             blossomDone[k] = true;
-            touchOff();
+            setTouchOff();
             oranges[k]->runAction(Sequence::create(ScaleTo::create(0.5f, 0.5f * avg()),
                                                    CallFunc::create([this] { Touch_Enable(); })));
             blossoms[k]->runAction(ScaleTo::create(0.5f, 0));
@@ -833,7 +838,7 @@ void Phase1_View1::deliverLily(int k) {
     narration.stopReminder();
     stage = kStageOranges;
     lessonEnded = true;
-    touchOff();
+    setTouchOff();
 }
 
 void Phase1_View1::movedSun() {
@@ -843,7 +848,7 @@ void Phase1_View1::movedSun() {
     head->setRotation(-angle + (sun->getPositionX() > 512 * fx_ ? 50.0f : 135.0f));
     const HeadBand* band = headBandFor(touchPoint.x / fx_);
     if (!band) return;
-    headFrames->runAction(standin::ImageChange::create(band->frame, 0.2f));
+    headFrames->runAction(ImageChange::create(band->frame, 0.2f));
     if (band->speaksLine10 && !line10Played) {
         line10Played = true;
         narration.lineNumber = 10;
@@ -900,7 +905,7 @@ void Phase1_View1::deliverOrange(int k) {
     pulseMenuControl();
     playLine(13, 0.5f);
     lessonEnded = true;
-    touchOff();
+    setTouchOff();
 }
 
 // ---- Releases --------------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Globals.h"
-#include "game/lessons/ToolkitStandIns.h"
+#include "game/overlays/SettingPanal.h"
 #include "support/GameHarness.h"
 #include "support/Touches.h"
 
