@@ -151,6 +151,8 @@ std::vector<std::string> withCommon(std::vector<std::string> rest) {
 }
 
 TEST_F(GardenLesson, LilyFromSeedToBasket) {
+    EXPECT_EQ(h.host().lines(), std::vector<std::string>{
+                                    "host GoogleAnalytics.sendScreen \"Florimo :: Phase1_View1\""});
     growPlant(garden::kLily);
     EXPECT_FALSE(rec->isEffectPlaying(lesson->pourSound));
     h.advance(26);  // leaves, arrows, the basket, then line 6 and touch back on
