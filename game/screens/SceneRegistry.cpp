@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/scene/Scene.h"
+#include "game/lessons/Phase1_View1.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -20,6 +21,7 @@ const BuiltIn kBuiltInScenes[] = {
     {SplashScreen::kClassName, &SplashScreen::scene},
     {HelloWorld::kClassName, &HelloWorld::scene},
     {LevelScreen::kClassName, &LevelScreen::scene},
+    {Phase1_View1::kClassName, &Phase1_View1::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {

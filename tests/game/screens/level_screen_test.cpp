@@ -175,7 +175,17 @@ TEST_F(LevelScreenTest, OpenTilesLeadToTheirScenes) {
     }
 }
 
+TEST_F(LevelScreenTest, TheFirstTileOpensTheGardenOfThisBuild) {
+    start();
+    game.advance(kAfterStart);
+    tapOn(screen->getTile(1));
+    game.advance(2.6);
+    EXPECT_EQ(transition(), nullptr);
+    EXPECT_EQ(heading(), "Phase1_View1");
+}
+
 TEST_F(LevelScreenTest, ALevelMissingFromTheBuildLogsOnceAndDoesNothing) {
+    SceneRegistry::instance().remove("Phase1_View1");
     start();
     game.advance(kAfterStart);
     tapOn(screen->getTile(1));
