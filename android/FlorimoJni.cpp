@@ -29,6 +29,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/JniHostBridge.h"
 #include "game/app/SkeletonDataCache.h"
+#include "game/screens/ScreenWiring.h"
 
 namespace {
 std::unique_ptr<GameApp>& application() {
@@ -52,6 +53,7 @@ JNIEXPORT void JNICALL Java_org_florimo_engine_GameNative_start(JNIEnv* env, jcl
     files.setWritablePath(engine::JniHelper::toUtf8(env, writableFolder));
     engine::KeyValueStore::resetInstance();  // opens again in the writable folder
     setHostBridge(std::make_unique<JniHostBridge>());
+    installScreens();  // the splash screen first
     auto& app = application();
     app = std::make_unique<GameApp>();
     app->initGLContextAttrs();

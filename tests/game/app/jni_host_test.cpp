@@ -180,13 +180,15 @@ TEST_F(JavaHostTest, TheGameCallsEachStaticMethodOfItsHost) {
                  "game Open_Share_Sheet", "game sendScreen", "game Open_Privacy_Policy"});
     // hideRectAd is missing from the host (only an (I)V one exists): skipped. The two hooks
     // reach nothing on this host.
-    EXPECT_EQ(out, (Lines{"java Tracker.setTrackerWithTrackingId UA-TEST",
-                          "java ZUVActivity.showInterstitialAd", "java AppActivity.adshow",
-                          "java AppActivity.adhide", "java AppActivity.showMore",
-                          "java AppActivity.hideMore", "java AppActivity.mainScreenTrue",
-                          "java AppActivity.mainScreenFalse", "java AppActivity.getInstance",
-                          "java Tracker.sendScreen Florimo :: HelloWorld",
-                          "java AppActivity.openUrl https://studio.example/privacy", "done"}));
+    // (The first hideMore is the splash screen's, at launch.)
+    EXPECT_EQ(
+        out,
+        (Lines{"java Tracker.setTrackerWithTrackingId UA-TEST", "java AppActivity.hideMore",
+               "java ZUVActivity.showInterstitialAd", "java AppActivity.adshow",
+               "java AppActivity.adhide", "java AppActivity.showMore", "java AppActivity.hideMore",
+               "java AppActivity.mainScreenTrue", "java AppActivity.mainScreenFalse",
+               "java AppActivity.getInstance", "java Tracker.sendScreen Florimo :: HelloWorld",
+               "java AppActivity.openUrl https://studio.example/privacy", "done"}));
 }
 
 TEST_F(JavaHostTest, TheHostsCallbacksReachTheGame) {
@@ -248,7 +250,8 @@ TEST_F(JavaHostTest, WhatTheHostLacksIsSkipped) {
     // Unknown is not a callback, and AndroidJNI is not this host's bridge class: neither is
     // bound. The game carries on.
     EXPECT_EQ(starting(out, "threw "), (Lines{"UnsatisfiedLinkError", "UnsatisfiedLinkError"}));
-    EXPECT_EQ(starting(out, "java "), Lines{"AppActivity.adshow"});
+    // The splash screen, the first scene, hides the more-apps button.
+    EXPECT_EQ(starting(out, "java "), (Lines{"AppActivity.hideMore", "AppActivity.adshow"}));
 }
 
 }  // namespace
