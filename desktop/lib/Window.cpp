@@ -1,0 +1,365 @@
+#include "desktop/lib/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "desktop/lib/Screen.h"
+#include "desktop/lib/Session.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/data/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kStartWidth = 1024;
+constexpr int kStartHeight = 768;
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr int kWindowFinger = 0;
+constexpr const char* kTag = "desktop";
+
+/// Keys the game has codes for; any other key arrives as Other.
+struct KeyMapping {
+    SDL_Keycode sdl;
+    engine::KeyCode code;
+};
+constexpr KeyMapping kKeys[] = {
+    {SDLK_ESCAPE, engine::KeyCode::Back},    {SDLK_AC_BACK, engine::KeyCode::Back},
+    {SDLK_BACKSPACE, engine::KeyCode::Back}, {SDLK_MENU, engine::KeyCode::Menu},
+    {SDLK_RETURN, engine::KeyCode::Enter},   {SDLK_KP_ENTER, engine::KeyCode::Enter},
+    {SDLK_SPACE, engine::KeyCode::Space},    {SDLK_TAB, engine::KeyCode::Tab},
+    {SDLK_LEFT, engine::KeyCode::Left},      {SDLK_RIGHT, engine::KeyCode::Right},
+    {SDLK_UP, engine::KeyCode::Up},          {SDLK_DOWN, engine::KeyCode::Down},
+};
+
+engine::KeyCode keyCodeOf(SDL_Keycode key) {
+    for (const auto& k : kKeys)
+        if (k.sdl == key) return k.code;
+    return engine::KeyCode::Other;
+}
+
+/// The last frame times, drawn as bars over the picture while the overlay is on.
+class FrameTimes {
+  public:
+    void add(double seconds) {
+        times_[next_] = seconds;
+        next_ = (next_ + 1) % times_.size();
+        count_ = std::min(count_ + 1, times_.size());
+    }
+    double average() const {
+        double sum = 0;
+        for (size_t i = 0; i < count_; ++i)
+            sum += times_[i];
+        return count_ ? sum / static_cast<double>(count_) : 0;
+    }
+    /// Bars in the top-left corner: one pixel per 0.5 ms, with a line at 1/60 s.
+    void draw(SDL_Renderer* r) const {
+        constexpr int kLeft = 8, kTop = 8, kHeight = 60;
+        constexpr double kPixelsPerSecond = 2000;
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 160);
+        const SDL_Rect back{kLeft, kTop, static_cast<int>(times_.size()) * 2, kHeight};
+        SDL_RenderFillRect(r, &back);
+        for (size_t i = 0; i < count_; ++i) {
+            const double t = times_[(next_ + times_.size() - count_ + i) % times_.size()];
+            const int h = std::min(kHeight, static_cast<int>(t * kPixelsPerSecond));
+            const bool slow = t > 1.0 / 55;
+            SDL_SetRenderDrawColor(r, slow ? 230 : 80, slow ? 80 : 220, 80, 255);
+            const SDL_Rect bar{kLeft + static_cast<int>(i) * 2, kTop + kHeight - h, 2, h};
+            SDL_RenderFillRect(r, &bar);
+        }
+        const int target = kTop + kHeight - static_cast<int>(kPixelsPerSecond / 60);
+        SDL_SetRenderDrawColor(r, 255, 255, 255, 200);
+        SDL_RenderDrawLine(r, kLeft, target, kLeft + back.w, target);
+    }
+
+  private:
+    std::array<double, 120> times_{};
+    size_t next_ = 0;
+    size_t count_ = 0;
+};
+
+/// The window's picture. The director draws with the SDL renderer of the window.
+class WindowScreen final : public Screen {
+  public:
+    WindowScreen(SDL_Window* window, SDL_Renderer* renderer)
+        : window_(window), renderer_(renderer) {}
+
+    engine::Renderer* renderer() override { return nullptr; }
+
+    void present() override {
+        // Nothing draws into the window yet: a plain black picture.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (overlay) frameTimes.draw(renderer_);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool savePng(const std::string& path, std::string& error) override {
+        // What is on screen after a present is not defined, so the frame is drawn again.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        engine::Director::instance().drawScene();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                               shot->pixels, shot->pitch) == 0;
+        ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+        if (!ok) error = SDL_GetError();
+        if (shot) SDL_FreeSurface(shot);
+        return ok;
+    }
+
+    engine::Size pixelSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool overlay = false;
+    FrameTimes frameTimes;
+};
+
+/// A new file name in the writable folder: florimo-YYYYMMDD-HHMMSS[-N].png.
+std::string screenshotPath() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string folder = engine::FileUtils::instance().getWritablePath();
+    std::string path = folder + "florimo-" + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = folder + "florimo-" + stamp + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
+}  // namespace
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<WindowScreen> screen;
+    bool vsync = false;
+    /// The finger the game follows: the mouse, or the first finger of a touch screen.
+    enum class Pointer { None, Mouse, Finger } pointer = Pointer::None;
+    SDL_FingerID finger = 0;
+
+    ~State() {
+        screen.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void fitFrame() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        engine::Director::instance().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    }
+
+    void touch(engine::TouchPhase phase, float x, float y) {
+        engine::Director::instance().getEventDispatcher().dispatchTouchInView(phase, kWindowFinger,
+                                                                              {x, y});
+    }
+
+    void saveScreenshot() {
+        const std::string path = screenshotPath();
+        std::string error;
+        if (screen->savePng(path, error)) {
+            engine::logInfo(kTag, "screenshot saved to %s", path.c_str());
+        } else {
+            engine::logError(kTag, "screenshot %s not written: %s", path.c_str(), error.c_str());
+        }
+    }
+
+    void toggleFullScreen() {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fitFrame();
+    }
+
+    void handle(const SDL_Event& e, Session& session);
+    void handleWindowEvent(const SDL_WindowEvent& e, Session& session);
+};
+
+void Window::State::handleWindowEvent(const SDL_WindowEvent& e, Session& session) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            fitFrame();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // The finger cannot be lifted inside a window that is gone.
+            engine::Director::instance().getEventDispatcher().cancelAllTouches();
+            pointer = Pointer::None;
+            session.enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) session.enterForeground();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            session.stop();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::State::handle(const SDL_Event& e, Session& session) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    switch (e.type) {
+        case SDL_QUIT:
+            session.stop();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window, session);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events; the finger events below handle those.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer != Pointer::None) break;
+            pointer = Pointer::Mouse;
+            touch(engine::TouchPhase::Began, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || pointer != Pointer::Mouse) break;
+            touch(engine::TouchPhase::Moved, static_cast<float>(e.motion.x),
+                  static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer != Pointer::Mouse) break;
+            pointer = Pointer::None;
+            touch(engine::TouchPhase::Ended, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (pointer != Pointer::None) break;  // one finger at a time
+            pointer = Pointer::Finger;
+            finger = e.tfinger.fingerId;
+            touch(engine::TouchPhase::Began, e.tfinger.x * w, e.tfinger.y * h);
+            break;
+        case SDL_FINGERMOTION:
+            if (pointer != Pointer::Finger || e.tfinger.fingerId != finger) break;
+            touch(engine::TouchPhase::Moved, e.tfinger.x * w, e.tfinger.y * h);
+            break;
+        case SDL_FINGERUP:
+            if (pointer != Pointer::Finger || e.tfinger.fingerId != finger) break;
+            pointer = Pointer::None;
+            touch(engine::TouchPhase::Ended, e.tfinger.x * w, e.tfinger.y * h);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (down && !e.key.repeat) {
+                if (key == SDLK_F11) return toggleFullScreen();
+                if (key == SDLK_F12) return saveScreenshot();
+                if (key == SDLK_F1) {
+                    screen->overlay = !screen->overlay;
+                    if (!screen->overlay) SDL_SetWindowTitle(window, "Florimo");
+                    return;
+                }
+            }
+            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || e.key.repeat) break;
+            engine::Director::instance().getEventDispatcher().dispatchKey(keyCodeOf(key), down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::unique_ptr<Window> Window::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    // Without a display SDL falls back to drivers that show nothing: a window nobody sees
+    // would run until killed. They are used only when asked for by name.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        error = "no display to open a window on";
+        return nullptr;
+    }
+    state->window = SDL_CreateWindow("Florimo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
+    if (!state->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    state->renderer =
+        SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, 0);
+    if (!state->renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state->renderer, &info);
+    state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    state->screen = std::make_unique<WindowScreen>(state->window, state->renderer);
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Window::~Window() = default;
+
+Screen& Window::screen() {
+    return *state_->screen;
+}
+
+void Window::run(Session& session) {
+    State& s = *state_;
+    s.fitFrame();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    double titleTimer = 0;
+    while (!session.finished()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            s.handle(e, session);
+        if (session.finished()) break;
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double real = static_cast<double>(now - last) / frequency;
+        last = now;
+        const double dt = std::min(real, kMaxFrameSeconds);
+        session.frame(static_cast<float>(dt), session.clock() + dt);
+        s.screen->frameTimes.add(real);
+        s.screen->present();
+
+        titleTimer += real;
+        if (s.screen->overlay && titleTimer > 0.5) {
+            titleTimer = 0;
+            const std::string title = engine::formatString("Florimo - %.1f ms a frame",
+                                                           s.screen->frameTimes.average() * 1000);
+            SDL_SetWindowTitle(s.window, title.c_str());
+        }
+        if (!s.vsync) {
+            // Without vsync, sleep out the rest of the frame interval the game asked for.
+            const double interval = engine::Director::instance().getAnimationInterval();
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < interval) SDL_Delay(static_cast<uint32_t>((interval - spent) * 1000));
+        }
+    }
+}
+
+}  // namespace desktop
