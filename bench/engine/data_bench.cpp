@@ -91,4 +91,3 @@ void BM_StoreEncode200Keys(benchmark::State& state) {
 BENCHMARK(BM_StoreEncode200Keys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -12,6 +12,17 @@
 // - A callback inside an action may stop that action, every action of its target, or remove
 //   the target from the tree: the manager keeps both alive until the step returns, and a
 //   stopped action ignores the rest of its step.
+//
+// A custom step (a sound that lasts as long as the step, an image swap, a z-order change)
+// derives from ActionInterval and provides only:
+//   static Ptr<MyStep> create(...)   -> createWithInit<MyStep>(...), whose init(...) calls
+//                                       initWithDuration(d) (0 for an instant step)
+//   void startWithTarget(Node*)      -> call the base first, then start the effect
+//   void update(float t)             -> progress 0..1, beyond under easing (may be left out)
+//   void stop()                      -> end the effect, then call the base
+//   Ptr<Action> clone() const
+// and works as a step of Sequence, Spawn and Repeat like any engine action. The groups
+// (ActionGroup.h), easing (Ease.h) and the manager (ActionManager.h) rely on nothing else.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -24,7 +35,7 @@ class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
 
-    /// A fresh copy, not running, with the same parameters.
+    /// A fresh copy, not running, with the same parameters (the tag is not copied).
     virtual Ptr<Action> clone() const = 0;
     /// The reverse action where one exists, else nullptr.
     virtual Ptr<Action> reverse() const { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -10,8 +11,8 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     for (auto& e : elements_)
-        for (auto& a : e->actions)
-            a.reset();
+        for (auto& s : e->slots)
+            s.action.reset();
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
@@ -21,6 +22,10 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->isRunning()) {
+        logError("actions", "an action that is still running cannot be run again; ignored");
+        return;
+    }
     Element* e = find(target);
     if (!e) {
         elements_.push_back(std::make_unique<Element>());
@@ -29,13 +34,14 @@ void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
         e->paused = paused;
         index_[target] = e;
     }
-    e->actions.push_back(action);
+    e->slots.push_back(Slot{action, updating_ ? updateSerial_ : 0});
     action->startWithTarget(target);
 }
 
-void ActionManager::stopAndClear(Ptr<Action>& slot) {
-    Ptr<Action> a = slot;  // keep alive through stop()
-    slot.reset();
+void ActionManager::stopAndClear(Slot& slot) {
+    Ptr<Action> a = slot.action;  // keep alive through stop()
+    slot.action.reset();
+    dirty_ = true;
     if (a && a->isRunning()) a->stop();
 }
 
@@ -43,54 +49,57 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = find(target);
     if (!e) return;
     // Stopping may run code that touches this element again; take the list first.
-    std::vector<Ptr<Action>> taken;
-    taken.swap(e->actions);
+    std::vector<Slot> taken;
+    taken.swap(e->slots);
     e->removed = true;
+    dirty_ = true;
     index_.erase(target);
-    for (auto& a : taken)
-        if (a && a->isRunning()) a->stop();
-    if (!updating_) compact();
+    for (auto& s : taken)
+        if (s.action && s.action->isRunning()) s.action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& e : elements_) {
-        if (e->removed) continue;
-        for (auto& slot : e->actions) {
-            if (slot.get() == action) {
+    auto removeFrom = [&](Element& e) {
+        for (auto& slot : e.slots) {
+            if (slot.action.get() == action) {
                 stopAndClear(slot);
-                if (!updating_) compact();
-                return;
+                return true;
             }
         }
-    }
+        return false;
+    };
+    // The manager started it on its original target, so look there first.
+    Element* owner = find(action->getOriginalTarget());
+    if (owner && removeFrom(*owner)) return;
+    for (auto& e : elements_)
+        if (!e->removed && e.get() != owner && removeFrom(*e)) return;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Element* e = find(target);
     if (!e) return;
-    for (auto& slot : e->actions) {
-        if (slot && slot->getTag() == tag) {
+    for (auto& slot : e->slots) {
+        if (slot.action && slot.action->getTag() == tag) {
             stopAndClear(slot);
             break;
         }
     }
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Element* e = find(target);
     if (!e) return;
-    for (auto& slot : e->actions)
-        if (slot && slot->getTag() == tag) stopAndClear(slot);
-    if (!updating_) compact();
+    // Index loop: a stop() may run more actions on this target.
+    for (size_t i = 0; i < e->slots.size() && !e->removed; ++i)
+        if (e->slots[i].action && e->slots[i].action->getTag() == tag) stopAndClear(e->slots[i]);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Element* e = find(target);
     if (!e) return nullptr;
-    for (const auto& a : e->actions)
-        if (a && a->getTag() == tag) return a.get();
+    for (const auto& s : e->slots)
+        if (s.action && s.action->getTag() == tag) return s.action.get();
     return nullptr;
 }
 
@@ -98,15 +107,15 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     Element* e = find(target);
     if (!e) return 0;
     return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](const auto& a) { return a; }));
+        std::count_if(e->slots.begin(), e->slots.end(), [](const Slot& s) { return s.action; }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
     Element* e = find(target);
     if (!e) return 0;
     return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(),
-                      [tag](const auto& a) { return a && a->getTag() == tag; }));
+        std::count_if(e->slots.begin(), e->slots.end(),
+                      [tag](const Slot& s) { return s.action && s.action->getTag() == tag; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -118,25 +127,30 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 size_t ActionManager::targetCount() const {
-    return index_.size();
+    return static_cast<size_t>(std::count_if(index_.begin(), index_.end(), [](const auto& entry) {
+        const auto& slots = entry.second->slots;
+        return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.action; });
+    }));
 }
 
 void ActionManager::update(float dt) {
     updating_ = true;
+    const uint64_t serial = ++updateSerial_;
     const size_t elementCount = elements_.size();  // targets added during the step wait
     for (size_t i = 0; i < elementCount; ++i) {
         Element* e = elements_[i].get();
         if (e->removed || e->paused) continue;
         Ptr<Node> keepTarget(e->target);  // a callback may remove the target from the tree
-        const size_t actionCount = e->actions.size();  // actions run during the step wait
-        for (size_t k = 0; k < actionCount && !e->removed; ++k) {
-            Ptr<Action> a = e->actions[k];
+        for (size_t k = 0; k < e->slots.size() && !e->removed; ++k) {
+            if (e->slots[k].addedIn == serial) continue;  // run during this update: next frame
+            Ptr<Action> a = e->slots[k].action;
             if (!a || !a->isRunning()) continue;
             a->step(dt);
             if (e->removed) break;
             // The step may have stopped or removed this very action.
-            if (k < e->actions.size() && e->actions[k].get() == a.get() && a->isDone()) {
-                e->actions[k].reset();
+            if (e->slots[k].action.get() == a.get() && a->isDone()) {
+                e->slots[k].action.reset();
+                dirty_ = true;
                 if (a->isRunning()) a->stop();
             }
             if (e->paused) break;
@@ -147,10 +161,12 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     for (auto& e : elements_) {
         if (e->removed) continue;
-        std::erase_if(e->actions, [](const auto& a) { return !a; });
-        if (e->actions.empty()) {
+        std::erase_if(e->slots, [](const Slot& s) { return !s.action; });
+        if (e->slots.empty()) {
             e->removed = true;
             index_.erase(e->target);
         }

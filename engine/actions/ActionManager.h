@@ -1,10 +1,14 @@
 // The action manager: owns running actions and steps them once per frame.
 //
 // Targets are stepped in the order they first got an action, and each target's actions in
-// the order they were run, so a run is repeatable. The manager does not own targets: a node
-// removes its actions when it is cleaned up or destroyed.
+// the order they were run, so a run is repeatable. An action added while the manager is
+// stepping (from a callback, for any target) waits for the next frame, as Action.h promises.
+// The manager does not own targets: a node removes its actions when it is cleaned up or
+// destroyed. While one target is being stepped the manager holds a counted handle to it and
+// to the action being stepped, so a callback may remove the target or stop the action safely.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +24,8 @@ class ActionManager {
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts `action` on `target`. `paused` holds it until the target resumes.
+    /// Starts `action` on `target`. `paused` holds it until the target resumes. An action
+    /// runs on one target at a time: one that is still running is refused (logged).
     void addAction(Ptr<Action> action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
@@ -41,19 +46,27 @@ class ActionManager {
     size_t targetCount() const;
 
   private:
+    struct Slot {
+        Ptr<Action> action;  // null once removed, until compaction
+        uint64_t addedIn;    // the update() it was added during, 0 when added between frames
+    };
     struct Element {
         Node* target;
-        std::vector<Ptr<Action>> actions;  // null entries are removed ones awaiting compaction
+        std::vector<Slot> slots;
         bool paused = false;
         bool removed = false;
     };
     Element* find(const Node* target) const;
-    void stopAndClear(Ptr<Action>& slot);
+    void stopAndClear(Slot& slot);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
+    uint64_t updateSerial_ = 0;
     bool updating_ = false;
+    // Removed slots and targets are only marked; the list is compacted once, at the end of
+    // the next update, so stopping the actions of many nodes (a scene going away) stays linear.
+    bool dirty_ = false;
 };
 
 }  // namespace engine

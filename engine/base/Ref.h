@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -42,8 +43,14 @@ class Ptr {
     }
     Ptr(const Ptr& o) : Ptr(o.p_) {}
     Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    /// Upcasts are implicit: a Ptr<Derived> becomes a Ptr<Base>.
     template <class U>
-    Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
+    /// Downcasts must be written out and are checked: the wrong type gives an empty handle.
+    template <class U>
+    requires(!std::is_convertible_v<U*, T*> &&
+             std::is_base_of_v<U, T>) explicit Ptr(const Ptr<U>& o)
+        : Ptr(dynamic_cast<T*>(o.get())) {}
     ~Ptr() {
         if (p_) p_->release();
     }

@@ -51,4 +51,3 @@ void BM_SdlPlay(benchmark::State& state) {
 BENCHMARK(BM_SdlPlay)->ArgName("cached")->Arg(1)->Arg(0);
 
 }  // namespace
-

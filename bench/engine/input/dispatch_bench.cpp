@@ -53,4 +53,3 @@ BENCHMARK(BM_TapThroughScene)
     ->Args({1000, 100});
 
 }  // namespace
-

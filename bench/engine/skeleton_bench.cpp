@@ -1,0 +1,128 @@
+// Skeleton runtime costs: reading a 1 MB skeleton file (against the bare JSON parse of the
+// same bytes as the floor) and one frame of 20 playing skeletons of 40 bones each.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <string>
+#include <vector>
+
+#if __has_include(<rapidjson/document.h>)
+#include <rapidjson/document.h>
+#define FLORIMO_HAVE_RAPIDJSON 1
+#endif
+
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "support/SyntheticSkeleton.h"
+
+namespace {
+
+using engine::Ptr;
+
+// About 1 MB: 40 bones, three keyed timelines each, 8 keys, in enough animations.
+const std::string& bigJson() {
+    static const std::string json = [] {
+        testing_support::SyntheticRig rig;
+        rig.animations = 1;
+        std::string s;
+        while ((s = testing_support::syntheticSkeletonJson(rig)).size() < (1u << 20))
+            ++rig.animations;
+        return s;
+    }();
+    return json;
+}
+
+Ptr<engine::Atlas> atlas() {
+    return engine::Atlas::parse(testing_support::syntheticAtlas(), "synthetic.atlas", "", {});
+}
+
+void BM_ReadSkeletonJson(benchmark::State& state) {
+    const std::string& json = bigJson();
+    Ptr<engine::Atlas> a = atlas();
+    for (auto _ : state) {
+        Ptr<engine::SkeletonData> data = engine::readSkeletonJson(json, "big.json", a);
+        benchmark::DoNotOptimize(data.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
+}
+BENCHMARK(BM_ReadSkeletonJson)->Unit(benchmark::kMillisecond);
+
+// The floor: simdjson's DOM parse of the same bytes (including the padded copy the reader
+// makes), no skeleton built.
+void BM_RawParseSimdjson(benchmark::State& state) {
+    const std::string& json = bigJson();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::padded_string padded(json);
+        simdjson::dom::element doc;
+        if (parser.parse(padded).get(doc)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
+}
+BENCHMARK(BM_RawParseSimdjson)->Unit(benchmark::kMillisecond);
+
+#ifdef FLORIMO_HAVE_RAPIDJSON
+// The alternative DOM parser, for the record (header-only; measured when installed).
+void BM_RawParseRapidjson(benchmark::State& state) {
+    const std::string& json = bigJson();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(json.c_str(), json.size());
+        if (doc.HasParseError()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
+}
+BENCHMARK(BM_RawParseRapidjson)->Unit(benchmark::kMillisecond);
+#endif
+
+class NullRenderer : public engine::Renderer {
+  public:
+    void addTriangles(const engine::Texture*, std::span<const engine::Vertex> v,
+                      std::span<const uint16_t>, const engine::BlendFunc&, const engine::ColorMask&,
+                      float) override {
+        vertices += v.size();
+    }
+    void addLines(std::span<const engine::Vec2>, const engine::Color4F&, float, float) override {}
+    size_t vertices = 0;
+};
+
+std::vector<Ptr<engine::SkeletonNode>> twentyPlaying() {
+    testing_support::SyntheticRig rig;  // 40 bones
+    rig.animations = 3;
+    Ptr<engine::SkeletonData> data =
+        engine::readSkeletonJson(testing_support::syntheticSkeletonJson(rig), "rig.json", atlas());
+    std::vector<Ptr<engine::SkeletonNode>> nodes;
+    for (int i = 0; i < 20; ++i) {
+        nodes.push_back(engine::SkeletonNode::createWithData(data));
+        nodes.back()->setAnimation(0, "anim" + std::to_string(i % 3), true);
+        nodes.back()->setPosition(float(i * 40), 100);
+    }
+    return nodes;
+}
+
+// One frame of the director's work for 20 skeletons: advance, pose, world transforms.
+void BM_Update20Skeletons(benchmark::State& state) {
+    auto nodes = twentyPlaying();
+    for (auto _ : state)
+        for (auto& n : nodes)
+            n->update(1.0f / 60.0f);
+}
+BENCHMARK(BM_Update20Skeletons)->Unit(benchmark::kMicrosecond);
+
+// And drawing them: world vertices, colours and batching into the renderer.
+void BM_Draw20Skeletons(benchmark::State& state) {
+    auto nodes = twentyPlaying();
+    NullRenderer r;
+    for (auto& n : nodes)
+        n->update(1.0f / 60.0f);
+    for (auto _ : state)
+        for (auto& n : nodes)
+            n->visit(r, engine::VisitState{});
+    benchmark::DoNotOptimize(r.vertices);
+}
+BENCHMARK(BM_Draw20Skeletons)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "engine/actions/Spawn.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Ptr<Spawn> Spawn::create(const std::vector<Ptr<FiniteTimeAction>>& parts) {
+    return createWithInit<Spawn>(parts);
+}
+
+Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<FiniteTimeAction>> parts) {
+    return create(std::vector<Ptr<FiniteTimeAction>>(parts));
+}
+
+bool Spawn::init(const std::vector<Ptr<FiniteTimeAction>>& parts) {
+    std::vector<ActionPart> list;
+    list.reserve(parts.size());
+    for (const auto& p : parts)
+        if (p) list.emplace_back(p);
+    return initWithParts(std::move(list));
+}
+
+bool Spawn::initWithParts(std::vector<ActionPart> parts) {
+    members_.clear();
+    double longest = 0;
+    for (auto& p : parts) {
+        longest = std::max(longest, p.duration);
+        members_.push_back(Member{std::move(p), false});
+    }
+    setTotal(longest);
+    return true;
+}
+
+Ptr<Action> Spawn::clone() const {
+    std::vector<ActionPart> parts;
+    parts.reserve(members_.size());
+    for (const auto& m : members_)
+        parts.push_back(m.part.cloned());
+    Ptr<Spawn> copy(new Spawn());
+    copy->initWithParts(std::move(parts));
+    return copy;
+}
+
+Ptr<Action> Spawn::reverse() const {
+    std::vector<Ptr<FiniteTimeAction>> reversed;
+    reversed.reserve(members_.size());
+    for (const auto& m : members_) {
+        Ptr<FiniteTimeAction> r = reverseFinite(*m.part.action);
+        if (!r) return nullptr;
+        reversed.push_back(r);
+    }
+    return create(reversed);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionGroup::startWithTarget(target);
+    const uint64_t run = currentRun();
+    for (auto& m : members_)
+        m.running = false;
+    for (auto& m : members_) {
+        m.running = true;
+        m.part.action->startWithTarget(target);
+        if (!isCurrentRun(run)) return;
+    }
+}
+
+void Spawn::stop() {
+    for (auto& m : members_) {
+        if (!m.running) continue;
+        m.running = false;
+        if (m.part.action->isRunning()) m.part.action->stop();
+    }
+    ActionGroup::stop();
+}
+
+void Spawn::advanceTo(double time, bool atEnd) {
+    const uint64_t run = currentRun();
+    for (auto& m : members_) {
+        if (!m.running) continue;
+        // The longest parts end with the spawn; shorter ones at their own end.
+        const double d = m.part.duration;
+        const bool passed = d <= 0 || (d >= getTotal() ? atEnd : time + kTimeEpsilon >= d);
+        if (!passed) {
+            m.part.driveTo(time, false);
+            if (!isCurrentRun(run)) return;
+            continue;
+        }
+        m.part.driveTo(d, true);
+        if (!isCurrentRun(run)) return;
+        m.running = false;
+        if (m.part.action->isRunning()) m.part.action->stop();
+        if (!isCurrentRun(run)) return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,392 @@
+#include "engine/skeleton/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/skeleton/Skeleton.h"
+
+namespace engine {
+namespace {
+
+float bezier(float s, float p0, float p1, float p2, float p3) {
+    const float u = 1 - s;
+    return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
+}
+
+/// Wraps an angle difference into [-180, 180).
+float wrap180(float d) {
+    if (d >= -180.0f && d < 180.0f) return d;  // the usual case, without a division
+    return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
+}
+
+float mix(float from, float to, float alpha) {
+    return alpha >= 1 ? to : from + (to - from) * alpha;
+}
+
+}  // namespace
+
+// ---- CurveTimeline ---------------------------------------------------------------------
+
+CurveTimeline::CurveTimeline(size_t keyCount, int channels)
+    : channels_(channels),
+      times_(keyCount),
+      values_(keyCount * channels),
+      curves_(keyCount * channels) {}
+
+void CurveTimeline::setKey(size_t key, float time, const float* values) {
+    times_[key] = time;
+    std::copy(values, values + channels_, values_.begin() + key * channels_);
+}
+
+void CurveTimeline::setStepped(size_t key) {
+    for (int c = 0; c < channels_; ++c)
+        curves_[key * channels_ + c].kind = Curve::Stepped;
+}
+
+void CurveTimeline::setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
+    if (channel >= 0) {
+        tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
+        return;
+    }
+    // A normalised curve does not depend on the values: one table serves every channel.
+    tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
+    for (int c = 1; c < channels_; ++c)
+        curves_[key * channels_ + c] = curves_[key * channels_];
+}
+
+void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2,
+                                      float cy2) {
+    tabulate(key, channel, Curve::AbsoluteBezier, cx1, cy1, cx2, cy2);
+}
+
+// A Bezier is stored as points at parameter steps of 1/10, x as the fraction of the time
+// between the two keys; sampling interpolates between them. Ten straight pieces follow the
+// curve closely enough to be invisible and cost no root finding per frame.
+void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
+                             float x2, float y2) {
+    if (key + 1 >= times_.size()) return;  // the last key's curve is never used
+    if (points_.capacity() == 0) points_.reserve(times_.size() * channels_ * 18);
+    Curve& c = curves_[key * channels_ + channel];
+    c.kind = kind;
+    c.table = static_cast<uint32_t>(points_.size());
+    float x0 = 0, x3 = 1, y0 = 0, y3 = 1;
+    const float t0 = times_[key], t1 = times_[key + 1];
+    if (kind == Curve::AbsoluteBezier) {
+        x0 = t0, x3 = t1;
+        y0 = values_[key * channels_ + channel];
+        y3 = values_[(key + 1) * channels_ + channel];
+    }
+    for (int i = 1; i < kCurveSegments; ++i) {
+        const float s = float(i) / kCurveSegments;
+        float x = bezier(s, x0, x1, x2, x3);
+        if (kind == Curve::AbsoluteBezier) x = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
+        points_.push_back(x);
+        points_.push_back(bezier(s, y0, y1, y2, y3));
+    }
+}
+
+long CurveTimeline::keyAt(float time) const {
+    return static_cast<long>(std::upper_bound(times_.begin(), times_.end(), time) -
+                             times_.begin()) -
+           1;
+}
+
+float CurveTimeline::sample(int channel, float time, bool wrapDegrees) const {
+    float out[4];
+    sampleAll(time, out, wrapDegrees);
+    return out[channel];
+}
+
+// Follows a tabulated curve: the y of the table at x = p, between (0, y0) and (1, y1).
+float CurveTimeline::curveAt(const Curve& c, float p, float y0, float y1) const {
+    const float* pts = points_.data() + c.table;
+    float px = 0, py = y0;
+    for (int i = 0; i < kCurveSegments - 1; ++i) {
+        const float x = pts[2 * i], y = pts[2 * i + 1];
+        if (p <= x) return py + (y - py) * (x > px ? (p - px) / (x - px) : 0.0f);
+        px = x, py = y;
+    }
+    return py + (y1 - py) * (px < 1 ? (p - px) / (1 - px) : 0.0f);
+}
+
+void CurveTimeline::sampleAll(float time, float* out, bool wrapDegrees) const {
+    const size_t key = static_cast<size_t>(std::max(0L, keyAt(time)));
+    const float* v0 = &values_[key * channels_];
+    if (key + 1 >= times_.size()) {
+        std::copy(v0, v0 + channels_, out);
+        return;
+    }
+    const float* v1 = v0 + channels_;
+    const float t0 = times_[key], t1 = times_[key + 1];
+    const float p = t1 > t0 ? std::clamp((time - t0) / (t1 - t0), 0.0f, 1.0f) : 1.0f;
+    const Curve* curves = &curves_[key * channels_];
+    float q = 0;
+    for (int ch = 0; ch < channels_; ++ch) {
+        const Curve& c = curves[ch];
+        const float delta = wrapDegrees ? wrap180(v1[ch] - v0[ch]) : v1[ch] - v0[ch];
+        switch (c.kind) {
+            case Curve::Linear:
+                out[ch] = v0[ch] + delta * p;
+                break;
+            case Curve::Stepped:
+                out[ch] = v0[ch];
+                break;
+            case Curve::Bezier:
+                // Channels of older files share one curve: follow it once.
+                if (ch == 0 || curves[ch - 1].kind != Curve::Bezier ||
+                    curves[ch - 1].table != c.table)
+                    q = curveAt(c, p, 0, 1);
+                out[ch] = v0[ch] + delta * q;
+                break;
+            case Curve::AbsoluteBezier:
+                out[ch] = curveAt(c, p, v0[ch], v1[ch]);
+                break;
+        }
+    }
+}
+
+// ---- Bone timelines --------------------------------------------------------------------
+
+namespace {
+int channelsOf(BoneProperty p) {
+    switch (p) {
+        case BoneProperty::Translate:
+        case BoneProperty::Scale:
+        case BoneProperty::Shear:
+            return 2;
+        default:
+            return 1;
+    }
+}
+}  // namespace
+
+BoneTimeline::BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation)
+    : CurveTimeline(keyCount, channelsOf(property)),
+      bone_(bone),
+      property_(property),
+      wrapRotation_(wrapRotation) {}
+
+void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
+    if (times_.empty() || time < times_[0]) return;  // the setup value stays
+    Bone& b = skeleton.bones()[bone_];
+    const BoneData& d = b.data();
+    float v[2];
+    sampleAll(time, v, property_ == BoneProperty::Rotate && wrapRotation_);
+    switch (property_) {
+        case BoneProperty::Rotate: {
+            const float target = d.rotation + v[0];
+            const float r = b.getRotation();
+            b.setRotation(alpha >= 1 ? target : r + wrap180(target - r) * alpha);
+            return;
+        }
+        case BoneProperty::Translate:
+            b.setX(mix(b.getX(), d.x + v[0], alpha));
+            b.setY(mix(b.getY(), d.y + v[1], alpha));
+            return;
+        case BoneProperty::TranslateX:
+            b.setX(mix(b.getX(), d.x + v[0], alpha));
+            return;
+        case BoneProperty::TranslateY:
+            b.setY(mix(b.getY(), d.y + v[0], alpha));
+            return;
+        case BoneProperty::Scale:
+            b.setScaleX(mix(b.getScaleX(), d.scaleX * v[0], alpha));
+            b.setScaleY(mix(b.getScaleY(), d.scaleY * v[1], alpha));
+            return;
+        case BoneProperty::ScaleX:
+            b.setScaleX(mix(b.getScaleX(), d.scaleX * v[0], alpha));
+            return;
+        case BoneProperty::ScaleY:
+            b.setScaleY(mix(b.getScaleY(), d.scaleY * v[0], alpha));
+            return;
+        case BoneProperty::Shear:
+            b.setShearX(mix(b.getShearX(), d.shearX + v[0], alpha));
+            b.setShearY(mix(b.getShearY(), d.shearY + v[1], alpha));
+            return;
+        case BoneProperty::ShearX:
+            b.setShearX(mix(b.getShearX(), d.shearX + v[0], alpha));
+            return;
+        case BoneProperty::ShearY:
+            b.setShearY(mix(b.getShearY(), d.shearY + v[0], alpha));
+            return;
+    }
+}
+
+// ---- Slot colour -----------------------------------------------------------------------
+
+namespace {
+int channelsOf(SlotColorTimeline::Channels c) {
+    return c == SlotColorTimeline::RGBA ? 4 : c == SlotColorTimeline::RGB ? 3 : 1;
+}
+}  // namespace
+
+SlotColorTimeline::SlotColorTimeline(size_t keyCount, int slot, Channels channels)
+    : CurveTimeline(keyCount, channelsOf(channels)), slot_(slot), which_(channels) {}
+
+void SlotColorTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
+    if (times_.empty()) return;
+    Slot& slot = skeleton.slots()[slot_];
+    Color4F target = slot.data().color;  // before the first key: the setup colour
+    if (time >= times_[0]) {
+        float v[4];
+        sampleAll(time, v);
+        if (which_ == Alpha) {
+            target.a = v[0];
+        } else {
+            target.r = v[0], target.g = v[1], target.b = v[2];
+            if (which_ == RGBA) target.a = v[3];
+        }
+    }
+    Color4F c = slot.getColor();
+    if (which_ != Alpha) {
+        c.r = mix(c.r, target.r, alpha);
+        c.g = mix(c.g, target.g, alpha);
+        c.b = mix(c.b, target.b, alpha);
+    }
+    if (which_ != RGB) c.a = mix(c.a, target.a, alpha);
+    slot.setColor(c);
+}
+
+void SlotColorTimeline::restoreSetup(Skeleton& skeleton) const {
+    Slot& slot = skeleton.slots()[slot_];
+    Color4F c = slot.getColor();
+    const Color4F& setup = slot.data().color;
+    if (which_ != Alpha) c.r = setup.r, c.g = setup.g, c.b = setup.b;
+    if (which_ != RGB) c.a = setup.a;
+    slot.setColor(c);
+}
+
+// ---- Deform ----------------------------------------------------------------------------
+
+DeformTimeline::DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh)
+    : CurveTimeline(keyCount, 1), slot_(slot), mesh_(mesh), offsets_(keyCount) {}
+
+void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
+    Slot& slot = skeleton.slots()[slot_];
+    const Attachment* a = slot.getAttachment();
+    if (times_.empty() || !a || a->type() != AttachmentType::Mesh) return;
+    if (static_cast<const MeshAttachment*>(a)->deformSource != mesh_) return;
+    std::vector<float>& deform = slot.deform();
+    const size_t n = mesh_->deformLength();
+    if (time < times_[0]) {  // the setup shape
+        if (alpha >= 1) {
+            deform.clear();
+        } else {
+            for (float& v : deform)
+                v *= 1 - alpha;
+        }
+        return;
+    }
+    deform.resize(n, 0.0f);
+    const size_t k = static_cast<size_t>(keyAt(time));
+    const std::vector<float>& from = offsets_[k];
+    if (k + 1 >= times_.size()) {
+        for (size_t i = 0; i < n; ++i)
+            deform[i] = mix(deform[i], from[i], alpha);
+        return;
+    }
+    const std::vector<float>& to = offsets_[k + 1];
+    const float q = sample(0, time) - float(k);
+    for (size_t i = 0; i < n; ++i)
+        deform[i] = mix(deform[i], from[i] + (to[i] - from[i]) * q, alpha);
+}
+
+void DeformTimeline::restoreSetup(Skeleton& skeleton) const {
+    Slot& slot = skeleton.slots()[slot_];
+    const Attachment* a = slot.getAttachment();
+    if (a && a->type() == AttachmentType::Mesh &&
+        static_cast<const MeshAttachment*>(a)->deformSource == mesh_)
+        slot.deform().clear();
+}
+
+// ---- Attachments and draw order --------------------------------------------------------
+
+void AttachmentTimeline::addKey(float time, std::string name, bool none) {
+    times_.push_back(time);
+    names_.push_back(std::move(name));
+    none_.push_back(none);
+}
+
+void AttachmentTimeline::apply(Skeleton& skeleton, float time, float, bool instant) const {
+    if (!instant || times_.empty()) return;
+    Slot& slot = skeleton.slots()[slot_];
+    if (time < times_[0]) {
+        restoreSetup(skeleton);
+        return;
+    }
+    const size_t k = static_cast<size_t>(std::upper_bound(times_.begin(), times_.end(), time) -
+                                         times_.begin() - 1);
+    slot.setAttachment(none_[k] ? nullptr : skeleton.getAttachment(slot_, names_[k]));
+}
+
+void AttachmentTimeline::restoreSetup(Skeleton& skeleton) const {
+    Slot& slot = skeleton.slots()[slot_];
+    slot.setAttachment(skeleton.getAttachment(slot_, slot.data().attachment));
+}
+
+void DrawOrderTimeline::addKey(float time, std::vector<int> order) {
+    times_.push_back(time);
+    orders_.push_back(std::move(order));
+}
+
+void DrawOrderTimeline::apply(Skeleton& skeleton, float time, float, bool instant) const {
+    if (!instant || times_.empty()) return;
+    if (time < times_[0]) {
+        restoreSetup(skeleton);
+        return;
+    }
+    const size_t k = static_cast<size_t>(std::upper_bound(times_.begin(), times_.end(), time) -
+                                         times_.begin() - 1);
+    const std::vector<int>& order = orders_[k];
+    if (order.empty()) {
+        restoreSetup(skeleton);
+        return;
+    }
+    auto& drawOrder = skeleton.drawOrder();
+    for (size_t i = 0; i < order.size() && i < drawOrder.size(); ++i)
+        drawOrder[i] = &skeleton.slots()[order[i]];
+}
+
+void DrawOrderTimeline::restoreSetup(Skeleton& skeleton) const {
+    auto& drawOrder = skeleton.drawOrder();
+    for (size_t i = 0; i < drawOrder.size(); ++i)
+        drawOrder[i] = &skeleton.slots()[i];
+}
+
+// ---- Events ----------------------------------------------------------------------------
+
+const std::string& SkeletonEvent::name() const {
+    static const std::string none;
+    return data ? data->name : none;
+}
+
+void EventTimeline::collect(float from, float to, std::vector<const SkeletonEvent*>& out) const {
+    for (const SkeletonEvent& e : events_) {
+        if (e.time > to) break;
+        if (e.time > from) out.push_back(&e);
+    }
+}
+
+// ---- Animation -------------------------------------------------------------------------
+
+void Animation::addTimeline(std::unique_ptr<Timeline> t) {
+    timelines_.push_back(std::move(t));
+}
+
+void Animation::finish() {
+    duration_ = events_.lastKeyTime();
+    for (const auto& t : timelines_)
+        duration_ = std::max(duration_, t->lastKeyTime());
+}
+
+void Animation::apply(Skeleton& skeleton, float time, float alpha, bool instant) const {
+    for (const auto& t : timelines_)
+        t->apply(skeleton, time, alpha, instant);
+}
+
+void Animation::restoreSetup(Skeleton& skeleton) const {
+    for (const auto& t : timelines_)
+        t->restoreSetup(skeleton);
+}
+
+}  // namespace engine
