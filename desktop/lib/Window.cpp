@@ -353,7 +353,10 @@ void Window::run(Session& session) {
                                                            s.screen->frameTimes.average() * 1000);
             SDL_SetWindowTitle(s.window, title.c_str());
         }
-        if (!s.vsync) {
+        if (session.inBackground()) {
+            // Nobody is looking: the game is paused, so a few frames a second are plenty.
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else if (!s.vsync) {
             // Without vsync, sleep out the rest of the frame interval the game asked for.
             const double interval = engine::Director::instance().getAnimationInterval();
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
