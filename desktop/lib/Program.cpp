@@ -128,6 +128,22 @@ std::optional<std::string> readFile(const std::string& path, std::string& error)
     return text.str();
 }
 
+#ifndef FLORIMO_KIT_DIR
+#define FLORIMO_KIT_DIR ""
+#endif
+
+/// The kit next to the program; else the one this build made (a build configured to use
+/// another folder has none of its own next to the program).
+std::string defaultAssets(const std::string& programDir) {
+    const std::string beside = (fs::path(programDir) / "assets").string();
+    if (fs::is_directory(beside)) return beside;
+    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && fs::is_directory(built))
+        return built;
+    engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
+                       beside.c_str(), beside.c_str());
+    return beside;
+}
+
 void runHeadless(Session& session, int fps) {
     InterruptGuard interrupts;
     const float dt = 1.0f / static_cast<float>(fps);
@@ -195,12 +211,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     std::string assets = opt.assets;
     if (!assets.empty() && !fs::is_directory(assets))
         return fail(kStatusUsage, "--assets " + assets + ": not a folder");
-    if (assets.empty()) {
-        assets = (fs::path(env.programDir) / "assets").string();
-        if (!fs::is_directory(assets))
-            engine::logWarning("desktop", "no asset kit at %s (make it with florimo-assets)",
-                               assets.c_str());
-    }
+    if (assets.empty()) assets = defaultAssets(env.programDir);
 
     TraceFile traceFile;
     if (!opt.trace.empty()) {
