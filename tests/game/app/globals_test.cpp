@@ -9,7 +9,8 @@ TEST(Globals, ResetRestoresTheStartValues) {
     I5_Width = 44;
     isIphone5 = true;
     LanguageID = 54;
-    MoreAppPath = "x";
+    // Appended: assigning a literal trips a false GCC 12 -O3 warning.
+    MoreAppPath.append("more/button.png");
     ScalePixels = 8;
     resetGlobals();
     EXPECT_EQ(music, 1);
