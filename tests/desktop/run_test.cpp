@@ -100,6 +100,34 @@ TEST(HeadlessRun, AScriptedRunWritesTheExpectedTrace) {
     EXPECT_TRUE(stored.getBoolForKey("Tapped"));
 }
 
+TEST(HeadlessRun, TheGameLaunchesAsItsTraceSays) {
+    TempFolder folder;
+    std::ostringstream err;
+    desktop::ProgramEnv env;  // the real game
+    env.err = &err;
+    const int status =
+        desktop::runProgram({"--headless", "--seconds", "0.1", "--assets", FLORIMO_ASSETS_DIR,
+                             "--data", folder / "data", "--trace", folder / "trace.txt"},
+                            env);
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(readText(folder / "trace.txt"),
+              "0.000 host demoClass.My_LanguageCodeIs 13\n"
+              "0.000 store set \"SpineIndex\" 1\n"
+              "0.000 store flush\n"
+              "0.000 store set \"IsAppOpenFirsTime_Spine\" false\n"
+              "0.000 store flush\n"
+              "0.000 store set \"SpineResetData\" 1000\n"
+              "0.000 store flush\n"
+              "0.000 store set \"AdScaleRatio\" 1\n"
+              "0.000 store flush\n"
+              "0.000 store set \"Scale_Ratio\" 1\n"
+              "0.000 store flush\n"
+              "0.000 store set \"Ad_Gravity_Bottom\" false\n"
+              "0.000 store flush\n"
+              "0.000 host GoogleAnalytics.setTrackerWithTrackingId \"\"\n"
+              "0.000 scene run Scene\n");
+}
+
 TEST(HeadlessRun, EndsOnTimeInWholeFrames) {
     struct Case {
         std::string fps, seconds;
