@@ -1,6 +1,7 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -21,7 +22,19 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     return true;
 }
 
-// Drawn by the render module (a solid quad of the content size).
-void LayerColor::draw(Renderer&, const VisitState&) {}
+// A solid quad over the content box, in the displayed colour and opacity.
+void LayerColor::draw(Renderer& renderer, const VisitState& self) {
+    const Size s = getContentSize();
+    if (s.width <= 0 || s.height <= 0) return;
+    const Color4B c = Color4F(self.color.r, self.color.g, self.color.b, self.opacity).toColor4B();
+    const AffineTransform& m = self.world;
+    const Vertex v[4] = {{m.apply({0, 0}), {}, c},
+                         {m.apply({s.width, 0}), {}, c},
+                         {m.apply({0, s.height}), {}, c},
+                         {m.apply({s.width, s.height}), {}, c}};
+    static constexpr uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    renderer.addTriangles(nullptr, v, idx, BlendFunc::alphaNonPremultiplied(), ColorMask{},
+                          getGlobalZOrder());
+}
 
 }  // namespace engine

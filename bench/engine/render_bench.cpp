@@ -1,0 +1,111 @@
+// Rendering costs: a full software frame, the pixel-collision recipe, and label re-layout.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/media/Label.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
+#include "engine/render/software/SoftwareRenderer.h"
+#include "engine/scene/Scene.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+// A picture with a soft round edge (alpha falls off to the rim), or an opaque one.
+Ptr<Texture> makeTexture(int w, int h, bool round) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / w);
+            p[1] = static_cast<uint8_t>(y * 255 / h);
+            p[2] = 128;
+            const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) * 2;
+            p[3] = round ? static_cast<uint8_t>(d >= 1 ? 0 : (1 - d) * 255) : 255;
+        }
+    return Texture::createFromPixels(w, h, std::move(px), "bench");
+}
+
+// Arguments: transformed (rotated and scaled) or not, parallel bands or one thread.
+void BM_SoftwareFrame(benchmark::State& state) {
+    const bool transformed = state.range(0) != 0;
+    testing_support::Harness h;
+    auto scene = Scene::create();
+    auto background = Sprite::createWithTexture(makeTexture(1024, 768, false));
+    background->setPosition(512, 384);
+    scene->addChild(background);
+    auto ball = makeTexture(128, 128, true);
+    for (int i = 0; i < 200; ++i) {
+        auto s = Sprite::createWithTexture(ball);
+        s->setPosition(static_cast<float>((i * 137) % 1024), static_cast<float>((i * 71) % 768));
+        if (transformed) {
+            s->setRotation(static_cast<float>(i * 17 % 360));
+            s->setScale(0.5f + static_cast<float>(i % 5) * 0.1f);
+        } else {
+            s->setScale(0.5f + static_cast<float>(i % 5) * 0.1f > 0.7f ? 1.0f : 0.5f);
+        }
+        s->setOpacity(static_cast<uint8_t>(128 + i % 128));
+        scene->addChild(s);
+    }
+    SoftwareRenderer renderer(1024, 768);
+    renderer.setParallel(state.range(1) != 0);
+    for (auto _ : state) {
+        renderer.beginFrame();
+        scene->visit(renderer, VisitState{});
+        renderer.endFrame();
+        benchmark::DoNotOptimize(renderer.canvas().pixels.data());
+    }
+}
+BENCHMARK(BM_SoftwareFrame)
+    ->ArgNames({"transformed", "parallel"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One pond tap: two sprites into a window-sized target through channel masks, and a read of
+// their overlap.
+void BM_PixelCollision(benchmark::State& state) {
+    testing_support::Harness h;
+    auto probe = Sprite::createWithTexture(makeTexture(32, 32, true));
+    auto pond = Sprite::createWithTexture(makeTexture(1024, 768, true));
+    probe->setPosition(500, 400);
+    pond->setPosition(512, 384);
+    auto rt = RenderTexture::create(1024, 768);
+    for (auto _ : state) {
+        rt->beginWithClear({0, 0, 0, 0});
+        rt->setColorMask({true, false, false, true});
+        rt->render(probe);
+        rt->setColorMask({false, true, false, true});
+        rt->render(pond);
+        rt->setColorMask({});
+        benchmark::DoNotOptimize(rt->readPixels(484, 384, 32, 32));
+        rt->end();
+    }
+}
+BENCHMARK(BM_PixelCollision)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A caption changing its text: layout plus the glyphs drawn at the next frame.
+void BM_CaptionChange(benchmark::State& state) {
+    testing_support::Harness h;
+    auto label = Label::createWithSystemFont("", "Arial", 30, {600, 120});
+    const char* lines[] = {"Now we dig a small hole in the soil for the seed.",
+                           "Let us water the seed so that it can grow into a plant."};
+    int i = 0;
+    for (auto _ : state) {
+        label->setString(lines[i++ % 2]);
+        benchmark::DoNotOptimize(label->getTexture());
+    }
+}
+BENCHMARK(BM_CaptionChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

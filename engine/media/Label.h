@@ -1,0 +1,119 @@
+// Label: a line or a box of text drawn with a TrueType font.
+//
+//   auto title = Label::createWithTTF("Yes", "arialbd_0.ttf", 40);
+//   title->enableOutline({0, 0, 0, 255}, 2);
+//   auto caption = Label::createWithSystemFont(text, "Arial", 30, {400, 200},
+//                                              Label::HAlign::Center, Label::VAlign::Center);
+//   caption->setString(next);             // re-laid out now, re-drawn when next shown
+//
+// Fonts: createWithTTF takes a font file (looked up through the asset path resolver),
+// createWithSystemFont a system font name (FontLibrary.h has the table). A font that cannot
+// be opened falls back to the default sans, with one log line per font.
+//
+// Layout: the text breaks at newlines; with a box width it also wraps at blanks (a word wider
+// than the box breaks between characters). Lines are aligned left, centred or right within the
+// text block, and the block within the box (horizontal and vertical alignment). Without a box,
+// or along an axis whose box size is 0, the label is exactly as big as its text. Text larger
+// than its box is not cut: it overflows the box on the sides the alignment leaves free. Sizes
+// are design units, one pixel of font per unit. An outline of width w adds w on every side.
+//
+// The content size is the box (or the text block) and is right as soon as a setter returns;
+// the glyphs are drawn into a texture lazily, when the label is next drawn. The anchor is
+// (0.5, 0.5). The glyph colour (setTextColor, white by default) is multiplied by the node's
+// displayed colour and opacity like a sprite's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Label : public Node {
+  public:
+    enum class HAlign { Left, Center, Right };
+    enum class VAlign { Top, Center, Bottom };
+
+    static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                    float fontSize, const Size& dimensions = {},
+                                    HAlign hAlign = HAlign::Left, VAlign vAlign = VAlign::Top);
+    static Ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
+                                           float fontSize, const Size& dimensions = {},
+                                           HAlign hAlign = HAlign::Left,
+                                           VAlign vAlign = VAlign::Top);
+    bool init() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    /// The font size in design units (rounded to whole pixels, at least 1).
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    /// Changes the font file (TrueType) or the system font name.
+    void setTTFFont(const std::string& fontFile);
+    void setSystemFontName(const std::string& fontName);
+    const std::string& getFontName() const { return fontName_; }
+    bool isSystemFont() const { return systemFont_; }
+
+    /// The box the text is laid out in; 0 along an axis means "as big as the text".
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return dimensions_; }
+    void setAlignment(HAlign h) { setAlignment(h, vAlign_); }
+    void setAlignment(HAlign h, VAlign v);
+    void setHorizontalAlignment(HAlign h) { setAlignment(h, vAlign_); }
+    void setVerticalAlignment(VAlign v) { setAlignment(hAlign_, v); }
+    HAlign getHorizontalAlignment() const { return hAlign_; }
+    VAlign getVerticalAlignment() const { return vAlign_; }
+
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+    /// A border of `width` pixels around every glyph.
+    void enableOutline(const Color4B& color, int width);
+    void disableOutline();
+    /// Removes outline and bold.
+    void disableEffect();
+    int getOutlineWidth() const { return outline_; }
+    /// Bold: the bold face of a system font, an emboldened one for a font file.
+    void enableBold();
+    bool isBold() const { return bold_; }
+
+    /// The laid-out lines (after wrapping).
+    const std::vector<std::string>& getLines() const { return lines_; }
+    /// The drawn glyphs, brought up to date (null for empty text).
+    Texture* getTexture();
+
+    void draw(Renderer& renderer, const VisitState& self) override;
+
+  private:
+    void relayout();
+    void renderGlyphs();
+    TTF_Font* font(int outline);
+    std::string fontPath() const;
+
+    std::string text_;
+    std::string fontName_;
+    bool systemFont_ = false;
+    float fontSize_ = 12;
+    Size dimensions_;
+    HAlign hAlign_ = HAlign::Left;
+    VAlign vAlign_ = VAlign::Top;
+    Color4B textColor_{255, 255, 255, 255};
+    Color4B outlineColor_{0, 0, 0, 255};
+    int outline_ = 0;
+    bool bold_ = false;
+
+    // Layout, kept current by every setter.
+    std::vector<std::string> lines_;
+    std::vector<int> lineWidths_;
+    int lineSkip_ = 0;
+    Size block_;    // the text block, outline included
+    Vec2 blockAt_;  // its bottom-left corner in node space
+    // Pixels, redrawn on demand.
+    Ptr<Texture> texture_;
+    bool glyphsDirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// TextureCache: every image the game shows, decoded once per name and shared.
+//
+//   Ptr<Texture> t = TextureCache::instance().addImage("ice.png");
+//
+// Names go through the asset path resolver (AssetPath.h; setPathResolver below is the same
+// thing) before the file is read. PNG and JPEG files are decoded with SDL_image into straight
+// (not premultiplied) RGBA.
+//
+// A missing or undecodable file never stops the game: addImage returns a placeholder (a
+// magenta and grey checker, 64 x 64, with the name printed across it; isPlaceholder() is true),
+// caches it under the name, and logs one error naming the file and the reason. Each name is
+// reported once per process, even if the cache is emptied and the name asked for again.
+//
+// Textures stay in the cache until removed; sprites that hold one keep it alive after that,
+// and the next addImage for the name decodes the file again. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+
+#include "engine/media/AssetPath.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+  public:
+    static constexpr int kPlaceholderSize = 64;
+
+    /// The process-wide cache, made on first use.
+    static TextureCache& instance();
+    /// Destroys the cache and its memory of reported names (tests).
+    static void reset();
+
+    /// The texture for an image file (never null: a placeholder when the file is bad).
+    Ptr<Texture> addImage(const std::string& name);
+    /// Decodes a whole image file held in memory and caches it under `key`. Returns nothing
+    /// (and logs once for the key) when the bytes are not an image.
+    Ptr<Texture> addImageData(const std::string& key, std::span<const uint8_t> bytes);
+    /// Caches a texture made elsewhere under `key` (replacing what was there).
+    void addTexture(const std::string& key, Ptr<Texture> texture);
+
+    /// The cached texture for `key`, or null (never loads).
+    Texture* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(const Texture* texture);
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+    /// Where names are looked up (shared with the labels' font files).
+    static void setPathResolver(PathResolver resolver) {
+        setAssetPathResolver(std::move(resolver));
+    }
+
+    /// A placeholder texture with `name` printed on it (not cached).
+    static Ptr<Texture> makePlaceholder(const std::string& name);
+
+  private:
+    void reportOnce(const std::string& name, const std::string& path, const std::string& reason);
+
+    std::map<std::string, Ptr<Texture>> textures_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                               std::span<const uint16_t> indices, const BlendFunc& blend,
+                               const ColorMask& mask, float globalZ) {
+    if (vertices.empty() || indices.size() < 3) return;
+    for (uint16_t i : indices) {
+        if (i >= vertices.size()) {
+            // Meshes come from files: a bad one is dropped, not drawn from stray memory.
+            static bool reported = false;
+            if (!reported)
+                logError("render", "a draw naming vertex %u of %zu was dropped", unsigned(i),
+                         vertices.size());
+            reported = true;
+            return;
+        }
+    }
+    RenderCommand cmd;
+    cmd.texture = texture;
+    cmd.blend = blend;
+    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
+                mask.a && channelMask_.a};
+    cmd.globalZ = globalZ;
+    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
+    cmd.vertexCount = static_cast<uint32_t>(vertices.size());
+    cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+    cmd.indexCount = static_cast<uint32_t>(indices.size() - indices.size() % 3);
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    indices_.insert(indices_.end(), indices.begin(), indices.begin() + cmd.indexCount);
+    commands_.push_back(std::move(cmd));
+}
+
+void RenderQueue::addLines(std::span<const Vec2> points, const Color4F& color, float width,
+                           float globalZ) {
+    if (points.size() < 2) return;
+    const float half = std::max(width, 0.0f) / 2;
+    if (half <= 0) return;
+    const Color4B c = color.toColor4B();
+    std::vector<Vertex> verts;
+    std::vector<uint16_t> idx;
+    auto flush = [&] {
+        if (!verts.empty())
+            addTriangles(nullptr, verts, idx, BlendFunc::alphaNonPremultiplied(), ColorMask{},
+                         globalZ);
+        verts.clear();
+        idx.clear();
+    };
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        const Vec2 p = points[i], q = points[i + 1];
+        const Vec2 dir = (q - p).normalized();
+        if (dir == Vec2{}) continue;
+        // A quad as wide as the line around the segment, also reaching half a width past
+        // each end so that joined segments meet without a notch.
+        const Vec2 side{-dir.y * half, dir.x * half};
+        const Vec2 along = dir * half;
+        const Vec2 a = p - along, b = q + along;
+        if (verts.size() + 4 > 65535) flush();
+        const auto base = static_cast<uint16_t>(verts.size());
+        verts.push_back({a - side, {}, c});
+        verts.push_back({b - side, {}, c});
+        verts.push_back({a + side, {}, c});
+        verts.push_back({b + side, {}, c});
+        for (uint16_t k : {0, 1, 2, 2, 1, 3})
+            idx.push_back(static_cast<uint16_t>(base + k));
+    }
+    flush();
+}
+
+void RenderQueue::clearQueue() {
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+std::vector<const RenderCommand*> RenderQueue::drawingOrder() const {
+    std::vector<const RenderCommand*> order;
+    order.reserve(commands_.size());
+    for (const RenderCommand& c : commands_)
+        order.push_back(&c);
+    std::stable_sort(
+        order.begin(), order.end(),
+        [](const RenderCommand* a, const RenderCommand* b) { return a->globalZ < b->globalZ; });
+    return order;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// Rasterizer: draws textured, colour-blended triangles into a Canvas, the way a GPU with fixed
+// blending would.
+//
+// Rules:
+// - Pixel centres are at (x + 0.5, y + 0.5). A pixel belongs to a triangle when its centre lies
+//   inside; centres exactly on an edge go to the triangle on the right / below, so triangles
+//   that share an edge (a quad's two halves, a fan) never cover a pixel twice or leave a gap.
+// - Texture coordinates are in texels; sampling clamps to the edge. Smooth textures are
+//   filtered bilinearly around texel centres (a texel-aligned 1:1 draw reproduces the texels
+//   exactly), others take the nearest texel.
+// - The source colour is texel x vertex colour (colours interpolated across the triangle).
+//   It is combined with the canvas by the blend function: out = src * srcFactor + dst * dstFactor
+//   for every channel. Alpha follows the same factors, except that a SrcAlpha source factor acts
+//   as One on the alpha channel: straight-alpha drawing thus composes alpha "over"
+//   (a + dstA * (1 - a)) and an opaque target stays opaque, where a GPU would square the alpha.
+// - Channels the mask forbids keep the canvas's value.
+// Results are 8-bit, rounded to nearest, clamped to 255; they depend only on the inputs, never
+// on the machine or on how a frame is split up.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/software/Canvas.h"
+
+namespace engine {
+
+/// A vertex in canvas pixels (y down) with texture coordinates in texels.
+struct RasterVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    Color4B color;
+};
+
+/// Texels to sample: R G B A bytes, top row first. Not owned; must outlive the call.
+struct RasterTexture {
+    const uint8_t* rgba = nullptr;
+    int width = 0;
+    int height = 0;
+    bool smooth = true;
+};
+
+/// Draws one triangle. `texture` null draws the vertex colours alone. Only rows in
+/// [firstRow, endRow) are touched, so bands of one canvas can be drawn in parallel; a pixel's
+/// value never depends on the band it was drawn in.
+void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex& b,
+                       const RasterVertex& c, const RasterTexture* texture, const BlendFunc& blend,
+                       const ColorMask& mask, int firstRow = 0, int endRow = 1 << 30);
+
+/// One blended pixel, the rule above on its own (tests and other backends compare with it).
+uint32_t blendPixel(uint32_t src, uint32_t dst, const BlendFunc& blend);
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// SoftwareRenderer: draws a frame's commands into an in-memory canvas with the rasterizer.
+//
+// This is the renderer of headless runs, tests and render targets, and the default one of the
+// desktop window (which shows the canvas with a CanvasPresenter): its pixels are the same on
+// every machine. The canvas covers the design surface (by default as many units as it has
+// pixels; setDesignSize stretches another design size over it), origin bottom-left, y up, so
+// world point (x, y) lands on canvas pixel (x * sx, (designH - y) * sy) counted from the top.
+//
+// Use: beginFrame() clears the canvas and the queue, nodes submit while visited, endFrame()
+// (or flush(), which keeps the frame open) draws what was submitted. Textures are read
+// straight from their pixels each frame, so a texture whose pixels change shows the change at
+// once and nothing is ever uploaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/software/Canvas.h"
+#include "engine/render/software/Rasterizer.h"
+
+namespace engine {
+
+class SoftwareRenderer : public RenderQueue {
+  public:
+    /// A canvas of width x height pixels (at least 1 x 1).
+    SoftwareRenderer(int width, int height);
+
+    /// The world size the canvas shows (default: its pixel size).
+    void setDesignSize(const Size& size);
+    const Size& getDesignSize() const { return designSize_; }
+    /// The colour beginFrame() fills the canvas with (opaque black by default).
+    void setClearColor(const Color4B& c) { clearColor_ = c; }
+    const Color4B& getClearColor() const { return clearColor_; }
+
+    void beginFrame() override;
+    void endFrame() override;
+    /// Draws the queued commands now and empties the queue.
+    void flush();
+    /// Whether large canvases are drawn in bands on several threads (on by default; the
+    /// pixels are the same either way).
+    void setParallel(bool on) { parallel_ = on; }
+    /// Fills the canvas with one colour (does not touch the queue).
+    void clearCanvas(const Color4B& c) { canvas_.fill(c); }
+
+    const Canvas& canvas() const { return canvas_; }
+    Canvas& canvas() { return canvas_; }
+    /// A copy of the canvas as RGBA bytes, top row first.
+    Image capture() const;
+    /// Saves the canvas as a PNG (colour divided by alpha, as PNG stores it). Logs and
+    /// returns false on failure.
+    bool savePng(const std::string& path) const;
+
+  private:
+    struct Draw {
+        RasterTexture texture;
+        bool textured = false;
+        BlendFunc blend;
+        ColorMask mask;
+    };
+    struct Triangle {
+        uint32_t v[3];
+        uint32_t draw;
+        float minY, maxY;
+    };
+
+    Canvas canvas_;
+    Size designSize_;
+    Color4B clearColor_{0, 0, 0, 255};
+    bool parallel_ = true;
+    std::vector<Draw> draws_;
+    std::vector<RasterVertex> rasterVertices_;
+    std::vector<Triangle> triangles_;
+};
+
+}  // namespace engine
