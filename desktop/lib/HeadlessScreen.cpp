@@ -1,28 +1,48 @@
 #include "desktop/lib/HeadlessScreen.h"
 
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/software/SoftwareRenderer.h"
+
 namespace desktop {
+
+/// Writes the software renderer's canvas as a PNG (colours divided by alpha, as PNG keeps
+/// them); false with the reason.
+bool saveCanvasPng(const engine::SoftwareRenderer& renderer, const std::string& path,
+                   std::string& error) {
+    engine::Image image = renderer.capture();
+    engine::unpremultiplyAlpha(image.rgba);
+    return engine::savePng(image, path, error);
+}
+
 namespace {
 
-// Until the software renderer is part of the engine, a headless run draws nothing.
-class NoRenderScreen final : public Screen {
+// The frame is drawn in memory by the software rasterizer, the same pixels on every machine.
+class HeadlessScreen final : public Screen {
   public:
-    NoRenderScreen(int width, int height)
-        : size_(static_cast<float>(width), static_cast<float>(height)) {}
-    engine::Renderer* renderer() override { return nullptr; }
-    bool savePng(const std::string&, std::string& error) override {
-        error = "this build draws nothing headless yet";
-        return false;
+    HeadlessScreen(int width, int height) : renderer_(width, height) {
+        renderer_.setDesignSize(engine::Director::kDesignSize);
     }
-    engine::Size pixelSize() const override { return size_; }
+    engine::Renderer* renderer() override { return &renderer_; }
+    bool savePng(const std::string& path, std::string& error) override {
+        // Drawn again, so input given since the last frame shows, and a picture taken before
+        // the first frame is not blank.
+        engine::Director::instance().drawScene();
+        return saveCanvasPng(renderer_, path, error);
+    }
+    engine::Size pixelSize() const override {
+        return {static_cast<float>(renderer_.canvas().width),
+                static_cast<float>(renderer_.canvas().height)};
+    }
 
   private:
-    engine::Size size_;
+    engine::SoftwareRenderer renderer_;
 };
 
 }  // namespace
 
 std::unique_ptr<Screen> makeHeadlessScreen(int width, int height) {
-    return std::make_unique<NoRenderScreen>(width, height);
+    return std::make_unique<HeadlessScreen>(width, height);
 }
 
 }  // namespace desktop

@@ -1,20 +1,24 @@
 #include "desktop/lib/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 
+#include "desktop/lib/FrameTimeOverlay.h"
+#include "desktop/lib/HeadlessScreen.h"
 #include "desktop/lib/Screen.h"
 #include "desktop/lib/Session.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/sdl/CanvasPresenter.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/software/SoftwareRenderer.h"
 
 namespace desktop {
 namespace {
@@ -45,89 +49,73 @@ engine::KeyCode keyCodeOf(SDL_Keycode key) {
     return engine::KeyCode::Other;
 }
 
-/// The last frame times, drawn as bars over the picture while the overlay is on.
-class FrameTimes {
-  public:
-    void add(double seconds) {
-        times_[next_] = seconds;
-        next_ = (next_ + 1) % times_.size();
-        count_ = std::min(count_ + 1, times_.size());
-    }
-    double average() const {
-        double sum = 0;
-        for (size_t i = 0; i < count_; ++i)
-            sum += times_[i];
-        return count_ ? sum / static_cast<double>(count_) : 0;
-    }
-    /// Bars in the top-left corner: one pixel per 0.5 ms, with a line at 1/60 s.
-    void draw(SDL_Renderer* r) const {
-        constexpr int kLeft = 8, kTop = 8, kHeight = 60;
-        constexpr double kPixelsPerSecond = 2000;
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 160);
-        const SDL_Rect back{kLeft, kTop, static_cast<int>(times_.size()) * 2, kHeight};
-        SDL_RenderFillRect(r, &back);
-        for (size_t i = 0; i < count_; ++i) {
-            const double t = times_[(next_ + times_.size() - count_ + i) % times_.size()];
-            const int h = std::min(kHeight, static_cast<int>(t * kPixelsPerSecond));
-            const bool slow = t > 1.0 / 55;
-            SDL_SetRenderDrawColor(r, slow ? 230 : 80, slow ? 80 : 220, 80, 255);
-            const SDL_Rect bar{kLeft + static_cast<int>(i) * 2, kTop + kHeight - h, 2, h};
-            SDL_RenderFillRect(r, &bar);
-        }
-        const int target = kTop + kHeight - static_cast<int>(kPixelsPerSecond / 60);
-        SDL_SetRenderDrawColor(r, 255, 255, 255, 200);
-        SDL_RenderDrawLine(r, kLeft, target, kLeft + back.w, target);
-    }
-
-  private:
-    std::array<double, 120> times_{};
-    size_t next_ = 0;
-    size_t count_ = 0;
-};
-
-/// The window's picture. The director draws with the SDL renderer of the window.
+/// The window's picture: drawn by the GPU through SDL when the machine has one, else by the
+/// software rasterizer into a canvas that is then stretched over the window (the same pixels
+/// as a headless run). FLORIMO_RENDERER=software picks the second on any machine.
 class WindowScreen final : public Screen {
   public:
-    WindowScreen(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), renderer_(renderer) {}
+    explicit WindowScreen(SDL_Renderer* sdl) : sdl_(sdl) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        const char* wanted = SDL_getenv("FLORIMO_RENDERER");
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) ||
+                              !(info.flags & SDL_RENDERER_ACCELERATED) ||
+                              (wanted && std::string_view(wanted) == "software");
+        if (software) {
+            const engine::Size design = engine::Director::kDesignSize;
+            canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
+                                                                 static_cast<int>(design.height));
+            presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
+            overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
+        } else {
+            gpu_ = std::make_unique<engine::SdlRenderer>(sdl, engine::Director::kDesignSize);
+            overlay_ = std::make_unique<FrameTimeOverlay>(*gpu_);
+        }
+        engine::logInfo(kTag, "drawing with %s", software ? "the software rasterizer" : info.name);
+    }
 
-    engine::Renderer* renderer() override { return nullptr; }
+    engine::Renderer* renderer() override { return overlay_.get(); }
+    FrameTimeOverlay& overlay() { return *overlay_; }
 
     void present() override {
-        // Nothing draws into the window yet: a plain black picture.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (overlay) frameTimes.draw(renderer_);
-        SDL_RenderPresent(renderer_);
+        if (gpu_) {
+            gpu_->present();
+        } else {
+            presenter_->present(canvas_->canvas());
+        }
     }
 
     bool savePng(const std::string& path, std::string& error) override {
-        // What is on screen after a present is not defined, so the frame is drawn again.
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // What is on screen after a present is not defined, so the frame is drawn again
+        // (without the overlay) and read back before the next present.
+        const bool overlayOn = overlay_->isOn();
+        overlay_->setOn(false);
         engine::Director::instance().drawScene();
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                               shot->pixels, shot->pitch) == 0;
-        ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
-        if (!ok) error = SDL_GetError();
-        if (shot) SDL_FreeSurface(shot);
-        return ok;
+        overlay_->setOn(overlayOn);
+        if (canvas_) return saveCanvasPng(*canvas_, path, error);
+        engine::Image image = gpu_->capture();
+        if (image.empty()) {
+            error = SDL_GetError();
+            return false;
+        }
+        return engine::savePng(image, path, error);
     }
 
     engine::Size pixelSize() const override {
+        if (canvas_)
+            return {static_cast<float>(canvas_->canvas().width),
+                    static_cast<float>(canvas_->canvas().height)};
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    bool overlay = false;
-    FrameTimes frameTimes;
+  private:
+    SDL_Renderer* sdl_;
+    std::unique_ptr<engine::SdlRenderer> gpu_;
+    std::unique_ptr<engine::SoftwareRenderer> canvas_;
+    std::unique_ptr<engine::CanvasPresenter> presenter_;
+    std::unique_ptr<FrameTimeOverlay> overlay_;
 };
 
 /// A new file name in the writable folder: florimo-YYYYMMDD-HHMMSS[-N].png.
@@ -270,8 +258,8 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
                 if (key == SDLK_F11) return toggleFullScreen();
                 if (key == SDLK_F12) return saveScreenshot();
                 if (key == SDLK_F1) {
-                    screen->overlay = !screen->overlay;
-                    if (!screen->overlay) SDL_SetWindowTitle(window, "Florimo");
+                    screen->overlay().setOn(!screen->overlay().isOn());
+                    if (!screen->overlay().isOn()) SDL_SetWindowTitle(window, "Florimo");
                     return;
                 }
             }
@@ -315,7 +303,7 @@ std::unique_ptr<Window> Window::open(std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
     state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    state->screen = std::make_unique<WindowScreen>(state->window, state->renderer);
+    state->screen = std::make_unique<WindowScreen>(state->renderer);
     return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
@@ -343,14 +331,14 @@ void Window::run(Session& session) {
         last = now;
         const double dt = std::min(real, kMaxFrameSeconds);
         session.frame(static_cast<float>(dt), session.clock() + dt);
-        s.screen->frameTimes.add(real);
+        s.screen->overlay().addFrameTime(real);
         s.screen->present();
 
         titleTimer += real;
-        if (s.screen->overlay && titleTimer > 0.5) {
+        if (s.screen->overlay().isOn() && titleTimer > 0.5) {
             titleTimer = 0;
-            const std::string title = engine::formatString("Florimo - %.1f ms a frame",
-                                                           s.screen->frameTimes.average() * 1000);
+            const std::string title = engine::formatString(
+                "Florimo - %.1f ms a frame", s.screen->overlay().averageFrameTime() * 1000);
             SDL_SetWindowTitle(s.window, title.c_str());
         }
         if (session.inBackground()) {

@@ -3,7 +3,8 @@
 //
 //   TestSplash  plays nothing; after 0.5 s logs "splash over", starts the music and replaces
 //               itself with TestHome.
-//   TestHome    logs the level global when built; a touch that ends on it plays an effect,
+//   TestHome    shows a red quarter in the bottom-left corner of the screen; logs the level
+//               global when built; a touch that ends on it plays an effect,
 //               stores "Tapped" (and flushes), and pushes TestPuzzle; it logs every drag move.
 //   TestPuzzle  pops itself on the back key.
 // The binding reports one host call at launch and pauses the director and the effects in the
@@ -21,6 +22,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 
@@ -53,6 +55,7 @@ class TestHome : public engine::Layer {
     bool init() override {
         if (!Layer::init()) return false;
         engine::logLine("level %d", Bunch_Level_Selected);
+        addChild(engine::LayerColor::create({255, 0, 0, 255}, 512, 384).get());
         setTouchEnabled(true);
         scheduleUpdate();
         return true;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "TestGame.h"
 #include "desktop/lib/Program.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/render/Image.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -49,15 +49,21 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-/// Width and height from a PNG's header; 0 x 0 when the file is not a PNG.
-std::pair<int, int> pngSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    static constexpr unsigned char kMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!in || !std::equal(kMagic, kMagic + 8, h)) return {0, 0};
-    auto be32 = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
-    return {be32(16), be32(20)};
+/// The picture TestHome shows, read back from a PNG: its size, and whether the bottom-left
+/// quarter is red and the rest black (so the design space's origin is at the bottom-left).
+::testing::AssertionResult showsTestHome(const std::string& png) {
+    engine::Image image;
+    std::string reason;
+    if (!engine::decodeImageFile(png, image, reason))
+        return ::testing::AssertionFailure() << png << ": " << reason;
+    if (image.width != 1024 || image.height != 768)
+        return ::testing::AssertionFailure() << image.width << " x " << image.height;
+    const uint32_t red = 0xff0000ff, black = 0x000000ff;
+    const uint32_t bottomLeft = image.pixelAt(100, 700), topRight = image.pixelAt(900, 100);
+    if (bottomLeft != red || topRight != black)
+        return ::testing::AssertionFailure()
+               << std::hex << "bottom-left " << bottomLeft << ", top-right " << topRight;
+    return ::testing::AssertionSuccess();
 }
 
 TEST(HeadlessRun, AScriptedRunWritesTheExpectedTrace) {
@@ -126,6 +132,17 @@ TEST(HeadlessRun, TheGameLaunchesAsItsTraceSays) {
               "0.000 store flush\n"
               "0.000 host GoogleAnalytics.setTrackerWithTrackingId \"\"\n"
               "0.000 scene run Scene\n");
+}
+
+TEST(HeadlessRun, ScreenshotsShowTheFrameAtTheDesignSize) {
+    TempFolder folder;
+    writeText(folder / "script.txt", "screenshot " + folder / "first.png" + "\nwait 0.5\n");
+    const auto r =
+        runWithTestGame(folder, {"--headless", "--scene", "TestHome", "--script",
+                                 folder / "script.txt", "--screenshot", folder / "last.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(showsTestHome(folder / "first.png")) << "taken before the first frame";
+    EXPECT_TRUE(showsTestHome(folder / "last.png"));
 }
 
 TEST(HeadlessRun, EndsOnTimeInWholeFrames) {
@@ -229,15 +246,15 @@ TEST(WindowRun, RunsInRealTimeUntilItsSecondsAndSavesTheWindowPicture) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     TempFolder folder;
-    writeText(folder / "script.txt", "expect-scene TestHome\ntap 10 10\nwait 0.1\n");
-    const auto r = runWithTestGame(
-        folder, {"--scene", "TestHome", "--seconds", "0.2", "--script", folder / "script.txt",
-                 "--screenshot", folder / "shot.png", "--trace", folder / "t.txt"});
+    writeText(folder / "script.txt", "expect-scene TestHome\nscreenshot " + folder / "shot.png" +
+                                         "\ntap 10 10\nwait 0.1\n");
+    const auto r = runWithTestGame(folder, {"--scene", "TestHome", "--seconds", "0.2", "--script",
+                                            folder / "script.txt", "--trace", folder / "t.txt"});
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(desktop_test::g_framesSeen, 0);
-    EXPECT_EQ(pngSize(folder / "shot.png"), std::make_pair(1024, 768));
+    EXPECT_TRUE(showsTestHome(folder / "shot.png"));
     EXPECT_NE(readText(folder / "t.txt").find("0.000 scene push TestPuzzle\n"), std::string::npos);
 }
 
