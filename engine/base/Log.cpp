@@ -122,6 +122,12 @@ std::vector<std::string> LogCapture::lines() const {
         out.push_back(r.text);
     return out;
 }
+std::vector<std::string> LogCapture::lines(std::string_view tag) const {
+    std::vector<std::string> out;
+    for (const auto& r : records_)
+        if (r.tag == tag) out.push_back(r.text);
+    return out;
+}
 bool LogCapture::has(std::string_view text) const {
     return count(text) > 0;
 }

@@ -59,6 +59,8 @@ class LogCapture {
     const std::vector<LogRecord>& records() const { return records_; }
     /// Just the texts, in order.
     std::vector<std::string> lines() const;
+    /// The texts of the lines with that tag ("game" for the game's own lines).
+    std::vector<std::string> lines(std::string_view tag) const;
     /// True when some line equals text exactly.
     bool has(std::string_view text) const;
     /// True when some line contains the fragment.

@@ -18,11 +18,12 @@
 // setPercentage.
 #pragma once
 
+#include "engine/actions/PercentageTarget.h"
 #include "engine/media/Sprite.h"
 
 namespace engine {
 
-class ProgressTimer : public Node {
+class ProgressTimer : public Node, public PercentageTarget {
   public:
     enum class Type { Bar };
 
@@ -33,8 +34,8 @@ class ProgressTimer : public Node {
     void setType(Type type) { type_ = type; }
     Type getType() const { return type_; }
     /// Clamped to 0..100.
-    void setPercentage(float percentage);
-    float getPercentage() const { return percentage_; }
+    void setPercentage(float percentage) override;
+    float getPercentage() const override { return percentage_; }
     void setMidpoint(const Vec2& midpoint);
     const Vec2& getMidpoint() const { return midpoint_; }
     void setBarChangeRate(const Vec2& rate);

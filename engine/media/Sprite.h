@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "engine/actions/Flippable.h"
 #include "engine/media/SpriteFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -26,7 +27,7 @@
 
 namespace engine {
 
-class Sprite : public Node {
+class Sprite : public Node, public Flippable {
   public:
     /// No image: size 0, draws nothing.
     static Ptr<Sprite> create();
@@ -69,11 +70,11 @@ class Sprite : public Node {
 
     // ---- Look --------------------------------------------------------------------------
     /// Mirrors the picture left to right (the node's transform and box stay as they are).
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedX(bool flipped) override { flippedX_ = flipped; }
     /// Mirrors the picture top to bottom.
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
-    bool isFlippedX() const { return flippedX_; }
-    bool isFlippedY() const { return flippedY_; }
+    void setFlippedY(bool flipped) override { flippedY_ = flipped; }
+    bool isFlippedX() const override { return flippedX_; }
+    bool isFlippedY() const override { return flippedY_; }
     void setBlendFunc(const BlendFunc& blend);
     const BlendFunc& getBlendFunc() const { return blend_; }
     /// Channels this sprite may write (all by default).

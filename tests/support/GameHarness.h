@@ -28,6 +28,8 @@
 #include "engine/core/GLView.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/media/AssetSearch.h"
+#include "engine/media/TextureCache.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettings.h"
 #include "game/app/Globals.h"
@@ -95,6 +97,8 @@ class GameHarness : public Harness {
         engine::KeyValueStore::openInFolder(storeFolder());
         engine::AudioEngine::reset();
         audio_ = &engine::AudioEngine::instance().emplaceBackend<engine::RecordingAudioBackend>();
+        engine::TextureCache::reset();
+        engine::useFileSearchForAssets();
         host_ = &static_cast<RecordingHostBridge&>(
             setHostBridge(std::make_unique<RecordingHostBridge>()));
         app_ = GameApp{};
@@ -105,6 +109,8 @@ class GameHarness : public Harness {
         engine::Director::reset();  // scenes go first: they may still reach what follows
         SkeletonDataCache::reset();
         engine::KeyValueStore::resetInstance();
+        engine::resetAssetSearch();
+        engine::TextureCache::reset();
         engine::AudioEngine::reset();
         setHostBridge(nullptr);
         engine::GLView::setCurrent(nullptr);

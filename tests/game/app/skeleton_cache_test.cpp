@@ -34,7 +34,7 @@ TEST_F(SkeletonCacheBookTest, RecordingAFileWritesItsBookkeepingInOrder) {
               (Lines{"SpineDataFlag_Girl.json=true", "flush", "SpineDataIndexNumber_Girl.json=1",
                      "flush", "SpineIndex=2", "flush", "1000=Girl.json", "flush",
                      "SpineResetData=1001", "flush"}));
-    EXPECT_EQ(log.lines(), Lines{"1 Created From File index"});
+    EXPECT_EQ(log.lines("game"), Lines{"1 Created From File index"});
     EXPECT_EQ(book.fileInSlot(1), "Girl.json");
 }
 
@@ -144,8 +144,8 @@ TEST_F(SkeletonBuildTest, AFileIsParsedOncePerRun) {
     EXPECT_EQ(tree->getSkeletonData(), cache().mydata[2].get());
     EXPECT_EQ(second->getSkeletonData(), first->getSkeletonData());
     EXPECT_NE(second->getSkeleton(), first->getSkeleton());  // each node has its own instance
-    EXPECT_EQ(log.lines(), (Lines{"1 Created From File index", "2 Created From File index",
-                                  "Girl.json Created From Cache Animations "}));
+    EXPECT_EQ(log.lines("game"), (Lines{"1 Created From File index", "2 Created From File index",
+                                        "Girl.json Created From Cache Animations "}));
 }
 
 TEST_F(SkeletonBuildTest, CachedDataOutlivesTheSceneThatFirstReadIt) {
@@ -164,7 +164,7 @@ TEST_F(SkeletonBuildTest, CachedDataOutlivesTheSceneThatFirstReadIt) {
 
     engine::LogCapture log;
     auto again = build("Girl");
-    EXPECT_EQ(log.lines(), Lines{"Girl.json Created From Cache Animations "});
+    EXPECT_EQ(log.lines("game"), Lines{"Girl.json Created From Cache Animations "});
     EXPECT_EQ(again->getSkeletonData(), data);
     game.director().getRunningScene()->addChild(again);
     again->setAnimation(0, "anim0", true);
@@ -203,7 +203,7 @@ TEST_F(SkeletonBuildTest, SecondRunCachesAfresh) {
     game.launch();
     engine::LogCapture log;
     auto girl = build("Girl");
-    EXPECT_EQ(log.lines(), Lines{"1 Created From File index"});
+    EXPECT_EQ(log.lines("game"), Lines{"1 Created From File index"});
     EXPECT_EQ(cache().mydata[1].get(), girl->getSkeletonData());
 }
 

@@ -1,0 +1,36 @@
+#include "engine/media/AssetSearch.h"
+
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/data/FileUtils.h"
+#include "engine/media/AssetPath.h"
+#include "engine/media/TextureCache.h"
+#include "engine/skeleton/SkeletonLoader.h"
+
+namespace engine {
+namespace {
+// A name the search does not find stays as it is, so the loader's error names the asset.
+std::string searched(const std::string& name) {
+    std::string path = FileUtils::instance().fullPathForFilename(name);
+    return path.empty() ? name : path;
+}
+}  // namespace
+
+void useFileSearchForAssets() {
+    setAssetPathResolver(searched);
+    AudioEngine::instance().setResolver(searched);
+    SkeletonLoader::setFileReader(
+        [](const std::string& name) { return FileUtils::instance().getStringFromFile(name); });
+    SkeletonLoader::setTextureLoader(
+        [](const std::string& name) { return TextureCache::instance().addImage(name); });
+}
+
+void resetAssetSearch() {
+    setAssetPathResolver(nullptr);
+    AudioEngine::instance().setResolver(nullptr);
+    SkeletonLoader::setFileReader(nullptr);
+    SkeletonLoader::setTextureLoader(nullptr);
+}
+
+}  // namespace engine
