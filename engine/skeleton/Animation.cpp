@@ -367,24 +367,24 @@ void EventTimeline::collect(float from, float to, std::vector<const SkeletonEven
     }
 }
 
-// ---- Animation -------------------------------------------------------------------------
+// ---- SkeletonAnimation -----------------------------------------------------------------
 
-void Animation::addTimeline(std::unique_ptr<Timeline> t) {
+void SkeletonAnimation::addTimeline(std::unique_ptr<Timeline> t) {
     timelines_.push_back(std::move(t));
 }
 
-void Animation::finish() {
+void SkeletonAnimation::finish() {
     duration_ = events_.lastKeyTime();
     for (const auto& t : timelines_)
         duration_ = std::max(duration_, t->lastKeyTime());
 }
 
-void Animation::apply(Skeleton& skeleton, float time, float alpha, bool instant) const {
+void SkeletonAnimation::apply(Skeleton& skeleton, float time, float alpha, bool instant) const {
     for (const auto& t : timelines_)
         t->apply(skeleton, time, alpha, instant);
 }
 
-void Animation::restoreSetup(Skeleton& skeleton) const {
+void SkeletonAnimation::restoreSetup(Skeleton& skeleton) const {
     for (const auto& t : timelines_)
         t->restoreSetup(skeleton);
 }

@@ -8,6 +8,9 @@
 //
 // apply() blends each keyed value into the skeleton's current one by alpha (1 replaces), so
 // several tracks can be layered and an outgoing animation can be crossfaded.
+//
+// The class is SkeletonAnimation, not Animation: engine::Animation is the sprites' flip-book
+// (engine/media/Animation.h), and two classes of one name in one namespace break the program.
 #pragma once
 
 #include <cstdint>
@@ -191,9 +194,9 @@ class EventTimeline {
     std::vector<SkeletonEvent> events_;
 };
 
-class Animation {
+class SkeletonAnimation {
   public:
-    explicit Animation(std::string name) : name_(std::move(name)) {}
+    explicit SkeletonAnimation(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     /// The largest key time over all timelines; 0 for an animation without keys.
     float duration() const { return duration_; }

@@ -30,8 +30,8 @@ AnimationState::AnimationState(Ptr<SkeletonData> data, Skeleton* skeleton)
 
 AnimationState::~AnimationState() = default;
 
-const Animation* AnimationState::find(const std::string& name) const {
-    const Animation* a = data_ ? data_->findAnimation(name) : nullptr;
+const SkeletonAnimation* AnimationState::find(const std::string& name) const {
+    const SkeletonAnimation* a = data_ ? data_->findAnimation(name) : nullptr;
     if (!a)
         logError("skeleton", "%s: no animation named \"%s\"",
                  data_ ? data_->fileName().c_str() : "(no skeleton data)", name.c_str());
@@ -48,8 +48,8 @@ AnimationState::Track* AnimationState::trackFor(int index) {
     return &tracks_[static_cast<size_t>(index)];
 }
 
-std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, const Animation* a, bool loop,
-                                                     const TrackEntry* previous) {
+std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, const SkeletonAnimation* a,
+                                                     bool loop, const TrackEntry* previous) {
     auto e = std::make_shared<TrackEntry>();
     e->animation_ = a;
     e->track_ = track;
@@ -59,11 +59,11 @@ std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, const Animation*
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* a = find(name);
+    const SkeletonAnimation* a = find(name);
     return a ? setAnimation(track, a, loop) : nullptr;
 }
 
-TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
+TrackEntry* AnimationState::setAnimation(int track, const SkeletonAnimation* animation, bool loop) {
     Track* t = animation ? trackFor(track) : nullptr;
     if (!t) return nullptr;
     t->queue.clear();  // never started, so nothing to tell anyone
@@ -75,11 +75,11 @@ TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, 
 
 TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop,
                                          float delay) {
-    const Animation* a = find(name);
+    const SkeletonAnimation* a = find(name);
     return a ? addAnimation(track, a, loop, delay) : nullptr;
 }
 
-TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop,
+TrackEntry* AnimationState::addAnimation(int track, const SkeletonAnimation* animation, bool loop,
                                          float delay) {
     Track* t = animation ? trackFor(track) : nullptr;
     if (!t) return nullptr;
@@ -139,7 +139,7 @@ void AnimationState::setMix(const std::string& from, const std::string& to, floa
     mixes_[from + '\n' + to] = seconds;
 }
 
-float AnimationState::getMix(const Animation* from, const Animation* to) const {
+float AnimationState::getMix(const SkeletonAnimation* from, const SkeletonAnimation* to) const {
     if (!mixes_.empty() && from && to) {
         auto it = mixes_.find(from->name() + '\n' + to->name());
         if (it != mixes_.end()) return it->second;

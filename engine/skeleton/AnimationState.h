@@ -49,7 +49,7 @@ using TrackEventListener = std::function<void(TrackEntry& entry, const SkeletonE
 /// been delivered; do not keep it beyond that.
 class TrackEntry {
   public:
-    const Animation& getAnimation() const { return *animation_; }
+    const SkeletonAnimation& getAnimation() const { return *animation_; }
     const std::string& getAnimationName() const { return animation_->name(); }
     int getTrackIndex() const { return track_; }
     bool getLoop() const { return loop_; }
@@ -76,7 +76,7 @@ class TrackEntry {
 
   private:
     friend class AnimationState;
-    const Animation* animation_ = nullptr;
+    const SkeletonAnimation* animation_ = nullptr;
     int track_ = 0;
     bool loop_ = false;
     double time_ = 0;
@@ -105,10 +105,11 @@ class AnimationState {
     /// Plays `name` on `track` now. An unknown name logs one line (naming the name and the
     /// skeleton file), changes nothing and returns nullptr.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
-    TrackEntry* setAnimation(int track, const Animation* animation, bool loop);
+    TrackEntry* setAnimation(int track, const SkeletonAnimation* animation, bool loop);
     /// Queues `name` behind the last entry of `track` (see the rules above).
     TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
-    TrackEntry* addAnimation(int track, const Animation* animation, bool loop, float delay = 0);
+    TrackEntry* addAnimation(int track, const SkeletonAnimation* animation, bool loop,
+                             float delay = 0);
     void clearTrack(int track);
     void clearTracks();
     /// The current entry of `track`, or nullptr.
@@ -122,7 +123,7 @@ class AnimationState {
     void setMix(const std::string& from, const std::string& to, float seconds);
     void setDefaultMix(float seconds) { defaultMix_ = seconds; }
     float getDefaultMix() const { return defaultMix_; }
-    float getMix(const Animation* from, const Animation* to) const;
+    float getMix(const SkeletonAnimation* from, const SkeletonAnimation* to) const;
 
     /// Advances every track by dt seconds (times the time scale) and delivers notifications.
     void update(float dt);
@@ -148,9 +149,9 @@ class AnimationState {
         std::vector<std::shared_ptr<TrackEntry>> queue;
     };
 
-    const Animation* find(const std::string& name) const;
+    const SkeletonAnimation* find(const std::string& name) const;
     Track* trackFor(int index);
-    std::shared_ptr<TrackEntry> newEntry(int track, const Animation* a, bool loop,
+    std::shared_ptr<TrackEntry> newEntry(int track, const SkeletonAnimation* a, bool loop,
                                          const TrackEntry* previous);
     void makeCurrent(Track& t, std::shared_ptr<TrackEntry> entry);
     void retire(const std::shared_ptr<TrackEntry>& e);

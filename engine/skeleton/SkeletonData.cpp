@@ -46,7 +46,7 @@ const Skin* SkeletonData::findSkin(std::string_view name) const {
     return nullptr;
 }
 
-const Animation* SkeletonData::findAnimation(std::string_view name) const {
+const SkeletonAnimation* SkeletonData::findAnimation(std::string_view name) const {
     for (const auto& a : animations_)
         if (a->name() == name) return a.get();
     return nullptr;

@@ -93,7 +93,9 @@ class SkeletonData : public Ref {
     const std::vector<SlotData>& slots() const { return slots_; }
     const std::vector<std::unique_ptr<Skin>>& skins() const { return skins_; }
     const std::vector<EventData>& events() const { return events_; }
-    const std::vector<std::unique_ptr<Animation>>& animations() const { return animations_; }
+    const std::vector<std::unique_ptr<SkeletonAnimation>>& animations() const {
+        return animations_;
+    }
     /// The skin named "default", or nullptr.
     const Skin* defaultSkin() const { return defaultSkin_; }
     /// The atlas the attachments draw from (may be null for data built without images).
@@ -103,7 +105,7 @@ class SkeletonData : public Ref {
     int findBone(std::string_view name) const;
     int findSlot(std::string_view name) const;
     const Skin* findSkin(std::string_view name) const;
-    const Animation* findAnimation(std::string_view name) const;
+    const SkeletonAnimation* findAnimation(std::string_view name) const;
     const EventData* findEvent(std::string_view name) const;
 
   private:
@@ -115,7 +117,7 @@ class SkeletonData : public Ref {
     std::vector<std::unique_ptr<Skin>> skins_;
     const Skin* defaultSkin_ = nullptr;
     std::vector<EventData> events_;
-    std::vector<std::unique_ptr<Animation>> animations_;
+    std::vector<std::unique_ptr<SkeletonAnimation>> animations_;
     Ptr<Atlas> atlas_;
 };
 

@@ -555,7 +555,7 @@ class SkeletonJsonReader {
         for (auto field : anims) {
             object a;
             if (field.value.get_object().get(a)) continue;
-            auto anim = std::make_unique<Animation>(std::string(field.key));
+            auto anim = std::make_unique<SkeletonAnimation>(std::string(field.key));
             anim_ = std::string(field.key);
             readBoneTimelines(a, *anim);
             readSlotTimelines(a, *anim);
@@ -637,7 +637,7 @@ class SkeletonJsonReader {
         }
     }
 
-    void readBoneTimelines(const object& anim, Animation& out) {
+    void readBoneTimelines(const object& anim, SkeletonAnimation& out) {
         object bones;
         if (!getObject(anim, "bones", bones)) return;
         for (auto boneField : bones) {
@@ -685,7 +685,7 @@ class SkeletonJsonReader {
         }
     }
 
-    void readSlotTimelines(const object& anim, Animation& out) {
+    void readSlotTimelines(const object& anim, SkeletonAnimation& out) {
         object slots;
         if (!getObject(anim, "slots", slots)) return;
         for (auto slotField : slots) {
@@ -749,7 +749,7 @@ class SkeletonJsonReader {
         }
     }
 
-    void readDeformTimelines(const object& anim, Animation& out) {
+    void readDeformTimelines(const object& anim, SkeletonAnimation& out) {
         // 3.x: deform (or ffd) / skin / slot / attachment -> keys.
         // 4.x: attachments / skin / slot / attachment -> { deform: keys }.
         object skins;
@@ -785,7 +785,8 @@ class SkeletonJsonReader {
         }
     }
 
-    void readDeform(const array& keys, int slot, const MeshAttachment* mesh, Animation& out) {
+    void readDeform(const array& keys, int slot, const MeshAttachment* mesh,
+                    SkeletonAnimation& out) {
         std::vector<float> times;
         if (!keyTimes(keys, times, "deform", mesh->name())) return;
         auto timeline = std::make_unique<DeformTimeline>(times.size(), slot, mesh);
@@ -818,7 +819,7 @@ class SkeletonJsonReader {
         out.addTimeline(std::move(timeline));
     }
 
-    void readDrawOrder(const object& anim, Animation& out) {
+    void readDrawOrder(const object& anim, SkeletonAnimation& out) {
         array keys;
         if (!getArray(anim, "drawOrder", keys) && !getArray(anim, "draworder", keys)) return;
         std::vector<float> times;
@@ -869,7 +870,7 @@ class SkeletonJsonReader {
         out.addTimeline(std::move(timeline));
     }
 
-    void readEventKeys(const object& anim, Animation& out) {
+    void readEventKeys(const object& anim, SkeletonAnimation& out) {
         array keys;
         if (!getArray(anim, "events", keys)) return;
         std::vector<float> times;

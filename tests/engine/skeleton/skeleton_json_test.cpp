@@ -141,7 +141,7 @@ float bezierAt(float p, float x1, float y1, float x2, float y2) {
 TEST(Timelines, RotateSampledWithLinearSteppedAndBezierCurves) {
     Ptr<SkeletonData> data = loadChain();
     Skeleton skeleton(data);
-    const engine::Animation* curves = data->findAnimation("curves");
+    const engine::SkeletonAnimation* curves = data->findAnimation("curves");
     ASSERT_TRUE(curves);
     EXPECT_FLOAT_EQ(curves->duration(), 3.0f);
     struct Sample {
@@ -201,7 +201,7 @@ TEST_P(Layouts, SampleTheSameCurve) {
     Skeleton skeleton(data);
     ASSERT_TRUE(data->findSkin("default"));
     EXPECT_TRUE(data->defaultSkin()->find(0, "box"));
-    const engine::Animation& a = *data->findAnimation("a");
+    const engine::SkeletonAnimation& a = *data->findAnimation("a");
     EXPECT_FLOAT_EQ(a.duration(), 1.0f);
     for (float t : {0.25f, 0.5f, 0.75f}) {
         skeleton.setBonesToSetupPose();
@@ -262,7 +262,7 @@ TEST(Timelines, SlotKeysAttachmentColourAndDrawOrder) {
     Ptr<SkeletonData> data = loadChain();
     Skeleton skeleton(data);
     engine::Slot& eyes = *skeleton.findSlot("eyes");
-    const engine::Animation& blink = *data->findAnimation("blink");
+    const engine::SkeletonAnimation& blink = *data->findAnimation("blink");
     struct Key {
         float time;
         const char* attachment;

@@ -1,0 +1,74 @@
+#include "game/toolkit/TransitionRoundFade.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/TransformActions.h"
+#include "engine/core/Director.h"
+#include "engine/media/Sprite.h"
+
+using engine::BlendFactor;
+using engine::Ptr;
+using engine::Vec2;
+
+namespace {
+
+// The mask: the disc keeps what is drawn under it (the destination times the disc's alpha) and
+// turns the rest of its square black; beyond the square it draws black up to far past the
+// window's edges.
+class IrisMask : public engine::Sprite {
+  public:
+    static Ptr<IrisMask> create(const std::string& file) {
+        auto mask = engine::createWithInit<IrisMask>();
+        mask->setTexture(file);
+        mask->setBlendFunc({BlendFactor::Zero, BlendFactor::SrcAlpha});
+        return mask;
+    }
+
+    void draw(engine::Renderer& renderer, const engine::VisitState& self) override {
+        Sprite::draw(renderer, self);
+        const engine::Size size = getContentSize();
+        const Vec2 a = self.world.apply({0, 0});
+        const Vec2 b = self.world.apply({size.width, size.height});
+        const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        const engine::Size win = engine::Director::instance().getWinSize();
+        const float far = 4 * std::max(win.width, win.height);
+        blackRect(renderer, -far, -far, x0, far);  // left
+        blackRect(renderer, x1, -far, far, far);   // right
+        blackRect(renderer, x0, -far, x1, y0);     // below
+        blackRect(renderer, x0, y1, x1, far);      // above
+    }
+
+  private:
+    void blackRect(engine::Renderer& renderer, float x0, float y0, float x1, float y1) const {
+        if (x1 <= x0 || y1 <= y0) return;
+        const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        renderer.addQuad(nullptr, corners, 0, 0, 1, 1, engine::Color4B(0, 0, 0, 255),
+                         engine::BlendFunc::disable(), engine::ColorMask{}, getGlobalZOrder());
+    }
+};
+
+}  // namespace
+
+Ptr<TransitionRoundFade> TransitionRoundFade::create(float duration, Ptr<engine::Scene> scene) {
+    return engine::createWithInit<TransitionRoundFade>(duration, std::move(scene));
+}
+
+engine::Sprite* TransitionRoundFade::getMask() const {
+    return dynamic_cast<engine::Sprite*>(getChildByTag(kMaskTag));
+}
+
+void TransitionRoundFade::onEnter() {
+    TransitionScene::onEnter();
+    getInScene()->setVisible(false);
+    if (getMask()) return;
+    const engine::Size win = engine::Director::instance().getWinSize();
+    auto mask = IrisMask::create(kMaskImage);
+    mask->setPosition(win.width / 2, win.height / 2);
+    mask->setScale(kOpenScale);
+    addChild(mask, kMaskZ, kMaskTag);
+    const float half = getDuration() / 2;
+    mask->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(half, 1.0f), engine::CallFunc::create([this] { hideOutShowIn(); }),
+        engine::ScaleTo::create(half, kOpenScale), engine::CallFunc::create([this] { finish(); })));
+}

@@ -1,0 +1,93 @@
+#include "game/toolkit/TransitionRoundFade.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "support/SceneFixture.h"
+
+using engine::Ptr;
+using engine::Scene;
+
+namespace {
+
+Ptr<Scene> plainScene(engine::Color4B colour) {
+    auto scene = Scene::create();
+    scene->addChild(engine::LayerColor::create(colour));
+    return scene;
+}
+
+/// The colour of one window pixel of what is on stage, as 0xRRGGBB.
+uint32_t pixelAt(engine::Node* stage, int x, int y) {
+    auto target = engine::RenderTexture::create(1024, 768);
+    target->beginWithClear({0, 0, 0, 1});
+    target->render(stage);
+    const std::vector<uint8_t> px = target->readPixels(x, y, 1, 1);
+    target->end();
+    return (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
+}
+
+class RoundFade : public ::testing::Test {
+  protected:
+    RoundFade() {
+        outgoing = plainScene({255, 0, 0, 255});
+        incoming = plainScene({0, 0, 255, 255});
+        game.runScene(outgoing);
+        game.director().replaceScene(TransitionRoundFade::create(1.5f, incoming));
+        game.frames(1);  // the transition goes on stage at the end of this frame
+        transition = dynamic_cast<TransitionRoundFade*>(game.runningScene());
+    }
+    float maskScale() const { return transition->getMask()->getScale(); }
+    bool inputOn() { return game.director().getEventDispatcher().isEnabled(); }
+
+    testing_support::SceneFixture game;
+    Ptr<Scene> outgoing, incoming;
+    TransitionRoundFade* transition = nullptr;
+};
+
+TEST_F(RoundFade, ClosesTheIrisSwapsTheScenesAndOpensItAgain) {
+    ASSERT_NE(transition, nullptr);
+    engine::Sprite* mask = transition->getMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getTexture()->getName(), "round_fade_mask.png");
+    EXPECT_EQ(mask->getTag(), static_cast<int>(0xFADEFADE));
+    EXPECT_EQ(mask->getLocalZOrder(), 2);
+    EXPECT_EQ(mask->getPosition(), engine::Vec2(512, 384));
+    EXPECT_EQ(maskScale(), 17.0f);
+    EXPECT_FALSE(incoming->isVisible());
+    EXPECT_FALSE(inputOn());
+
+    game.advance(0.75);
+    EXPECT_EQ(maskScale(), 1.0f);
+    EXPECT_FALSE(outgoing->isVisible());
+    EXPECT_TRUE(incoming->isVisible());
+    EXPECT_FALSE(inputOn());
+
+    game.frames(44);
+    EXPECT_GT(maskScale(), 16.0f);
+    EXPECT_FALSE(inputOn());
+    game.frames(1);  // the iris is open again: the transition ends at the end of this frame
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(game.runningScene(), incoming.get());
+}
+
+TEST_F(RoundFade, TheSceneShowsOnlyThroughTheDisc) {
+    ASSERT_NE(transition, nullptr);
+    constexpr uint32_t kRed = 0xff0000, kBlue = 0x0000ff, kBlack = 0;
+    EXPECT_EQ(pixelAt(transition, 512, 384), kRed);
+    EXPECT_EQ(pixelAt(transition, 1, 1), kRed);  // wide open: the whole window shows
+    game.frames(30);  // the disc at a third of the way down: some 810 across
+    EXPECT_EQ(pixelAt(transition, 512, 384), kRed);
+    EXPECT_EQ(pixelAt(transition, 1, 1), kBlack);
+    game.frames(15);  // closed down to its own size, 128 across, the scenes swapped
+    EXPECT_EQ(pixelAt(transition, 512, 384), kBlue);
+    EXPECT_EQ(pixelAt(transition, 512 + 80, 384), kBlack);
+    EXPECT_EQ(pixelAt(transition, 1000, 700), kBlack);
+}
+
+}  // namespace
