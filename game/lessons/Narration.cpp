@@ -1,0 +1,118 @@
+#include "game/lessons/Narration.h"
+
+#include <cstdio>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Node.h"
+
+namespace lessons {
+
+namespace {
+
+std::string formatWithNumber(const char* format, int n) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, n);
+    return buffer;
+}
+
+void playOnMusicChannel(const std::string& file, bool loop) {
+    auto& audio = engine::AudioEngine::instance();
+    audio.stopMusic();
+    audio.playMusic(file, loop);
+}
+
+}  // namespace
+
+Narration::Narration(const NarrationScript& script, engine::Node& owner, NarrationStage& stage)
+    : script_(script), owner_(owner), stage_(stage) {}
+
+void Narration::startLine() {
+    SpokenLine line = stage_.lineFor(lineNumber);
+    // A line number with nothing behind it (no plant chosen yet) must not leave an empty
+    // caption claiming the stage.
+    if (line.empty()) return;
+    engine::AudioEngine::instance().stopAllEffects();
+    stage_.clearCaption();
+    owner_.unschedule(kHideKey);
+    isNarrating = true;
+    isLabelShown = false;
+    stage_.speakingPose();
+    current_ = std::move(line);
+    speak();
+}
+
+void Narration::repeatLine() {
+    SpokenLine line = stage_.repeatFor(lineNumber);
+    if (line.empty()) return;
+    current_ = std::move(line);
+    speak();
+}
+
+void Narration::speak() {
+    playOnMusicChannel(current_.audio, false);
+    stage_.setCaption(current_.captionKey, current_.fontSize);
+    showLabel();
+    if (current_.duration > 0)
+        owner_.scheduleOnce([this](float) { hideLabel(); }, current_.duration, kHideKey);
+}
+
+void Narration::showLabel() {
+    stage_.openCaption(current_.captionHigh);
+    // Only a thought in progress is ended: ending none would put the resting pose over the
+    // speaking one.
+    if (isThinking) stopThought();
+    isLabelShown = true;
+}
+
+void Narration::hideLabel() {
+    playOnMusicChannel(script_.restMusic, true);
+    isNarrating = false;
+    stage_.closeCaption();
+    isLabelShown = false;
+    if (stage_.armsReminder(lineNumber)) armReminder(script_.reminderInterval);
+    stage_.afterClose(lineNumber);
+}
+
+void Narration::armReminder(float interval) {
+    owner_.schedule([this](float) { idleTick(); }, kReminderKey, interval);
+}
+
+void Narration::idleTick() {
+    if (++idleTicks != script_.reminderTicks) return;
+    repeatLine();
+    owner_.unschedule(kReminderKey);
+    idleTicks = 0;
+}
+
+void Narration::stopReminder() {
+    idleTicks = 0;
+    owner_.unschedule(kReminderKey);
+}
+
+void Narration::startThought() {
+    if (script_.thoughts.empty()) return;
+    owner_.unschedule(kReminderKey);
+    stage_.thinkingPose();
+    isThinking = true;
+    idleTicks = 0;
+    isLabelShown = true;
+    const auto drawn = engine::Random::randomModulo(static_cast<uint32_t>(script_.thoughts.size()));
+    const int k = static_cast<int>(drawn) + 1;
+    const ThoughtLine& thought = script_.thoughts[drawn];
+    stage_.openThought(formatWithNumber(script_.thoughtCaptionFormat, k), thought.fontSize);
+    playOnMusicChannel(formatWithNumber(script_.thoughtAudioFormat, k), false);
+    owner_.scheduleOnce([this](float) { stopThought(); }, thought.duration, kThoughtStopKey);
+    armReminder(thought.duration);
+}
+
+void Narration::stopThought() {
+    // A thought ended early (a new line, the child's next step) must not be ended a second
+    // time by its own timer while a caption is up.
+    owner_.unschedule(kThoughtStopKey);
+    isThinking = false;
+    isLabelShown = false;
+    stage_.endThought();
+}
+
+}  // namespace lessons
