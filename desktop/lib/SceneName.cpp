@@ -8,10 +8,13 @@
 
 #include "engine/core/TransitionScene.h"
 #include "engine/scene/Scene.h"
+#include "game/toolkit/SceneLayer.h"
 
 namespace desktop {
 
 std::string className(const engine::Node& node) {
+    // The game's screens say their class name themselves, as their analytics name does.
+    if (const auto* screen = dynamic_cast<const SceneLayer*>(&node)) return screen->getClassName();
     const char* mangled = typeid(node).name();
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(

@@ -1,10 +1,11 @@
 // The names the trace and scripts give scenes: the class of a scene's layer.
 //
 // Every screen of the game is one layer class inside a plain scene, so a scene is named by
-// the class of its first child ("SplashScreen", "Water_Cycle_View"). The name is the C++
-// class name without its namespaces, read from the type itself, so a new scene needs nothing
-// registered for it. A transition is named by the scene it leads to; a scene with no
-// children by its own class.
+// the class of its first child ("SplashScreen", "Water_Cycle_View"). A screen built on the
+// game's scene skeleton gives its class name itself (getClassName, the name its analytics
+// report uses); any other node is named by its C++ class without namespaces, read from the
+// type. A transition is named by the scene it leads to; a scene with no children by its own
+// class.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ class Scene;
 
 namespace desktop {
 
-/// The class name of `node`'s dynamic type, namespaces dropped ("Layer", "SplashScreen").
+/// The class name of `node` ("Layer", "SplashScreen"), as above.
 std::string className(const engine::Node& node);
 
 /// The layer class that names `scene` (see above); "" for null.
