@@ -46,6 +46,7 @@ Director* Director::instanceIfAlive() {
 void Director::reset() {
     Director* d = g_director;
     if (!d) return;
+    d->sceneObserver_ = nullptr;  // tearing down is not a change the game asked for
     // Scenes go first, while the director is still reachable from node destructors.
     d->end();
     d->setNextScene();
@@ -72,12 +73,15 @@ void Director::runWithScene(Ptr<Scene> scene) {
         replaceScene(std::move(scene));
         return;
     }
+    Scene* first = scene.get();
     stack_.push_back(std::move(scene));
+    notifySceneChange(SceneChange::Run, first);
     setNextScene();  // the first scene is on stage at once
 }
 
 void Director::replaceScene(Ptr<Scene> scene) {
     if (!scene) return;
+    notifySceneChange(SceneChange::Replace, scene.get());
     if (stack_.empty()) {
         stack_.push_back(std::move(scene));
         if (!runningScene_) setNextScene();
@@ -90,6 +94,7 @@ void Director::replaceScene(Ptr<Scene> scene) {
 
 void Director::pushScene(Ptr<Scene> scene) {
     if (!scene) return;
+    notifySceneChange(SceneChange::Push, scene.get());
     stack_.push_back(std::move(scene));
 }
 
@@ -97,14 +102,20 @@ void Director::popScene() {
     if (stack_.empty()) return;
     Ptr<Scene> old = std::move(stack_.back());
     stack_.pop_back();
+    notifySceneChange(SceneChange::Pop, stack_.empty() ? nullptr : stack_.back().get());
     dropUnstaged(old);
 }
 
 void Director::end() {
+    notifySceneChange(SceneChange::End, nullptr);
     std::vector<Ptr<Scene>> old;
     old.swap(stack_);
     for (auto& s : old)
         dropUnstaged(s);
+}
+
+void Director::notifySceneChange(SceneChange change, Scene* scene) const {
+    if (sceneObserver_) sceneObserver_(change, scene);
 }
 
 Scene* Director::getNextScene() const {

@@ -27,6 +27,7 @@
 // one was heading to; a plain change releases both of its scenes (those not kept in the stack).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ class EventDispatcher;
 class Scene;
 class TransitionScene;
 class Renderer;
+
+/// A scene change a caller asked the director for (what a SceneObserver is told).
+enum class SceneChange { Run, Replace, Push, Pop, End };
 
 class Director {
   public:
@@ -81,6 +85,13 @@ class Director {
     /// The scene that becomes the running one at the end of this frame, if any.
     Scene* getNextScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
+    /// Told of each scene change when it is asked for (not when it takes effect), with the
+    /// scene that will then be running: the scene given (for a transition, the transition,
+    /// whose getInScene() is the scene it leads to), for a pop the scene uncovered, and null
+    /// when nothing will run (the last scene popped, end()). runWithScene on a director that
+    /// runs something reports a Replace. Used by the desktop edition's trace; null removes it.
+    using SceneObserver = std::function<void(SceneChange change, Scene* scene)>;
+    void setSceneObserver(SceneObserver observer) { sceneObserver_ = std::move(observer); }
 
     // ---- Time --------------------------------------------------------------------------
     /// One frame of dt seconds (a negative or non-finite dt counts as 0).
@@ -135,6 +146,7 @@ class Director {
     void dropUnstaged(const Ptr<Scene>& scene);
     bool inStack(const Scene* scene) const;
     bool onStage(const Scene* scene) const;
+    void notifySceneChange(SceneChange change, Scene* scene) const;
     /// Takes a scene off the stage; cleans it up unless the stack or `keep` still holds it.
     void leaveStage(Scene* scene, bool exitNotified, const Scene* keep);
 
@@ -145,6 +157,7 @@ class Director {
     Ptr<Scene> runningScene_;
     std::vector<Ptr<Scene>> stack_;
     bool ended_ = false;
+    SceneObserver sceneObserver_;
 
     bool paused_ = false;
     double animationInterval_ = 1.0 / 60.0;

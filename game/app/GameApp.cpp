@@ -105,6 +105,10 @@ void GameApp::setFirstSceneFactory(SceneFactory factory) {
     firstSceneFactory() = std::move(factory);
 }
 
+GameApp::SceneFactory GameApp::getFirstSceneFactory() {
+    return firstSceneFactory();
+}
+
 engine::Ptr<engine::Scene> GameApp::makeFirstScene() {
     auto& factory = firstSceneFactory();
     if (factory) {

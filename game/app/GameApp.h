@@ -55,6 +55,8 @@ class GameApp {
 
     /// Sets what launch runs first (null restores the bare scene).
     static void setFirstSceneFactory(SceneFactory factory);
+    /// The factory set now (empty: the bare scene), so a platform can wrap it.
+    static SceneFactory getFirstSceneFactory();
     /// The first scene as the current factory makes it (a bare scene when it makes none).
     static engine::Ptr<engine::Scene> makeFirstScene();
 

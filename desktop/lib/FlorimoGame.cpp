@@ -1,0 +1,79 @@
+#include <utility>
+
+#include "desktop/lib/GameBinding.h"
+#include "engine/core/GLView.h"
+#include "engine/scene/Scene.h"
+#include "game/app/DesktopHostBridge.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameSettings.h"
+#include "game/app/HostBridge.h"
+#include "game/app/SkeletonDataCache.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kViewName = "Florimo";
+constexpr std::string_view kHostPrefix = "host ";
+
+/// The game's scenes by class name. Empty until the game's scene registry is part of the build.
+std::vector<std::string> registeredScenes() {
+    return {};
+}
+engine::Ptr<engine::Scene> makeRegisteredScene(const std::string&) {
+    return nullptr;
+}
+
+/// The game itself: its application object, its host bridge and its first scene.
+class FlorimoGame final : public GameBinding {
+  public:
+    ~FlorimoGame() override {
+        // What launch set up for this run goes back to the game's defaults.
+        SkeletonDataCache::reset();
+        setHostBridge(nullptr);
+        GameApp::setFirstSceneFactory(nullptr);
+        setGameSettings(GameSettings{});
+        engine::GLView::setCurrent(nullptr);
+    }
+
+    void launch(const LaunchPlan& plan) override {
+        auto bridge = std::make_unique<DesktopHostBridge>();
+        bridge->setObserver([this](const HostCall& call) {
+            if (!host_) return;
+            std::string line = traceLine(call);
+            if (line.starts_with(kHostPrefix)) line.erase(0, kHostPrefix.size());
+            host_(line);
+        });
+        setHostBridge(std::move(bridge));
+        engine::GLView::setCurrent(engine::GLView::create(kViewName));
+
+        // The first scene: the game's own unless one was asked for, made right after the
+        // globals of the plan are set.
+        GameApp::SceneFactory gameFirst = GameApp::getFirstSceneFactory();
+        GameApp::setFirstSceneFactory([plan, gameFirst]() -> engine::Ptr<engine::Scene> {
+            if (plan.beforeFirstScene) plan.beforeFirstScene();
+            if (!plan.firstScene.empty()) return makeRegisteredScene(plan.firstScene);
+            return gameFirst ? gameFirst() : engine::Scene::create();
+        });
+        app_.initGLContextAttrs();
+        app_.applicationDidFinishLaunching();
+    }
+
+    void enterBackground() override { app_.applicationDidEnterBackground(); }
+    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    std::vector<std::string> sceneNames() const override { return registeredScenes(); }
+    void setHostObserver(std::function<void(const std::string&)> observer) override {
+        host_ = std::move(observer);
+    }
+
+  private:
+    GameApp app_;
+    std::function<void(const std::string&)> host_;
+};
+
+}  // namespace
+
+std::unique_ptr<GameBinding> makeFlorimoGame() {
+    return std::make_unique<FlorimoGame>();
+}
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+#include "desktop/lib/HeadlessScreen.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/software/SoftwareRenderer.h"
+
+namespace desktop {
+
+/// Writes the software renderer's canvas as a PNG (colours divided by alpha, as PNG keeps
+/// them); false with the reason.
+bool saveCanvasPng(const engine::SoftwareRenderer& renderer, const std::string& path,
+                   std::string& error) {
+    engine::Image image = renderer.capture();
+    engine::unpremultiplyAlpha(image.rgba);
+    return engine::savePng(image, path, error);
+}
+
+namespace {
+
+// The frame is drawn in memory by the software rasterizer, the same pixels on every machine.
+class HeadlessScreen final : public Screen {
+  public:
+    HeadlessScreen(int width, int height) : renderer_(width, height) {
+        renderer_.setDesignSize(engine::Director::kDesignSize);
+    }
+    engine::Renderer* renderer() override { return &renderer_; }
+    bool savePng(const std::string& path, std::string& error) override {
+        // Drawn again, so input given since the last frame shows, and a picture taken before
+        // the first frame is not blank.
+        engine::Director::instance().drawScene();
+        return saveCanvasPng(renderer_, path, error);
+    }
+    engine::Size pixelSize() const override {
+        return {static_cast<float>(renderer_.canvas().width),
+                static_cast<float>(renderer_.canvas().height)};
+    }
+
+  private:
+    engine::SoftwareRenderer renderer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> makeHeadlessScreen(int width, int height) {
+    return std::make_unique<HeadlessScreen>(width, height);
+}
+
+}  // namespace desktop

@@ -1,0 +1,277 @@
+#include "desktop/lib/Program.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "desktop/lib/GameBinding.h"
+#include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/Options.h"
+#include "desktop/lib/Script.h"
+#include "desktop/lib/Session.h"
+#include "desktop/lib/Trace.h"
+#include "desktop/lib/Window.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/audio/silent/SilentAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/KeyValueStore.h"
+#include "game/app/Globals.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kHeadlessSeed = 1;
+constexpr int kStatusFailed = 1;
+constexpr int kStatusUsage = 2;
+
+// Set by SIGINT / SIGTERM during a headless run: the run ends after the frame, cleanly.
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void onInterrupt(int) {
+    g_interrupted = true;
+}
+
+/// SIGINT and SIGTERM end a headless run cleanly while it lives.
+class InterruptGuard {
+  public:
+    InterruptGuard() {
+        g_interrupted = false;
+        previousInt_ = std::signal(SIGINT, onInterrupt);
+        previousTerm_ = std::signal(SIGTERM, onInterrupt);
+    }
+    ~InterruptGuard() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+/// The engine's process-wide parts set up for one run, and put back to nothing after it.
+class EngineScope {
+  public:
+    EngineScope(const std::string& assets, const std::string& data, uint64_t seed, bool headless) {
+        resetAll();
+        resetGlobals();
+        auto& files = engine::FileUtils::instance();
+        if (!assets.empty()) files.setSearchPaths({assets});
+        if (!data.empty()) files.setWritablePath(data);
+        engine::Random::seed(seed);
+        auto& audio = engine::AudioEngine::instance();
+        std::unique_ptr<engine::AudioBackend> backend;
+        if (!headless) backend = engine::SdlAudioBackend::open();  // logs why when it cannot
+        if (!backend) backend = std::make_unique<engine::SilentAudioBackend>();
+        audio.setBackend(std::move(backend));
+        audio.setResolver([](const std::string& name) {
+            return engine::FileUtils::instance().fullPathForFilename(name);
+        });
+    }
+    ~EngineScope() {
+        engine::KeyValueStore::instance().flushIfDirty();
+        resetAll();
+    }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+  private:
+    static void resetAll() {
+        // Scenes first: they may still stop sounds and store settings as they go.
+        engine::Director::reset();
+        engine::AudioEngine::reset();
+        engine::KeyValueStore::resetInstance();
+        engine::FileUtils::reset();
+    }
+};
+
+/// A file opened for writing the trace; closed with the object.
+struct TraceFile {
+    std::FILE* file = nullptr;
+    ~TraceFile() {
+        if (file) std::fclose(file);
+    }
+};
+
+uint64_t clockSeed() {
+    // The desktop front end is the one place a clock may be read.
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::optional<std::string> readFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+#ifndef FLORIMO_KIT_DIR
+#define FLORIMO_KIT_DIR ""
+#endif
+
+/// The kit next to the program; else the one this build made (a build configured to use
+/// another folder has none of its own next to the program).
+std::string defaultAssets(const std::string& programDir) {
+    const std::string beside = (fs::path(programDir) / "assets").string();
+    if (fs::is_directory(beside)) return beside;
+    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && fs::is_directory(built))
+        return built;
+    engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
+                       beside.c_str(), beside.c_str());
+    return beside;
+}
+
+void runHeadless(Session& session, int fps) {
+    InterruptGuard interrupts;
+    const float dt = 1.0f / static_cast<float>(fps);
+    for (uint64_t n = 1; !session.finished(); ++n) {
+        // The clock counts whole frames, so it does not drift from n / fps.
+        session.frame(dt, static_cast<double>(n) / fps);
+        if (g_interrupted) session.stop();
+    }
+}
+
+}  // namespace
+
+std::string executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
+    std::ostream& out = env.out ? *env.out : std::cout;
+    std::ostream& err = env.err ? *env.err : std::cerr;
+    auto fail = [&](int status, const std::string& message) {
+        err << "florimo: " << message << "\n";
+        return status;
+    };
+
+    const ParsedOptions parsed = parseOptions(args);
+    if (!parsed.ok()) return fail(kStatusUsage, parsed.error + " (see --help)");
+    const Options& opt = parsed.options;
+    if (opt.help) {
+        out << usageText();
+        return 0;
+    }
+    if (opt.version) {
+        out << versionText() << "\n";
+        return 0;
+    }
+
+    std::unique_ptr<GameBinding> game = env.makeGame ? env.makeGame() : makeFlorimoGame();
+    const std::vector<std::string> scenes = game->sceneNames();
+    if (opt.listScenes) {
+        for (const auto& name : scenes)
+            out << name << "\n";
+        return 0;
+    }
+    if (!opt.scene.empty() && std::find(scenes.begin(), scenes.end(), opt.scene) == scenes.end())
+        return fail(kStatusUsage, "--scene " + opt.scene + ": no such scene (see --list-scenes)");
+
+    Session::Config config;
+    config.seconds = opt.seconds;
+    if (!opt.script.empty()) {
+        std::string error;
+        auto text = readFile(opt.script, error);
+        if (!text) return fail(kStatusUsage, "--script: " + error);
+        ParsedScript script = parseScript(*text);
+        if (!script.ok()) {
+            err << script.error << "\n";
+            return kStatusUsage;
+        }
+        config.script = std::move(script.commands);
+        config.hasScript = true;
+    }
+
+    std::string assets = opt.assets;
+    if (!assets.empty() && !fs::is_directory(assets))
+        return fail(kStatusUsage, "--assets " + assets + ": not a folder");
+    if (assets.empty()) assets = defaultAssets(env.programDir);
+
+    TraceFile traceFile;
+    if (!opt.trace.empty()) {
+        traceFile.file = std::fopen(opt.trace.c_str(), "w");
+        if (!traceFile.file) return fail(kStatusUsage, "--trace " + opt.trace + ": cannot write");
+    }
+
+    // The window first: without a display nothing else needs to start.
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Window> window;
+    if (opt.headless) {
+        const engine::Size design = engine::Director::kDesignSize;
+        screen =
+            makeHeadlessScreen(static_cast<int>(design.width), static_cast<int>(design.height));
+    } else {
+        std::string error;
+        window = Window::open(error);
+        if (!window) return fail(kStatusFailed, error + " (--headless runs without one)");
+    }
+    Screen& shown = window ? window->screen() : *screen;
+
+    const uint64_t seed = opt.seed ? *opt.seed : opt.headless ? kHeadlessSeed : clockSeed();
+    EngineScope engineScope(assets, opt.data, seed, opt.headless);
+
+    std::unique_ptr<Trace> trace;
+    if (traceFile.file) {
+        trace = std::make_unique<Trace>(traceFile.file);
+        trace->attach();
+        game->setHostObserver([t = trace.get()](const std::string& call) { t->host(call); });
+    }
+
+    int status = 0;
+    {
+        Session session(std::move(config), *game, shown, trace.get());
+        LaunchPlan plan;
+        plan.firstScene = opt.scene;
+        plan.beforeFirstScene = [&opt] {
+            for (const auto& g : opt.globals)
+                applyGlobal(g);
+        };
+        session.launch(plan);
+        if (window) {
+            window->run(session);
+        } else {
+            runHeadless(session, opt.fps);
+        }
+        if (std::string why = session.failure(); !why.empty()) {
+            err << why << "\n";
+            status = kStatusFailed;
+        }
+        if (!opt.screenshot.empty()) {
+            std::string error;
+            if (!shown.savePng(opt.screenshot, error))
+                status = fail(kStatusFailed, "--screenshot " + opt.screenshot + ": " + error);
+        }
+    }
+    game->setHostObserver(nullptr);
+    if (trace) trace->detach();
+    engine::Director::instance().setRenderer(nullptr);
+    return status;
+}
+
+}  // namespace desktop

@@ -1,0 +1,356 @@
+#include "desktop/lib/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "desktop/lib/FrameTimeOverlay.h"
+#include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/Screen.h"
+#include "desktop/lib/Session.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/data/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/sdl/CanvasPresenter.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/software/SoftwareRenderer.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kStartWidth = 1024;
+constexpr int kStartHeight = 768;
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr int kWindowFinger = 0;
+constexpr const char* kTag = "desktop";
+
+/// Keys the game has codes for; any other key arrives as Other.
+struct KeyMapping {
+    SDL_Keycode sdl;
+    engine::KeyCode code;
+};
+constexpr KeyMapping kKeys[] = {
+    {SDLK_ESCAPE, engine::KeyCode::Back},    {SDLK_AC_BACK, engine::KeyCode::Back},
+    {SDLK_BACKSPACE, engine::KeyCode::Back}, {SDLK_MENU, engine::KeyCode::Menu},
+    {SDLK_RETURN, engine::KeyCode::Enter},   {SDLK_KP_ENTER, engine::KeyCode::Enter},
+    {SDLK_SPACE, engine::KeyCode::Space},    {SDLK_TAB, engine::KeyCode::Tab},
+    {SDLK_LEFT, engine::KeyCode::Left},      {SDLK_RIGHT, engine::KeyCode::Right},
+    {SDLK_UP, engine::KeyCode::Up},          {SDLK_DOWN, engine::KeyCode::Down},
+};
+
+engine::KeyCode keyCodeOf(SDL_Keycode key) {
+    for (const auto& k : kKeys)
+        if (k.sdl == key) return k.code;
+    return engine::KeyCode::Other;
+}
+
+/// The window's picture: drawn by the GPU through SDL when the machine has one, else by the
+/// software rasterizer into a canvas that is then stretched over the window (the same pixels
+/// as a headless run). FLORIMO_RENDERER=software picks the second on any machine.
+class WindowScreen final : public Screen {
+  public:
+    explicit WindowScreen(SDL_Renderer* sdl) : sdl_(sdl) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        const char* wanted = SDL_getenv("FLORIMO_RENDERER");
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) ||
+                              !(info.flags & SDL_RENDERER_ACCELERATED) ||
+                              (wanted && std::string_view(wanted) == "software");
+        if (software) {
+            const engine::Size design = engine::Director::kDesignSize;
+            canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
+                                                                 static_cast<int>(design.height));
+            presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
+            overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
+        } else {
+            gpu_ = std::make_unique<engine::SdlRenderer>(sdl, engine::Director::kDesignSize);
+            overlay_ = std::make_unique<FrameTimeOverlay>(*gpu_);
+        }
+        engine::logInfo(kTag, "drawing with %s", software ? "the software rasterizer" : info.name);
+    }
+
+    engine::Renderer* renderer() override { return overlay_.get(); }
+    FrameTimeOverlay& overlay() { return *overlay_; }
+
+    void present() override {
+        if (gpu_) {
+            gpu_->present();
+        } else {
+            presenter_->present(canvas_->canvas());
+        }
+    }
+
+    bool savePng(const std::string& path, std::string& error) override {
+        // What is on screen after a present is not defined, so the frame is drawn again
+        // (without the overlay) and read back before the next present.
+        const bool overlayOn = overlay_->isOn();
+        overlay_->setOn(false);
+        engine::Director::instance().drawScene();
+        overlay_->setOn(overlayOn);
+        if (canvas_) return saveCanvasPng(*canvas_, path, error);
+        engine::Image image = gpu_->capture();
+        if (image.empty()) {
+            error = SDL_GetError();
+            return false;
+        }
+        return engine::savePng(image, path, error);
+    }
+
+    engine::Size pixelSize() const override {
+        if (canvas_)
+            return {static_cast<float>(canvas_->canvas().width),
+                    static_cast<float>(canvas_->canvas().height)};
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+  private:
+    SDL_Renderer* sdl_;
+    std::unique_ptr<engine::SdlRenderer> gpu_;
+    std::unique_ptr<engine::SoftwareRenderer> canvas_;
+    std::unique_ptr<engine::CanvasPresenter> presenter_;
+    std::unique_ptr<FrameTimeOverlay> overlay_;
+};
+
+/// A new file name in the writable folder: florimo-YYYYMMDD-HHMMSS[-N].png.
+std::string screenshotPath() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string folder = engine::FileUtils::instance().getWritablePath();
+    std::string path = folder + "florimo-" + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = folder + "florimo-" + stamp + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
+}  // namespace
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<WindowScreen> screen;
+    bool vsync = false;
+    /// The finger the game follows: the mouse, or the first finger of a touch screen.
+    enum class Pointer { None, Mouse, Finger } pointer = Pointer::None;
+    SDL_FingerID finger = 0;
+
+    ~State() {
+        screen.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void fitFrame() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        engine::Director::instance().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    }
+
+    void touch(engine::TouchPhase phase, float x, float y) {
+        engine::Director::instance().getEventDispatcher().dispatchTouchInView(phase, kWindowFinger,
+                                                                              {x, y});
+    }
+
+    void saveScreenshot() {
+        const std::string path = screenshotPath();
+        std::string error;
+        if (screen->savePng(path, error)) {
+            engine::logInfo(kTag, "screenshot saved to %s", path.c_str());
+        } else {
+            engine::logError(kTag, "screenshot %s not written: %s", path.c_str(), error.c_str());
+        }
+    }
+
+    void toggleFullScreen() {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fitFrame();
+    }
+
+    void handle(const SDL_Event& e, Session& session);
+    void handleWindowEvent(const SDL_WindowEvent& e, Session& session);
+};
+
+void Window::State::handleWindowEvent(const SDL_WindowEvent& e, Session& session) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            fitFrame();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // The finger cannot be lifted inside a window that is gone.
+            engine::Director::instance().getEventDispatcher().cancelAllTouches();
+            pointer = Pointer::None;
+            session.enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) session.enterForeground();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            session.stop();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::State::handle(const SDL_Event& e, Session& session) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    switch (e.type) {
+        case SDL_QUIT:
+            session.stop();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window, session);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events; the finger events below handle those.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer != Pointer::None) break;
+            pointer = Pointer::Mouse;
+            touch(engine::TouchPhase::Began, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || pointer != Pointer::Mouse) break;
+            touch(engine::TouchPhase::Moved, static_cast<float>(e.motion.x),
+                  static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer != Pointer::Mouse) break;
+            pointer = Pointer::None;
+            touch(engine::TouchPhase::Ended, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (pointer != Pointer::None) break;  // one finger at a time
+            pointer = Pointer::Finger;
+            finger = e.tfinger.fingerId;
+            touch(engine::TouchPhase::Began, e.tfinger.x * w, e.tfinger.y * h);
+            break;
+        case SDL_FINGERMOTION:
+            if (pointer != Pointer::Finger || e.tfinger.fingerId != finger) break;
+            touch(engine::TouchPhase::Moved, e.tfinger.x * w, e.tfinger.y * h);
+            break;
+        case SDL_FINGERUP:
+            if (pointer != Pointer::Finger || e.tfinger.fingerId != finger) break;
+            pointer = Pointer::None;
+            touch(engine::TouchPhase::Ended, e.tfinger.x * w, e.tfinger.y * h);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (down && !e.key.repeat) {
+                if (key == SDLK_F11) return toggleFullScreen();
+                if (key == SDLK_F12) return saveScreenshot();
+                if (key == SDLK_F1) {
+                    screen->overlay().setOn(!screen->overlay().isOn());
+                    if (!screen->overlay().isOn()) SDL_SetWindowTitle(window, "Florimo");
+                    return;
+                }
+            }
+            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || e.key.repeat) break;
+            engine::Director::instance().getEventDispatcher().dispatchKey(keyCodeOf(key), down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::unique_ptr<Window> Window::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    // Without a display SDL falls back to drivers that show nothing: a window nobody sees
+    // would run until killed. They are used only when asked for by name.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        error = "no display to open a window on";
+        return nullptr;
+    }
+    state->window = SDL_CreateWindow("Florimo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
+    if (!state->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    state->renderer =
+        SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, 0);
+    if (!state->renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state->renderer, &info);
+    state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    state->screen = std::make_unique<WindowScreen>(state->renderer);
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Window::~Window() = default;
+
+Screen& Window::screen() {
+    return *state_->screen;
+}
+
+void Window::run(Session& session) {
+    State& s = *state_;
+    s.fitFrame();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    double titleTimer = 0;
+    while (!session.finished()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            s.handle(e, session);
+        if (session.finished()) break;
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double real = static_cast<double>(now - last) / frequency;
+        last = now;
+        const double dt = std::min(real, kMaxFrameSeconds);
+        session.frame(static_cast<float>(dt), session.clock() + dt);
+        s.screen->overlay().addFrameTime(real);
+        s.screen->present();
+
+        titleTimer += real;
+        if (s.screen->overlay().isOn() && titleTimer > 0.5) {
+            titleTimer = 0;
+            const std::string title = engine::formatString(
+                "Florimo - %.1f ms a frame", s.screen->overlay().averageFrameTime() * 1000);
+            SDL_SetWindowTitle(s.window, title.c_str());
+        }
+        if (session.inBackground()) {
+            // Nobody is looking: the game is paused, so a few frames a second are plenty.
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else if (!s.vsync) {
+            // Without vsync, sleep out the rest of the frame interval the game asked for.
+            const double interval = engine::Director::instance().getAnimationInterval();
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < interval) SDL_Delay(static_cast<uint32_t>((interval - spent) * 1000));
+        }
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,128 @@
+// A tiny game for the desktop program's tests: three screens that exercise every kind of
+// trace event.
+//
+//   TestSplash  plays nothing; after 0.5 s logs "splash over", starts the music and replaces
+//               itself with TestHome.
+//   TestHome    shows a red quarter in the bottom-left corner of the screen; logs the level
+//               global when built; a touch that ends on it plays an effect,
+//               stores "Tapped" (and flushes), and pushes TestPuzzle; it logs every drag move.
+//   TestPuzzle  pops itself on the back key.
+// The binding reports one host call at launch and pauses the director and the effects in the
+// background, as the real application does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/lib/GameBinding.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Globals.h"
+
+namespace desktop_test {
+
+template <class L>
+engine::Ptr<engine::Scene> sceneWith() {
+    auto scene = engine::Scene::create();
+    scene->addChild(engine::createWithInit<L>().get());
+    return scene;
+}
+
+/// Counts the frames the director stepped while a test scene was on stage.
+inline int g_framesSeen = 0;
+
+class TestPuzzle : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        setKeypadEnabled(true);
+        return true;
+    }
+    void onKeyReleased(engine::KeyCode key, engine::Event*) override {
+        if (key == engine::KeyCode::Back) engine::Director::instance().popScene();
+    }
+};
+
+class TestHome : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        engine::logLine("level %d", Bunch_Level_Selected);
+        addChild(engine::LayerColor::create({255, 0, 0, 255}, 512, 384).get());
+        setTouchEnabled(true);
+        scheduleUpdate();
+        return true;
+    }
+    void update(float) override { ++g_framesSeen; }
+    void onTouchMoved(engine::Touch* touch, engine::Event*) override {
+        engine::logLine("move %.0f %.0f", static_cast<double>(touch->getLocation().x),
+                        static_cast<double>(touch->getLocation().y));
+    }
+    void onTouchEnded(engine::Touch*, engine::Event*) override {
+        engine::AudioEngine::instance().playEffect("tap.mp3");
+        auto& store = engine::KeyValueStore::instance();
+        store.setBoolForKey("Tapped", true);
+        store.flush();
+        engine::Director::instance().pushScene(sceneWith<TestPuzzle>());
+    }
+};
+
+class TestSplash : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        scheduleUpdate();
+        scheduleOnce(
+            [](float) {
+                engine::logLine("splash over");
+                engine::AudioEngine::instance().playMusic("main screen.mp3", true);
+                engine::Director::instance().replaceScene(sceneWith<TestHome>());
+            },
+            0.5f, "leave");
+        return true;
+    }
+    void update(float) override { ++g_framesSeen; }
+};
+
+class TestGame final : public desktop::GameBinding {
+  public:
+    void launch(const desktop::LaunchPlan& plan) override {
+        g_framesSeen = 0;
+        if (host_) host_("Analytics.setTrackerId \"test\"");
+        if (plan.beforeFirstScene) plan.beforeFirstScene();
+        auto& director = engine::Director::instance();
+        director.runWithScene(plan.firstScene == "TestHome"     ? sceneWith<TestHome>()
+                              : plan.firstScene == "TestPuzzle" ? sceneWith<TestPuzzle>()
+                                                                : sceneWith<TestSplash>());
+    }
+    void enterBackground() override {
+        engine::Director::instance().pause();
+        engine::AudioEngine::instance().pauseAllEffects();
+    }
+    void enterForeground() override {
+        engine::Director::instance().resume();
+        engine::AudioEngine::instance().resumeAllEffects();
+    }
+    std::vector<std::string> sceneNames() const override {
+        return {"TestSplash", "TestHome", "TestPuzzle"};
+    }
+    void setHostObserver(std::function<void(const std::string&)> observer) override {
+        host_ = std::move(observer);
+    }
+
+  private:
+    std::function<void(const std::string&)> host_;
+};
+
+inline std::unique_ptr<desktop::GameBinding> makeTestGame() {
+    return std::make_unique<TestGame>();
+}
+
+}  // namespace desktop_test
