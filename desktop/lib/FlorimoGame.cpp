@@ -8,6 +8,8 @@
 #include "game/app/GameSettings.h"
 #include "game/app/HostBridge.h"
 #include "game/app/SkeletonDataCache.h"
+#include "game/screens/SceneRegistry.h"
+#include "game/screens/ScreenWiring.h"
 
 namespace desktop {
 namespace {
@@ -15,12 +17,12 @@ namespace {
 constexpr const char* kViewName = "Florimo";
 constexpr std::string_view kHostPrefix = "host ";
 
-/// The game's scenes by class name. Empty until the game's scene registry is part of the build.
+/// The game's scenes by class name.
 std::vector<std::string> registeredScenes() {
-    return {};
+    return SceneRegistry::instance().names();
 }
-engine::Ptr<engine::Scene> makeRegisteredScene(const std::string&) {
-    return nullptr;
+engine::Ptr<engine::Scene> makeRegisteredScene(const std::string& name) {
+    return SceneRegistry::instance().make(name);
 }
 
 /// The game itself: its application object, its host bridge and its first scene.
@@ -44,6 +46,7 @@ class FlorimoGame final : public GameBinding {
             host_(line);
         });
         setHostBridge(std::move(bridge));
+        installScreens();
         engine::GLView::setCurrent(engine::GLView::create(kViewName));
 
         // The first scene: the game's own unless one was asked for, made right after the
