@@ -131,7 +131,8 @@ TEST(HeadlessRun, TheGameLaunchesAsItsTraceSays) {
               "0.000 store set \"Ad_Gravity_Bottom\" false\n"
               "0.000 store flush\n"
               "0.000 host GoogleAnalytics.setTrackerWithTrackingId \"\"\n"
-              "0.000 scene run Scene\n");
+              "0.000 host AppActivity.hideMore\n"
+              "0.000 scene run SplashScreen\n");
 }
 
 TEST(HeadlessRun, ScreenshotsShowTheFrameAtTheDesignSize) {
