@@ -18,16 +18,21 @@ bool saveCanvasPng(const engine::SoftwareRenderer& renderer, const std::string& 
 namespace {
 
 // The frame is drawn in memory by the software rasterizer, the same pixels on every machine.
+// Nobody looks at a headless frame until a picture is taken, so frames are drawn only then:
+// drawing is a pure function of the scene graph, so the picture is the one every frame would
+// have shown, and a long scripted run costs only its game logic.
 class HeadlessScreen final : public Screen {
   public:
     HeadlessScreen(int width, int height) : renderer_(width, height) {
         renderer_.setDesignSize(engine::Director::kDesignSize);
     }
-    engine::Renderer* renderer() override { return &renderer_; }
+    engine::Renderer* renderer() override { return nullptr; }
     bool savePng(const std::string& path, std::string& error) override {
-        // Drawn again, so input given since the last frame shows, and a picture taken before
-        // the first frame is not blank.
-        engine::Director::instance().drawScene();
+        auto& director = engine::Director::instance();
+        engine::Renderer* previous = director.getRenderer();
+        director.setRenderer(&renderer_);
+        director.drawScene();
+        director.setRenderer(previous);
         return saveCanvasPng(renderer_, path, error);
     }
     engine::Size pixelSize() const override {
