@@ -106,15 +106,20 @@ TEST(HeadlessRun, AScriptedRunWritesTheExpectedTrace) {
     EXPECT_TRUE(stored.getBoolForKey("Tapped"));
 }
 
-TEST(HeadlessRun, TheGameLaunchesAsItsTraceSays) {
+TEST(HeadlessRun, TheGameFromLaunchToTheLevelScreenAsItsTraceSays) {
     TempFolder folder;
+    writeText(folder / "play.txt",
+              "wait 4              # the home screen takes touches after 2.5 s\n"
+              "tap 556 220         # its play button\n"
+              "wait 3\n"
+              "expect-scene LevelScreen\n");
     std::ostringstream err;
     desktop::ProgramEnv env;  // the real game
     env.err = &err;
-    const int status =
-        desktop::runProgram({"--headless", "--seconds", "0.1", "--assets", FLORIMO_ASSETS_DIR,
-                             "--data", folder / "data", "--trace", folder / "trace.txt"},
-                            env);
+    const int status = desktop::runProgram(
+        {"--headless", "--script", folder / "play.txt", "--assets", FLORIMO_ASSETS_DIR, "--data",
+         folder / "data", "--trace", folder / "trace.txt"},
+        env);
     ASSERT_EQ(status, 0) << err.str();
     EXPECT_EQ(readText(folder / "trace.txt"),
               "0.000 host demoClass.My_LanguageCodeIs 13\n"
@@ -132,7 +137,23 @@ TEST(HeadlessRun, TheGameLaunchesAsItsTraceSays) {
               "0.000 store flush\n"
               "0.000 host GoogleAnalytics.setTrackerWithTrackingId \"\"\n"
               "0.000 host AppActivity.hideMore\n"
-              "0.000 scene run SplashScreen\n");
+              "0.000 scene run SplashScreen\n"
+              "0.500 music play \"main screen.mp3\" loop\n"
+              "0.500 host GoogleAnalytics.sendScreen \"Florimo :: HelloWorld\"\n"
+              "0.500 host AppActivity.showMore\n"
+              "0.500 host AppActivity.mainScreenTrue\n"
+              "0.500 scene replace HelloWorld\n"
+              "1.000 effect play \"florimo.mp3\" once id=1\n"
+              "4.000 effect stop-all\n"
+              "4.000 effect play \"Other button.mp3\" once id=2\n"
+              "4.017 log Event Particle Start\n"
+              "4.017 effect play \"particle 1.mp3\" once id=3\n"
+              "4.017 log Event Particle End\n"
+              "5.000 music play \"level screen.mp3\" loop\n"
+              "5.000 host GoogleAnalytics.sendScreen \"Florimo :: LevelScreen\"\n"
+              "5.000 host AppActivity.mainScreenFalse\n"
+              "5.000 scene replace LevelScreen\n"
+              "6.500 host AppActivity.showMore\n");
 }
 
 TEST(HeadlessRun, ScreenshotsShowTheFrameAtTheDesignSize) {
