@@ -94,11 +94,11 @@ void composite(std::vector<uint8_t>& dst, int dw, int dh, const Image& glyphs, i
 
 }  // namespace
 
-Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
-                                float fontSize, const Size& dimensions, HAlign h, VAlign v) {
+Ptr<Label> Label::make(const std::string& text, const std::string& font, bool systemFont,
+                       float fontSize, const Size& dimensions, HAlign h, VAlign v) {
     Ptr<Label> l = createWithInit<Label>();
-    l->fontName_ = fontFile;
-    l->systemFont_ = false;
+    l->fontName_ = font;
+    l->systemFont_ = systemFont;
     l->fontSize_ = fontSize;
     l->dimensions_ = dimensions;
     l->hAlign_ = h;
@@ -108,18 +108,14 @@ Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& font
     return l;
 }
 
+Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
+                                float fontSize, const Size& dimensions, HAlign h, VAlign v) {
+    return make(text, fontFile, false, fontSize, dimensions, h, v);
+}
+
 Ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
                                        float fontSize, const Size& dimensions, HAlign h, VAlign v) {
-    Ptr<Label> l = createWithInit<Label>();
-    l->fontName_ = fontName;
-    l->systemFont_ = true;
-    l->fontSize_ = fontSize;
-    l->dimensions_ = dimensions;
-    l->hAlign_ = h;
-    l->vAlign_ = v;
-    l->text_ = text;
-    l->relayout();
-    return l;
+    return make(text, fontName, true, fontSize, dimensions, h, v);
 }
 
 bool Label::init() {

@@ -88,6 +88,8 @@ class Label : public Node {
     void draw(Renderer& renderer, const VisitState& self) override;
 
   private:
+    static Ptr<Label> make(const std::string& text, const std::string& font, bool systemFont,
+                           float fontSize, const Size& dimensions, HAlign h, VAlign v);
     void relayout();
     void renderGlyphs();
     TTF_Font* font(int outline);

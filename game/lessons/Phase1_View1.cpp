@@ -19,6 +19,7 @@
 #include "game/overlays/SettingPanal.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/TapMenus.h"
 
 using namespace engine;
@@ -112,15 +113,6 @@ float Phase1_View1::avg() const {
 // ---- Layout ---------------------------------------------------------------------------------
 
 namespace {
-
-Sprite* addSprite(Node* parent, const char* file, Vec2 position, float sx, float sy, int z = 0) {
-    auto sprite = Sprite::create(file);
-    if (!sprite) sprite = Sprite::create();
-    sprite->setPosition(position);
-    sprite->setScale(sx, sy);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
 
 ParticleSystem* addParticles(Node* parent, const char* file, Vec2 position, int z = 0) {
     auto system = ParticleSystem::create(file);

@@ -67,39 +67,26 @@ int plantIndex(int plant) {
 
 // ---- Layout ---------------------------------------------------------------------------------
 
-namespace {
-
-Sprite* makeSprite(Node* parent, const char* file, Vec2 position, float sx, float sy, int z = 0) {
-    auto sprite = Sprite::create(file);
-    if (!sprite) sprite = Sprite::create();
-    sprite->setPosition(position);
-    sprite->setScale(sx, sy);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
-
-}  // namespace
-
 void Phase1_View1::buildProps() {
     soilPile =
-        makeSprite(this, "Phase1_View1ground_hole1.png", at(kSoilRest.x, kSoilRest.y), fx_, fy_);
+        addSprite(this, "Phase1_View1ground_hole1.png", at(kSoilRest.x, kSoilRest.y), fx_, fy_);
     soilPile->setVisible(false);
-    pit = makeSprite(this, "Phase1_View1hole1.png", at(520, 192), fx_, fy_);
+    pit = addSprite(this, "Phase1_View1hole1.png", at(520, 192), fx_, fy_);
     pit->setVisible(false);
-    soilHintSpot = makeSprite(this, kHidden, at(kSoilHintSpot.x, kSoilHintSpot.y), fx_, fy_);
+    soilHintSpot = addSprite(this, kHidden, at(kSoilHintSpot.x, kSoilHintSpot.y), fx_, fy_);
     soilHintSpot->setVisible(false);
-    shovelArea = makeSprite(this, "Shovelhidden1.png", at(913, 311), fx_, 0.7f * fy_);
+    shovelArea = addSprite(this, "Shovelhidden1.png", at(913, 311), fx_, 0.7f * fy_);
     shovelArea->setRotation(-50);
     shovelArea->setVisible(false);
-    flyingSoil = makeSprite(this, "Phase1_View1shovel_sand.png", kOffscreen, fx_, fy_);
+    flyingSoil = addSprite(this, "Phase1_View1shovel_sand.png", kOffscreen, fx_, fy_);
     flyingSoil->setRotation(10);
-    seed = makeSprite(this, "Phase1_View1dote.png", kOffscreen, avg(), avg());
-    cardTarget = makeSprite(this, kHidden, at(kCardTarget.x, kCardTarget.y), fx_, fy_);
+    seed = addSprite(this, "Phase1_View1dote.png", kOffscreen, avg(), avg());
+    cardTarget = addSprite(this, kHidden, at(kCardTarget.x, kCardTarget.y), fx_, fy_);
     cardTarget->setVisible(false);
-    can = makeSprite(this, "Phase1View1watering_can.png", kOffscreen, fx_, fy_, 8);
-    waterTarget = makeSprite(this, kHidden, at(kWaterTarget.x, kWaterTarget.y), fx_, fy_, 15);
+    can = addSprite(this, "Phase1View1watering_can.png", kOffscreen, fx_, fy_, 8);
+    waterTarget = addSprite(this, kHidden, at(kWaterTarget.x, kWaterTarget.y), fx_, fy_, 15);
     waterTarget->setVisible(false);
-    wetSoil = makeSprite(this, "Phase1View1_woter_sand.png", at(509, 145), fx_, fy_, 8);
+    wetSoil = addSprite(this, "Phase1View1_woter_sand.png", at(509, 145), fx_, fy_, 8);
     wetSoil->setOpacity(0);
     if (auto w = ParticleSystem::create("WaterParticle.plist")) {
         w->setPosition(kOffscreen);
@@ -110,58 +97,57 @@ void Phase1_View1::buildProps() {
 }
 
 void Phase1_View1::buildPlants() {
-    roots = makeSprite(this, "Phase1View1_veins3.png", at(536, 168), 0, 0, 15);
-    makeSprite(this, "Phase1_View1dote-down.png", at(528, 226), 0, 0, 15);
-    makeSprite(this, "Phase1_View1dote-up.png", at(532, 222), 0, 0, 17);
+    roots = addSprite(this, "Phase1View1_veins3.png", at(536, 168), 0, 0, 15);
+    addSprite(this, "Phase1_View1dote-down.png", at(528, 226), 0, 0, 15);
+    addSprite(this, "Phase1_View1dote-up.png", at(532, 222), 0, 0, 17);
 
-    lilyStem = makeSprite(this, "Phase1_View1L_tree.png", at(536, 169), 0, 0, 15);
+    lilyStem = addSprite(this, "Phase1_View1L_tree.png", at(536, 169), 0, 0, 15);
     lilyStem->setAnchorPoint({0.25f, 0});
     for (size_t i = 0; i < lilyLeaves.size(); ++i) {
-        lilyLeaves[i] = makeSprite(this, "Phase1_View1L_tree_leaf.png",
-                                   at(kLilyLeaves[i].x, kLilyLeaves[i].y), 0, 0, 15);
+        lilyLeaves[i] = addSprite(this, "Phase1_View1L_tree_leaf.png",
+                                  at(kLilyLeaves[i].x, kLilyLeaves[i].y), 0, 0, 15);
         lilyLeaves[i]->setAnchorPoint({0.5f, 0});
     }
     for (size_t i = 0; i < lilyBuds.size(); ++i) {
         const Vec2 p = at(kLilyBuds[i].x, kLilyBuds[i].y);
-        lilyBuds[i] = makeSprite(this, "Phase1_View1L_Flower_Lily.png", p, 0, 0, 16);
-        lilyFlowers[i] = makeSprite(this, "Phase1_View1L_Full_flower.png", p, 0, 0, 16);
+        lilyBuds[i] = addSprite(this, "Phase1_View1L_Flower_Lily.png", p, 0, 0, 16);
+        lilyFlowers[i] = addSprite(this, "Phase1_View1L_Full_flower.png", p, 0, 0, 16);
     }
 
-    orangeTrunk = makeSprite(this, "Phase1_View1O_tree2.png", at(541, 156), 0.3f * fx_, 0, 15);
+    orangeTrunk = addSprite(this, "Phase1_View1O_tree2.png", at(541, 156), 0.3f * fx_, 0, 15);
     orangeTrunk->setAnchorPoint({0.56f, 0});
-    orangeCrown = makeSprite(this, "Phase1_View1O_tree4.png", at(541, 156), fx_, 0, 15);
+    orangeCrown = addSprite(this, "Phase1_View1O_tree4.png", at(541, 156), fx_, 0, 15);
     orangeCrown->setAnchorPoint({0.56f, 0});
     for (size_t i = 0; i < orangeLeaves.size(); ++i) {
         const Vec2 p = orangeLeafPoint(i);
-        orangeLeaves[i] = makeSprite(this, "Phase1_View1O_tree_leaf.png", at(p.x, p.y), 0, 0, 16);
+        orangeLeaves[i] = addSprite(this, "Phase1_View1O_tree_leaf.png", at(p.x, p.y), 0, 0, 16);
     }
     for (size_t i = 0; i < blossoms.size(); ++i) {
         const Vec2 p = at(kOrangeBlossoms[i].x, kOrangeBlossoms[i].y);
-        blossoms[i] = makeSprite(this, "Phase1_View1O_flower.png", p, 0, 0, 16);
-        oranges[i] = makeSprite(this, "Phase1_View1O_orange.png", p, 0, 0, 16);
+        blossoms[i] = addSprite(this, "Phase1_View1O_flower.png", p, 0, 0, 16);
+        oranges[i] = addSprite(this, "Phase1_View1O_orange.png", p, 0, 0, 16);
     }
-    crownArea = makeSprite(this, kHidden, at(kCrownArea.x, kCrownArea.y), 10 * fx_, 10 * fy_, 15);
+    crownArea = addSprite(this, kHidden, at(kCrownArea.x, kCrownArea.y), 10 * fx_, 10 * fy_, 15);
     crownArea->setVisible(false);
 
     sunflowerStem =
-        makeSprite(this, "Phase1_View1S_tree_line1.png", at(540, 141.7f), 0.3f * fx_, 0, 15);
+        addSprite(this, "Phase1_View1S_tree_line1.png", at(540, 141.7f), 0.3f * fx_, 0, 15);
     sunflowerStem->setAnchorPoint({0.63f, 0});
     const Size stem = sunflowerStem->getContentSize();
     for (size_t i = 0; i < sunflowerLeaves.size(); ++i) {
         const Vec2 p{stem.width / 2, stem.height * kSunflowerLeaves[i].heightFraction};
-        sunflowerLeaves[i] =
-            makeSprite(sunflowerStem, kSunflowerLeaves[i].image, p, 0.2f, 0.2f, 16);
-        leafAreas[i] = makeSprite(sunflowerStem, kHidden, p, 2, 2);
+        sunflowerLeaves[i] = addSprite(sunflowerStem, kSunflowerLeaves[i].image, p, 0.2f, 0.2f, 16);
+        leafAreas[i] = addSprite(sunflowerStem, kHidden, p, 2, 2);
         leafAreas[i]->setVisible(false);
     }
-    bud = makeSprite(this, "Phase1_View1S1.png", at(538.1f, 462), 0, 0, 16);
+    bud = addSprite(this, "Phase1_View1S1.png", at(538.1f, 462), 0, 0, 16);
     bud->setAnchorPoint({0.5f, 0});
-    head = makeSprite(this, "Phase1_View1S_sun-flower.png", at(534.1f, 488.8f), fx_, fy_, 16);
+    head = addSprite(this, "Phase1_View1S_sun-flower.png", at(534.1f, 488.8f), fx_, fy_, 16);
     head->setAnchorPoint({0.3f, 0.5f});
     head->setVisible(false);
     head->setOpacity(0);
     headFrames =
-        makeSprite(this, kHeadBands[0].frame, at(534.1f, 540.8f), 0.85f * fx_, 0.85f * fy_, 15);
+        addSprite(this, kHeadBands[0].frame, at(534.1f, 540.8f), 0.85f * fx_, 0.85f * fy_, 15);
     headFrames->setVisible(false);
     auto flower = SkeletonNode::createWithFile("Sunflower.json", "Sunflower.atlas", avg());
     flower->setPosition(kOffscreen);
@@ -170,25 +156,25 @@ void Phase1_View1::buildPlants() {
     sunflower = flower.get();
 
     for (auto& arrow : arrows)
-        arrow = makeSprite(this, "Phase1_View1arrow.png", kOffscreen, fx_, fy_, 17);
+        arrow = addSprite(this, "Phase1_View1arrow.png", kOffscreen, fx_, fy_, 17);
     for (auto& arrow : pinkArrows)
         arrow =
-            makeSprite(this, "Phase1_View1arrow-pink.png", kOffscreen, 0.5f * fx_, 0.5f * fy_, 17);
+            addSprite(this, "Phase1_View1arrow-pink.png", kOffscreen, 0.5f * fx_, 0.5f * fy_, 17);
 }
 
 void Phase1_View1::buildBasket() {
     const Vec2 start{1200 * fx_, 365 * fy_ - 70};
-    basketBack = makeSprite(this, "Phase1_View1basket_down.png", start, fx_, fy_);
-    basketFront = makeSprite(this, "Phase1_View1basket_up.png", start, fx_, fy_);
+    basketBack = addSprite(this, "Phase1_View1basket_down.png", start, fx_, fy_);
+    basketFront = addSprite(this, "Phase1_View1basket_up.png", start, fx_, fy_);
     const Size size = basketBack->getContentSize();
     for (size_t k = 0; k < basketSpots.size(); ++k) {
         const Vec2 p{size.width * kBasketSpots[k].x, size.height * kBasketSpots[k].y};
-        basketSpots[k] = makeSprite(basketBack, kHidden, p, 1, 1);
+        basketSpots[k] = addSprite(basketBack, kHidden, p, 1, 1);
         basketSpots[k]->setVisible(false);
-        basketLilies[k] = makeSprite(basketBack, "Phase1_View1L_Full_flower.png", p, 0.5f, 0.5f);
+        basketLilies[k] = addSprite(basketBack, "Phase1_View1L_Full_flower.png", p, 0.5f, 0.5f);
         basketLilies[k]->setVisible(false);
         if (k < basketOranges.size()) {
-            basketOranges[k] = makeSprite(basketBack, "Phase1_View1O_orange.png", p, 0.5f, 0.5f);
+            basketOranges[k] = addSprite(basketBack, "Phase1_View1O_orange.png", p, 0.5f, 0.5f);
             basketOranges[k]->setVisible(false);
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/actions/TransformActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/media/Label.h"
+#include "engine/media/Sprite.h"
 #include "game/app/ScreenFit.h"
 
 using engine::Label;
@@ -74,4 +75,13 @@ void TapButtonSound() {
 
 unsigned playEffectOnce(const std::string& file) {
     return engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 position, float sx,
+                          float sy, int z) {
+    auto sprite = engine::Sprite::create(file);
+    sprite->setPosition(position);
+    sprite->setScale(sx, sy);
+    parent->addChild(sprite, z);
+    return sprite.get();
 }

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 class Label;
 class Node;
+class Sprite;
 }  // namespace engine
 
 /// The tag of the repeating action ScaleInOutEffect runs; stop the pulse with it.
@@ -34,6 +36,11 @@ engine::Ptr<engine::Label> createLabel(engine::Node* parent, const std::string& 
 engine::Ptr<engine::Label> createLabelSystem(engine::Node* parent, const std::string& text,
                                              const std::string& fontName, float x, float y,
                                              float fontSize, engine::Color3B color, int tag);
+
+/// A sprite of `file` (the texture cache's placeholder when it cannot be read) at `position`
+/// with scale (sx, sy), added to `parent` at z `z`. The parent owns it.
+engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 position, float sx,
+                          float sy, int z = 0);
 
 /// A pulse that runs until stopped: from the node's scale (sx, sy), to (sx + 0.1, sy + 0.2)
 /// in 0.5 s, to (sx, sy + 0.1) in 0.5 s, for ever, tagged kPulseTag. The node never returns to
