@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/lessons/Phase1_View1.h"
+#include "game/lessons/Phase1_View4.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -22,6 +23,7 @@ const BuiltIn kBuiltInScenes[] = {
     {HelloWorld::kClassName, &HelloWorld::scene},
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
+    {Phase1_View4::kClassName, &Phase1_View4::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
