@@ -1,0 +1,54 @@
+// The picture-frame shelf played through by a script against the real game, headless: each
+// card goes into its own frame as the frame glides past, and the view is marked visited so the
+// next tile of bunch 1 opens.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "desktop/lib/Program.h"
+#include "engine/data/KeyValueStore.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+int count(const std::string& trace, const std::string& what) {
+    int n = 0;
+    for (auto at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ShelfScript, FourCardsGoIntoTheirMovingFramesAndTheViewIsStored) {
+    TempFolder folder;
+    std::ostringstream err;
+    desktop::ProgramEnv env;
+    env.err = &err;
+    const std::string script =
+        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/shelf_seasons.script";
+    const int status = desktop::runProgram(
+        {"--headless", "--seed", "1", "--scene", "Phase1_View4", "--script", script, "--assets",
+         FLORIMO_ASSETS_DIR, "--data", folder / "data", "--trace", folder / "trace.txt"},
+        env);
+    ASSERT_EQ(status, 0) << err.str();
+    std::ifstream in(folder / "trace.txt");
+    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(count(trace, "effect play \"Other button.mp3\""), 4);
+    EXPECT_EQ(count(trace, "effect play \"particle 1.mp3\""), 4) << trace;
+    EXPECT_EQ(count(trace, "effect play \"Level Complete particle.mp3\""), 1);
+    EXPECT_EQ(count(trace, "WRONG"), 0);
+    // Stored once, and flushed at once.
+    EXPECT_EQ(count(trace, "store set \"IsView_Enable_2\" true"), 1);
+    const auto set = trace.find("store set \"IsView_Enable_2\" true");
+    ASSERT_NE(set, std::string::npos);
+    const auto next = trace.find('\n', set) + 1;
+    const std::string after = trace.substr(next, trace.find('\n', next) - next);
+    EXPECT_TRUE(after.ends_with(" store flush")) << after;
+    engine::KeyValueStore stored(folder / "data/store.txt");
+    EXPECT_TRUE(stored.getBoolForKey("IsView_Enable_2"));
+}
+
+}  // namespace
