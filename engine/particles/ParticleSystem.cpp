@@ -98,6 +98,13 @@ Ptr<ParticleSystem> ParticleSystem::createWithConfig(const EmitterConfig& config
     return createWithInit<ParticleSystem>(config, std::move(texture), true);
 }
 
+Ptr<ParticleSystem> ParticleSystem::clone() const {
+    Ptr<ParticleSystem> s = createWithInit<ParticleSystem>(config_, texture_, loaded_);
+    s->positionType_ = positionType_;
+    s->sourceName_ = sourceName_;
+    return s;
+}
+
 bool ParticleSystem::init(const EmitterConfig& config, Ptr<Texture> texture, bool loaded) {
     if (!Node::init()) return false;
     setConfig(config);

@@ -78,6 +78,11 @@ class ParticleSystem : public Node {
 
     bool init(const EmitterConfig& config, Ptr<Texture> texture, bool loaded);
 
+    /// A new system with this one's definition (values, texture, position type, source
+    /// name), emitting from the start; one made from a bad file gives another empty one.
+    /// Nothing this one has emitted is copied. Several systems of one file read it once.
+    Ptr<ParticleSystem> clone() const;
+
     // ---- Emission ------------------------------------------------------------------------
     /// Stops emitting; live particles finish their lives.
     void stopSystem();

@@ -65,6 +65,8 @@ Vec2 Phase1_View4::slotPosition(int s) const {
 // ---- Layout ---------------------------------------------------------------------------------
 
 void Phase1_View4::buildFrames() {
+    // The four sparkles share one reading of their file.
+    const Ptr<ParticleSystem> sparkleModel = ParticleSystem::create(kSparkle);
     for (size_t i = 0; i < frames.size(); ++i) {
         Sprite* f = addSprite(this, kFrameImages[i], at(kFrameStartX[i], kFrameY), fit.fx, fit.fy);
         frames[i] = f;
@@ -72,7 +74,7 @@ void Phase1_View4::buildFrames() {
         const Vec2 centre{size.width / 2, size.height / 2};
         pictures[i] = addSprite(f, kPictureImages[i], centre, 1, 1);
         pictures[i]->setVisible(false);
-        auto sparkle = ParticleSystem::create(kSparkle);
+        Ptr<ParticleSystem> sparkle = i == 0 ? sparkleModel : sparkleModel->clone();
         sparkle->setPosition(centre);
         f->addChild(sparkle, kSparkleZ);
         sparkles[i] = sparkle.get();
@@ -120,9 +122,8 @@ void Phase1_View4::startJourney() {
 }
 
 void Phase1_View4::frameMoving(int k) {
-    std::vector<Ptr<FiniteTimeAction>> steps{Hide::create(),
-                                             Place::create(at(kPathX.front(), kFrameY)),
-                                             Show::create()};
+    std::vector<Ptr<FiniteTimeAction>> steps{
+        Hide::create(), Place::create(at(kPathX.front(), kFrameY)), Show::create()};
     for (size_t p = 1; p < kPathX.size(); ++p)
         steps.push_back(MoveTo::create(leg, at(kPathX[p], kFrameY)));
     frame(k)->runAction(RepeatForever::create(Sequence::create(steps)));
@@ -146,9 +147,10 @@ void Phase1_View4::Frame4Moving() {
 void Phase1_View4::Random_Scale() {
     pulseIndex = pulseIndex % kCards + 1;
     const float m = avg();
-    card(pulseIndex)->runAction(Sequence::create(ScaleTo::create(kPulseStep, kCardPulseScale * m),
-                                                 ScaleTo::create(kPulseStep, m)));
-    shadow(pulseIndex)->runAction(
-        Sequence::create(ScaleTo::create(kPulseStep, kShadowPulseScale * m),
-                         ScaleTo::create(kPulseStep, kShadowPulseRest * m)));
+    card(pulseIndex)
+        ->runAction(Sequence::create(ScaleTo::create(kPulseStep, kCardPulseScale * m),
+                                     ScaleTo::create(kPulseStep, m)));
+    shadow(pulseIndex)
+        ->runAction(Sequence::create(ScaleTo::create(kPulseStep, kShadowPulseScale * m),
+                                     ScaleTo::create(kPulseStep, kShadowPulseRest * m)));
 }

@@ -60,7 +60,7 @@ class Phase1_View4 : public SceneClass<Phase1_View4> {
 
     // ---- State ----------------------------------------------------------------------------
     std::array<int, shelf::kCards> slotOf{};  ///< the slot (1..4) of card k
-    float leg = shelf::kLegSeconds;          ///< one step of the frames' journey
+    float leg = shelf::kLegSeconds;           ///< one step of the frames' journey
     int selectedCard = 0;                     ///< 0: none held, else 1..4
     std::array<bool, shelf::kCards> placed{};
     int pulseIndex = 0;  ///< the card Random_Scale pulsed last (1..4; 0 before the first)

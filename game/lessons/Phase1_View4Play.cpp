@@ -68,8 +68,8 @@ Rect Phase1_View4::dropTarget(int k) const {
 }
 
 void Phase1_View4::dropCard(int k) {
-    const bool fits = !placed[static_cast<size_t>(k - 1)] &&
-                      card(k)->getBoundingBox().intersects(dropTarget(k));
+    const bool fits =
+        !placed[static_cast<size_t>(k - 1)] && card(k)->getBoundingBox().intersects(dropTarget(k));
     if (fits) {
         placeCard(k);
         return;

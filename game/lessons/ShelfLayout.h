@@ -34,11 +34,11 @@ inline constexpr const char* kPickSound = "Other button.mp3";
 inline constexpr const char* kPlacedSound = "particle 1.mp3";
 
 /// The praise after a good drop, by draw (random & 3).
-inline constexpr std::array<const char*, 4> kPraiseLines{
-    "LOVELY .mp3", "THAT'S AMAZING .mp3", "WONDERFUL.mp3", "WOW SO SMART .mp3"};
+inline constexpr std::array<const char*, 4> kPraiseLines{"LOVELY .mp3", "THAT'S AMAZING .mp3",
+                                                         "WONDERFUL.mp3", "WOW SO SMART .mp3"};
 /// The line after a wrong drop high on the screen, by draw (random modulo 3).
-inline constexpr std::array<const char*, 3> kWrongLines{
-    "A AW .mp3", "THAT'S WRONG.mp3", "NO IT DOESN'T FIT HERE .mp3"};
+inline constexpr std::array<const char*, 3> kWrongLines{"A AW .mp3", "THAT'S WRONG.mp3",
+                                                        "NO IT DOESN'T FIT HERE .mp3"};
 
 constexpr const char* praiseLine(uint32_t draw) {
     return kPraiseLines[draw & 3];
@@ -88,12 +88,12 @@ constexpr const std::array<int, kCards>& dealFor(uint32_t draw) {
 // ---- Play --------------------------------------------------------------------------------
 inline constexpr float kPulseEvery = 0.5f;
 inline constexpr float kPulseStep = 0.5f;
-inline constexpr float kCardPulseScale = 1.1f;     ///< × avg
-inline constexpr float kShadowPulseScale = 1.4f;   ///< × avg
-inline constexpr float kShadowPulseRest = 1.2f;    ///< × avg
+inline constexpr float kCardPulseScale = 1.1f;    ///< × avg
+inline constexpr float kShadowPulseScale = 1.4f;  ///< × avg
+inline constexpr float kShadowPulseRest = 1.2f;   ///< × avg
 inline constexpr int kHeldCardZ = 5;
-inline constexpr float kHoldAbove = 80;            ///< design units above the finger
-inline constexpr float kTargetSide = 200;          ///< design
+inline constexpr float kHoldAbove = 80;    ///< design units above the finger
+inline constexpr float kTargetSide = 200;  ///< design
 /// A wrong drop with the finger above this Y (design) is told it is wrong; lower ones return
 /// silently.
 inline constexpr float kWrongLineAboveY = 350;

@@ -237,6 +237,37 @@ TEST(ParticleSystem, StopLetsParticlesFinishAndResetStartsAgain) {
     EXPECT_FALSE(s->isActive()) << "the duration ran again from the reset";
 }
 
+TEST(ParticleSystem, AClonesDefinitionIsCopiedButNotWhatItEmitted) {
+    Stage stage;
+    auto config = stillEmitter(60, 1000, 10);
+    config.duration = 1.0f;
+    ParticleSystem* first = stage.add(ParticleSystem::createWithConfig(config));
+    first->setPositionType(ParticleSystem::PositionType::Grouped);
+    stage.h.advance(0.5);
+    first->setEmissionRate(120);  // changed after creation: the clone takes the value it has now
+
+    ParticleSystem* second = stage.add(first->clone());
+    EXPECT_EQ(second->getParticleCount(), 0u);
+    EXPECT_TRUE(second->isActive());
+    EXPECT_TRUE(second->isLoaded());
+    EXPECT_EQ(second->getPositionType(), ParticleSystem::PositionType::Grouped);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    stage.h.advance(0.25);
+    EXPECT_EQ(second->getParticleCount(), 30u);
+    stage.h.advance(0.6);
+    EXPECT_FALSE(first->isActive());
+    EXPECT_TRUE(second->isActive()) << "its duration runs from its own start";
+
+    // A system from a bad file clones into another empty one.
+    engine::LogCapture log;
+    auto broken = ParticleSystem::create("no such file.plist");
+    auto copy = broken->clone();
+    EXPECT_FALSE(copy->isLoaded());
+    EXPECT_FALSE(copy->isActive());
+    EXPECT_EQ(copy->getSourceName(), "no such file.plist");
+    EXPECT_EQ(log.lines().size(), 1u) << "the file is read once";
+}
+
 TEST(ParticleSystem, RunsOnlyOnStageAndUnpaused) {
     Stage stage;
     auto s = ParticleSystem::createWithConfig(stillEmitter(60, 1000, 10));

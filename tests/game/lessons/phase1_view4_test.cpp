@@ -53,7 +53,9 @@ class Shelf : public ::testing::Test {
     Sprite* frame(int k) const { return lesson->frames[static_cast<size_t>(k - 1)]; }
     Sprite* picture(int k) const { return lesson->pictures[static_cast<size_t>(k - 1)]; }
     bool placed(int k) const { return lesson->placed[static_cast<size_t>(k - 1)]; }
-    Vec2 home(int k) const { return lesson->slotPosition(lesson->slotOf[static_cast<size_t>(k - 1)]); }
+    Vec2 home(int k) const {
+        return lesson->slotPosition(lesson->slotOf[static_cast<size_t>(k - 1)]);
+    }
 
     /// Waits until frame k's centre is between x − 40 and x + 40 (it moves 200 units a second).
     void waitForFrameAt(int k, float x) {
@@ -188,8 +190,8 @@ TEST_F(Shelf, FramesGlideLeftInLegsAndComeRoundAgain) {
         float x[4];
     };
     const Case cases[] = {
-        {1, {351, 751, 1151, 1551}},  {3, {-56, 351, 751, 1151}},  {5, {1151, -56, 351, 751}},
-        {7, {751, 1151, -56, 351}},   {9, {351, 751, 1151, -56}},  {61, {1151, -56, 351, 751}},
+        {1, {351, 751, 1151, 1551}},  {3, {-56, 351, 751, 1151}}, {5, {1151, -56, 351, 751}},
+        {7, {751, 1151, -56, 351}},   {9, {351, 751, 1151, -56}}, {61, {1151, -56, 351, 751}},
         {66.5, {51, 451, 851, 1251}},
     };
     double now = 0;
@@ -389,6 +391,52 @@ TEST_F(Shelf, TheBackKeyDoesNothingAndThePopupFreezesTheFrames) {
     const Vec2 frozen = frame(1)->getPosition();
     h.advance(1);
     EXPECT_EQ(frame(1)->getPosition(), frozen);
+}
+
+// ---- Bad files and the app's lifecycle ------------------------------------------------------
+
+TEST_F(Shelf, BrokenPicturesAndSparklesShowPlaceholdersAndThePlayGoesOn) {
+    h.addAsset("Phase1_View4Frame1.png", "not a picture");
+    h.addAsset("Phase1_View4Shelf1.png", "");
+    h.addAsset("eventPartical1.plist", "<plist><dict><key>duration</key>");
+    open();
+    auto linesAbout = [this](const char* file) {
+        int n = 0;
+        for (const std::string& line : h.log().lines())
+            n += line.find(file) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    // The picture is both a card and the picture in its frame: still one line.
+    EXPECT_EQ(linesAbout("Phase1_View4Frame1.png"), 1);
+    EXPECT_EQ(linesAbout("Phase1_View4Shelf1.png"), 1);
+    EXPECT_EQ(linesAbout("eventPartical1.plist"), 1);
+    EXPECT_GT(card(1)->getContentSize().width, 0) << "a placeholder the child can still take";
+    place(1);
+    EXPECT_TRUE(picture(1)->isVisible());
+}
+
+TEST_F(Shelf, TheBackgroundFreezesTheRoomAndTheForegroundGoesOnFromThere) {
+    h.launch();
+    open();
+    h.advance(1);
+    const Vec2 before = frame(2)->getPosition();
+    h.app().applicationDidEnterBackground();
+    h.advance(3);
+    EXPECT_EQ(frame(2)->getPosition(), before);
+    h.app().applicationWillEnterForeground();
+    h.advance(0.5);
+    EXPECT_NEAR(frame(2)->getPositionX(), before.x - 100, 4);
+    // A drag begun before going away is still finished afterwards.
+    const Vec2 from = home(3);
+    touchDown(from.x, from.y);
+    h.app().applicationDidEnterBackground();
+    h.advance(1);
+    h.app().applicationWillEnterForeground();
+    touchMove(300, 500);  // under no frame of its season
+    touchUp(300, 500);
+    h.frames(1);
+    EXPECT_EQ(card(3)->getPosition(), home(3));
+    EXPECT_EQ(lesson->selectedCard, 0);
 }
 
 }  // namespace

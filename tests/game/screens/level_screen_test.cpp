@@ -184,6 +184,16 @@ TEST_F(LevelScreenTest, TheFirstTileOpensTheGardenOfThisBuild) {
     EXPECT_EQ(heading(), "Phase1_View1");
 }
 
+TEST_F(LevelScreenTest, TheSecondTileOpensTheShelfOnceTheGardenIsDone) {
+    visit({1});
+    start();
+    game.advance(kAfterStart);
+    tapOn(screen->getTile(2));
+    game.advance(2.6);
+    EXPECT_EQ(transition(), nullptr);
+    EXPECT_EQ(heading(), "Phase1_View4");
+}
+
 TEST_F(LevelScreenTest, ALevelMissingFromTheBuildLogsOnceAndDoesNothing) {
     SceneRegistry::instance().remove("Phase1_View1");
     start();
