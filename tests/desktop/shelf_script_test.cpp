@@ -51,4 +51,32 @@ TEST(ShelfScript, FourCardsGoIntoTheirMovingFramesAndTheViewIsStored) {
     EXPECT_TRUE(stored.getBoolForKey("IsView_Enable_2"));
 }
 
+TEST(ShelfScript, BunchOnesSecondTileOpensTheShelfAndItCanBeFinished) {
+    TempFolder folder;
+    {
+        // The garden has been done on an earlier run.
+        engine::KeyValueStore earlier(folder / "data/store.txt");
+        earlier.setBoolForKey("IsView_Enable_1", true);
+        earlier.flush();
+    }
+    std::ostringstream err;
+    desktop::ProgramEnv env;
+    env.err = &err;
+    const std::string script =
+        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/shelf_from_level_screen.script";
+    const int status = desktop::runProgram(
+        {"--headless", "--scene", "LevelScreen", "--script", script, "--assets", FLORIMO_ASSETS_DIR,
+         "--data", folder / "data", "--trace", folder / "trace.txt"},
+        env);
+    ASSERT_EQ(status, 0) << err.str();
+    std::ifstream in(folder / "trace.txt");
+    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(count(trace, "scene replace Phase1_View4"), 1);
+    // Four cards placed (the tile's own burst plays the same sound once more).
+    EXPECT_EQ(count(trace, "effect play \"particle 1.mp3\""), 5) << trace;
+    EXPECT_EQ(count(trace, "effect play \"Level Complete particle.mp3\""), 1);
+    engine::KeyValueStore stored(folder / "data/store.txt");
+    EXPECT_TRUE(stored.getBoolForKey("IsView_Enable_2"));
+}
+
 }  // namespace
