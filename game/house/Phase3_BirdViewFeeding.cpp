@@ -34,6 +34,7 @@ constexpr const char* kCallKey = "call_Bird_To_Take_Food";
 constexpr const char* kEatKey = "bird_Eating_Animation";
 constexpr const char* kLeaveKey = "bird_Go_OutSide";
 constexpr const char* kBoxKey = "boxEnable";
+constexpr const char* kCompleteKey = "levelCompleteBurst";
 
 // The house fills from the empty frame (4) up to full (1), and empties back down.
 constexpr std::array<const char*, 3> kFilling{kFoodFrames[2], kFoodFrames[1], kFoodFrames[0]};
@@ -152,7 +153,11 @@ void Phase3_BirdView::boxEnable() {
 }
 
 void Phase3_BirdView::completeActivity() {
-    particles->ResetParticle(true, {}, kCompleteBurstDelay);
+    // The particle layer keeps one pending burst: asked for now, the big burst would take the
+    // place of the house's burst just asked for and come at once instead of 2 s later. It is
+    // asked for when its time comes.
+    scheduleOnce([this](float) { particles->ResetParticle(true, {}, 0); }, kCompleteBurstDelay,
+                 kCompleteKey);
     settingPanel->showSettingPanal();
     ScaleInOutEffect(settingPanel->getMenuControl());
     KeyValueStore::instance().setBoolForKey(

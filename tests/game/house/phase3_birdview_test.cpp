@@ -145,7 +145,12 @@ TEST_F(BirdFeeding, ThreeDropsFeedEachBirdOnceAndFinishTheActivity) {
         EXPECT_FLOAT_EQ(view->bird(bird)->getRotation(), 0);
         EXPECT_EQ(panelHidden(), false) << "the panel is back when the bird flies away";
         EXPECT_FALSE(view->isBoxReady);
+        EXPECT_EQ(plays("particle 1.mp3"), 2u * static_cast<size_t>(drop))
+            << "a burst at the house when the bird comes and when it goes";
+        EXPECT_EQ(plays("Level Complete particle.mp3"), 0u);
         h.advance(2.0);  // 11.35 s
+        EXPECT_EQ(plays("Level Complete particle.mp3"), drop == 3 ? 1u : 0u)
+            << "the big burst 2 s after the last bird left";
         EXPECT_EQ(view->isBoxReady, drop < 3) << "the box comes back only for a hungry bird";
         h.advance(2.0);
         const Vec2 gone = view->bird(bird)->getPosition();
