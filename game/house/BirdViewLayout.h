@@ -123,7 +123,8 @@ inline constexpr const char* kEating = "idle_Eating";
 inline constexpr const char* kTakingOff = "idle_fly_start";
 inline constexpr const char* kFlyingAway = "idle_Fly_EB";
 
-// ---- Sounds ---------------------------------------------------------------------------------------
+// ---- Sounds
+// ---------------------------------------------------------------------------------------
 
 inline constexpr const char* kGreeting = "TIME TO FEED THE BIRDS.mp3";
 inline constexpr float kGreetingSeconds = 2.01f;
@@ -139,7 +140,8 @@ inline constexpr float kPourSoundSeconds = 0.5f;
 inline constexpr float kPeckSeconds = 0.5f, kBetweenPecks = 0.5f;
 inline constexpr float kLeaveSoundSeconds = 2;
 
-// ---- Timings ----------------------------------------------------------------------------------------
+// ---- Timings
+// ----------------------------------------------------------------------------------------
 
 inline constexpr float kFlyInSeconds = 2;
 inline constexpr float kFirstIdle = 2.5f, kPeckEvery = 3, kBackToIdle = 1;
@@ -147,8 +149,8 @@ inline constexpr float kTouchOnAfter = 3;
 inline constexpr float kLeafBurstLock = 1.5f;
 // After a drop: the box flies over, tips and comes back; the grain pours and fills the house.
 inline constexpr engine::Vec2 kBoxOverHouse{620, 500};
-inline constexpr float kBoxToHouse = 0.3f, kBoxTip = 45, kBoxTipSeconds = 0.5f,
-                       kBoxPouring = 2.0f, kAtOnce = 0.0001f;
+inline constexpr float kBoxToHouse = 0.3f, kBoxTip = 45, kBoxTipSeconds = 0.5f, kBoxPouring = 2.0f,
+                       kAtOnce = 0.0001f;
 inline constexpr float kPourStart = 0.8f, kPourSeconds = 2.0f;
 inline constexpr float kFillFrameSeconds = 1.0f, kEmptyStart = 0.5f, kEmptyFrameSeconds = 0.5f;
 inline constexpr float kCallBird = 3.8f, kFlyToFood = 2, kStartEating = 2.5f;
@@ -160,10 +162,10 @@ inline constexpr engine::Vec2 kBurstFromHouse{50, -50};
 /// The view this activity marks visited.
 inline constexpr int kVisitedView = 7;
 
-// ---- Wide screen --------------------------------------------------------------------------------------
+// ---- Wide screen
+// --------------------------------------------------------------------------------------
 
-inline constexpr float kWideLayerScaleX = 0.8f, kWideGroundScaleX = 1.26f,
-                       kWidePanelScaleY = 0.8f;
+inline constexpr float kWideLayerScaleX = 0.8f, kWideGroundScaleX = 1.26f, kWidePanelScaleY = 0.8f;
 /// The settings panel moves right by 2.5·I5_Width; its menu control grows by 0.2 and rises
 /// by 1.5·I5_Width.
 inline constexpr float kPanelShiftI5 = 2.5f, kMenuGrowth = 0.2f, kMenuLiftI5 = 1.5f;

@@ -99,10 +99,9 @@ void Phase3_BirdView::adjustSettingPanal() {
 }
 
 void Phase3_BirdView::greet() {
-    runAction(Sequence::create(DelayTime::create(kBeforeGreeting),
-                               SoundAction::create(kGreeting, kGreetingSeconds, 0),
-                               DelayTime::create(kBetweenLines),
-                               SoundAction::create(kInvitation, kInvitationSeconds, 0)));
+    runAction(Sequence::create(
+        DelayTime::create(kBeforeGreeting), SoundAction::create(kGreeting, kGreetingSeconds, 0),
+        DelayTime::create(kBetweenLines), SoundAction::create(kInvitation, kInvitationSeconds, 0)));
 }
 
 void Phase3_BirdView::buildScenery() {
@@ -153,8 +152,8 @@ void Phase3_BirdView::buildHouse() {
     houseFood = addSprite(birdHouse, kFoodFrames[3], kFoodInHouse, 1, 1);
     pouringSeeds = addSprite(birdHouse, kSeedFrames[0], kSeedsInHouse, 1, 1);
     pouringSeeds->setVisible(false);
-    pouringSeeds->runAction(RepeatForever::create(
-        Animate::create(frameAnimation(kSeedFrames.data(), kSeedFrames.size(), kSeedFrameSeconds))));
+    pouringSeeds->runAction(RepeatForever::create(Animate::create(
+        frameAnimation(kSeedFrames.data(), kSeedFrames.size(), kSeedFrameSeconds))));
     swingHouse();
 
     addSprite(this, kTableImage, fitted(kTableAt.x, kTableAt.y), fit.fx, fit.fy);
@@ -194,8 +193,8 @@ void Phase3_BirdView::buildBirds() {
 }
 
 void Phase3_BirdView::buildRing() {
-    const Vec2 at = birdHouse->getPosition() +
-                    Vec2(kRingFromHouse.x * fit.fx, kRingFromHouse.y * fit.fy);
+    const Vec2 at =
+        birdHouse->getPosition() + Vec2(kRingFromHouse.x * fit.fx, kRingFromHouse.y * fit.fy);
     dropRing = addSprite(this, kRingImage, at, 1, 1);
     ringScale_ = kRingScale * fit.mean();
     dropRing->setScale(ringScale_);

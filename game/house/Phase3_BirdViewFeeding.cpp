@@ -60,20 +60,20 @@ void Phase3_BirdView::dropGrain() {
     // bird has gone.
     if (dropCount++ <= 1) settingPanel->showSettingPanal();
 
-    houseFood->runAction(Sequence::create(
-        DelayTime::create(kPourStart),
-        foodFrames(kFilling.data(), kFilling.size(), kFillFrameSeconds)));
+    houseFood->runAction(
+        Sequence::create(DelayTime::create(kPourStart),
+                         foodFrames(kFilling.data(), kFilling.size(), kFillFrameSeconds)));
     scheduleOnce([this](float) { call_Bird_To_Take_Food(); }, kCallBird, kCallKey);
 
     dropRing->setVisible(false);
     birdHouse->stopActionByTag(kHouseSwingTag);
     birdHouse->setRotation(0);
 
-    seedBox->runAction(Sequence::create(
-        MoveTo::create(kBoxToHouse, fitted(kBoxOverHouse.x, kBoxOverHouse.y)),
-        RotateTo::create(kBoxTipSeconds, kBoxTip), DelayTime::create(kBoxPouring),
-        Spawn::create(RotateTo::create(kAtOnce, 0),
-                      MoveTo::create(kAtOnce, fitted(kBoxHome.x, kBoxHome.y)))));
+    seedBox->runAction(
+        Sequence::create(MoveTo::create(kBoxToHouse, fitted(kBoxOverHouse.x, kBoxOverHouse.y)),
+                         RotateTo::create(kBoxTipSeconds, kBoxTip), DelayTime::create(kBoxPouring),
+                         Spawn::create(RotateTo::create(kAtOnce, 0),
+                                       MoveTo::create(kAtOnce, fitted(kBoxHome.x, kBoxHome.y)))));
     pouringSeeds->runAction(Sequence::create(DelayTime::create(kPourStart), Show::create(),
                                              DelayTime::create(kPourSeconds), Hide::create()));
     runAction(Sequence::create(DelayTime::create(kPourStart),

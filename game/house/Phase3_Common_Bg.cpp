@@ -132,9 +132,9 @@ void Phase3_Common_Bg::buildButton(int view) {
     buttonMenu = menu.get();
     button = item.get();
 
-    button->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(kButtonPulseSeconds, buttonScale_ + kButtonPulseGrowth * m),
-                         ScaleTo::create(kButtonPulseSeconds, buttonScale_))));
+    button->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(kButtonPulseSeconds, buttonScale_ + kButtonPulseGrowth * m),
+        ScaleTo::create(kButtonPulseSeconds, buttonScale_))));
     hint->BlinkHint(buttonMenu->getPosition() + kHintOffset);
 }
 

@@ -21,7 +21,8 @@ std::vector<std::string> linesWith(const std::string& trace, const std::string& 
     std::vector<std::string> out;
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);)
-        if (line.find(fragment) != std::string::npos) out.push_back(line.substr(line.find(' ') + 1));
+        if (line.find(fragment) != std::string::npos)
+            out.push_back(line.substr(line.find(' ') + 1));
     return out;
 }
 
@@ -32,18 +33,18 @@ TEST(BirdFeedingScript, ThreeDropsFeedTheBirdsAndOpenTheNextTile) {
     env.err = &err;
     const std::string script =
         std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/bird_feeding.script";
-    const int status = desktop::runProgram(
-        {"--headless", "--scene", "LevelScreen", "--global", "Bunch_Selected=3", "--script",
-         script, "--assets", FLORIMO_ASSETS_DIR, "--data", folder / "data", "--trace",
-         folder / "trace.txt"},
-        env);
+    const int status =
+        desktop::runProgram({"--headless", "--scene", "LevelScreen", "--global", "Bunch_Selected=3",
+                             "--script", script, "--assets", FLORIMO_ASSETS_DIR, "--data",
+                             folder / "data", "--trace", folder / "trace.txt"},
+                            env);
     ASSERT_EQ(status, 0) << err.str();
     std::ifstream in(folder / "trace.txt");
     const std::string trace((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(linesWith(trace, "scene replace"),
-              (std::vector<std::string>{
-                  "scene replace Phase3_Common_Bg", "scene replace Phase3_BirdView",
-                  "scene replace LevelScreen", "scene replace Phase3_Common_Bg"}));
+    EXPECT_EQ(
+        linesWith(trace, "scene replace"),
+        (std::vector<std::string>{"scene replace Phase3_Common_Bg", "scene replace Phase3_BirdView",
+                                  "scene replace LevelScreen", "scene replace Phase3_Common_Bg"}));
     EXPECT_EQ(linesWith(trace, "dana put in tray.mp3\" once").size(), 9u);
     EXPECT_EQ(linesWith(trace, "Level Complete Particle Start").size(), 1u);
     EXPECT_EQ(linesWith(trace, "store set \"IsView_Enable_7\""),

@@ -72,8 +72,9 @@ class BirdFeeding : public ::testing::Test {
 };
 
 TEST_F(BirdFeeding, TheBirdsFlyInAndTouchComesOnAfterThreeSeconds) {
-    EXPECT_EQ(h.host().lines(), std::vector<std::string>{
-                                    "host GoogleAnalytics.sendScreen \"Florimo :: Phase3_BirdView\""});
+    EXPECT_EQ(
+        h.host().lines(),
+        std::vector<std::string>{"host GoogleAnalytics.sendScreen \"Florimo :: Phase3_BirdView\""});
     EXPECT_TRUE(view->isBoxReady);
     EXPECT_EQ(view->isDragging, 0);
     EXPECT_EQ(view->dropCount, 0);
@@ -308,8 +309,8 @@ TEST_F(BirdFeeding, EachBirdAnswersATapWithItsOwnCall) {
 TEST_F(BirdFeeding, TheExitPopupStandsHigherOverThisScene) {
     h.advance(3.1);
     SettingPanal* panel = view->settingPanel;
-    const Vec2 exit = panel->getMenuControl()->convertToWorldSpace(
-        panel->getExitButton()->getPosition());
+    const Vec2 exit =
+        panel->getMenuControl()->convertToWorldSpace(panel->getExitButton()->getPosition());
     EXPECT_TRUE(Rect(0, 0, 1024, 768).contains(exit)) << exit.x << ", " << exit.y;
     tapAt(exit);
     auto* popup = dynamic_cast<YES_NO_Popup*>(panel->getChildByTag(SettingPanal::kPopupTag));

@@ -93,17 +93,53 @@ TEST_F(HouseHub, EachViewHasItsLookGreetingAndActivity) {
         Vec2 buttonAt;
     };
     const Case cases[] = {
-        {1, "Phase3_p1bg.png", "Phase3_p1skybg.png", "Phase3_p1skytree_02.png", "ph3_wood.png",
-         {622, 554}, true, "Particle_LEaf_2.plist", {344, 600}, "HEY LET'S ENJOY THE DAY .mp3",
-         1.93f, {433, 550}},
-        {2, "Phase3_p1bg.png", "Phase3_p1skybg.png", "Phase3_p1skytree_02.png", "ph3_wood.png",
-         {622, 554}, true, "Particle_LEaf_2.plist", {344, 600}, "IT'S FUN TIME .mp3", 1.56f,
+        {1,
+         "Phase3_p1bg.png",
+         "Phase3_p1skybg.png",
+         "Phase3_p1skytree_02.png",
+         "ph3_wood.png",
+         {622, 554},
+         true,
+         "Particle_LEaf_2.plist",
+         {344, 600},
+         "HEY LET'S ENJOY THE DAY .mp3",
+         1.93f,
+         {433, 550}},
+        {2,
+         "Phase3_p1bg.png",
+         "Phase3_p1skybg.png",
+         "Phase3_p1skytree_02.png",
+         "ph3_wood.png",
+         {622, 554},
+         true,
+         "Particle_LEaf_2.plist",
+         {344, 600},
+         "IT'S FUN TIME .mp3",
+         1.56f,
          {716, 475}},
-        {3, "Phase3_p3bg.png", "Phase3_p3skybg.png", "Phase3_p3skytree_02.png", "ph3_wood.png",
-         {622, 554}, true, "Particle_LEaf_2.plist", {344, 600}, "LET'S HAVE FUN.mp3", 1.59f,
+        {3,
+         "Phase3_p3bg.png",
+         "Phase3_p3skybg.png",
+         "Phase3_p3skytree_02.png",
+         "ph3_wood.png",
+         {622, 554},
+         true,
+         "Particle_LEaf_2.plist",
+         {344, 600},
+         "LET'S HAVE FUN.mp3",
+         1.59f,
          {438, 503}},
-        {4, "Phase3_p4bg.png", "Phase3_p1skybg.png", "Phase3_p4skytree_02.png", "ph3_wood4.png",
-         {485, 554}, false, "snowfall.plist", {344, 800}, "TIME TO ENJOY.mp3", 1.75f,
+        {4,
+         "Phase3_p4bg.png",
+         "Phase3_p1skybg.png",
+         "Phase3_p4skytree_02.png",
+         "ph3_wood4.png",
+         {485, 554},
+         false,
+         "snowfall.plist",
+         {344, 800},
+         "TIME TO ENJOY.mp3",
+         1.75f,
          {595, 499}},
     };
     for (const Case& c : cases) {
@@ -185,11 +221,10 @@ TEST_F(HouseHub, TheWaterRipplesThroughItsFrames) {
         seen.push_back(image(hub->rows[house::kWaterFramesRow]));
         h.advance(0.2);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "Phase3_watarAni_01.png", "Phase3_watarAni_02.png",
-                        "Phase3_watarAni_03.png", "Phase3_watarAni_04.png",
-                        "Phase3_watarAni_05.png", "Phase3_watarAni_01.png",
-                        "Phase3_watarAni_01.png"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Phase3_watarAni_01.png", "Phase3_watarAni_02.png",
+                                              "Phase3_watarAni_03.png", "Phase3_watarAni_04.png",
+                                              "Phase3_watarAni_05.png", "Phase3_watarAni_01.png",
+                                              "Phase3_watarAni_01.png"}));
 }
 
 TEST_F(HouseHub, AnEarlyTapCancelsTheGreetingAndStillOpensTheActivity) {
