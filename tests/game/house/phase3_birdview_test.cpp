@@ -332,4 +332,56 @@ TEST_F(BirdFeeding, TheBackKeyDoesNothing) {
     EXPECT_TRUE(h.audio().calls().empty());
 }
 
+TEST_F(BirdFeeding, TheFeedingWaitsUnderThePopupAndInTheBackground) {
+    h.advance(3.1);
+    dropGrain();
+    h.advance(4.5);  // the bird is on its way to the house
+    const int bird = view->selectedBird;
+    SettingPanal* panel = view->settingPanel;
+    tapAt(panel->getMenuControl()->convertToWorldSpace(panel->getExitButton()->getPosition()));
+    auto* popup = dynamic_cast<YES_NO_Popup*>(panel->getChildByTag(SettingPanal::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    h.advance(10);  // frozen: it does not start eating
+    EXPECT_NE(pose(bird), "idle_Eating");
+    tapAt(centreOf(popup->getNoButton()));
+    h.advance(0.5);
+    EXPECT_EQ(panel->getChildByTag(SettingPanal::kPopupTag), nullptr);
+    h.advance(2.0);  // the scene's own time is past 6.3 s since the drop
+    EXPECT_EQ(pose(bird), "idle_Eating");
+
+    h.app().applicationDidEnterBackground();
+    h.advance(20);
+    h.app().applicationWillEnterForeground();
+    EXPECT_EQ(pose(bird), "idle_Eating");
+    EXPECT_FALSE(view->isBoxReady);
+    h.advance(3.0);  // it leaves, and 2 s later the box is back
+    EXPECT_EQ(pose(bird), "idle_Fly_EB");
+    h.advance(2.1);
+    EXPECT_TRUE(view->isBoxReady);
+    dropGrain();
+    EXPECT_EQ(view->dropCount, 2);
+}
+
+TEST(BirdFeedingAssets, BrokenFilesGivePlaceholdersAndTheBirdsCanStillBeFed) {
+    GameHarness h;
+    h.addAsset("birds_2.json", "{\"skeleton\": ");
+    h.addAsset("Phase3_BirdView_Home.png", "not a picture");
+    isIphone5 = true;
+    I5_Width = 44;
+    auto scene = Phase3_BirdView::scene();
+    auto* view = static_cast<Phase3_BirdView*>(scene->getChildren().front().get());
+    h.director().runWithScene(scene);
+    EXPECT_TRUE(h.log().contains("Phase3_BirdView_Home.png"));
+    EXPECT_TRUE(h.log().contains("birds_2.json"));
+    EXPECT_FALSE(view->bird(2)->hasSkeleton());
+    h.advance(3.1);
+    for (int drop = 1; drop <= 3; ++drop) {
+        const Rect box = view->seedBox->getBoundingBox();
+        drag(view->convertToWorldSpace({box.getMidX(), box.getMidY()}),
+             view->convertToWorldSpace(view->dropRing->getPosition()), 0.5f);
+        h.advance(11.5);
+    }
+    EXPECT_TRUE(KeyValueStore::instance().getBoolForKey("IsView_Enable_7"));
+}
+
 }  // namespace
