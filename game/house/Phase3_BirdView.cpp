@@ -11,6 +11,9 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Globals.h"
 #include "game/app/TextHelpers.h"
+#include "game/flow/Picking.h"
+#include "game/flow/Timers.h"
+#include "game/flow/TouchGate.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/toolkit/ActionSteps.h"
 #include "game/toolkit/SceneHelpers.h"
@@ -20,11 +23,10 @@ using namespace birdview;
 
 namespace {
 
-// Every timer of the scene, by the callback it runs.
-constexpr const char* kIdleKey = "bird_Idle_Animation";
-constexpr const char* kRandomKey = "random_Bird_Animation";
-constexpr const char* kTouchOnKey = "setTouchOn";
-constexpr const char* kTreeKey = "tree_Particle";
+using Scene = Phase3_BirdView;
+constexpr flow::Timer<Scene> kIdle{"bird_Idle_Animation", &Scene::bird_Idle_Animation};
+constexpr flow::Timer<Scene> kRandom{"random_Bird_Animation", &Scene::random_Bird_Animation};
+constexpr flow::Timer<Scene> kTreeLock{"tree_Particle", &Scene::tree_Particle};
 
 Ptr<Animation> frameAnimation(const char* const* first, size_t count, float seconds) {
     auto frames = Animation::create();
@@ -56,11 +58,11 @@ bool Phase3_BirdView::init() {
     addBlackStrip();
     sendScreenName();
     isBoxReady = 1;
-    isDragging = 0;
     dropCount = 0;
 
     scheduleEnableKeyBack();
-    setTouchOff();
+    // Touch comes back once the birds have perched.
+    flow::holdTouch(*this, kTouchOnAfter);
 
     particles = addParticleLayer(kOverlayZ);
     settingPanel = addSettingPanal(kOverlayZ);
@@ -77,11 +79,10 @@ bool Phase3_BirdView::init() {
         const Vec2 perch = kBirds[static_cast<size_t>(i - 1)].perch;
         bird(i)->runAction(MoveTo::create(kFlyInSeconds, fitted(perch.x, perch.y)));
     }
-    scheduleOnce([this](float) { bird_Idle_Animation(); }, kFirstIdle, kIdleKey);
-    schedule([this](float) { random_Bird_Animation(); }, kRandomKey, kPeckEvery);
+    flow::once(*this, kIdle, kFirstIdle);
+    flow::every(*this, kRandom, kPeckEvery);
 
     buildRing();
-    scheduleOnce([this](float) { setTouchOn(); }, kTouchOnAfter, kTouchOnKey);
     if (isIphone5) fitWideScreen();
 
     registerSceneListeners();
@@ -230,7 +231,7 @@ void Phase3_BirdView::random_Bird_Animation() {
             bird(i)->addAnimation(kBirdTrack, kLooking, true);
         }
     }
-    scheduleOnce([this](float) { bird_Idle_Animation(); }, kBackToIdle, kIdleKey);
+    flow::once(*this, kIdle, kBackToIdle);
 }
 
 // ---- Touches ----------------------------------------------------------------------------------
@@ -257,7 +258,7 @@ void Phase3_BirdView::tapTree() {
     leafBurst->resetSystem();
     ++leafBursts;
     isLeafBurstBusy = 1;
-    scheduleOnce([this](float) { tree_Particle(); }, kLeafBurstLock, kTreeKey);
+    flow::once(*this, kTreeLock, kLeafBurstLock);
 }
 
 void Phase3_BirdView::tree_Particle() {
@@ -265,9 +266,11 @@ void Phase3_BirdView::tree_Particle() {
 }
 
 void Phase3_BirdView::pickUpBox() {
-    if (!seedBox->getBoundingBox().contains(touchPoint) || !isBoxReady) return;
+    if (!flow::contains(seedBox, touchPoint) || !isBoxReady) return;
     playEffectOnce(kBoxSound);
-    isDragging = 1;
+    // The box rides above the finger, and a miss puts it back on the table.
+    isDragging.pick(Held::Box, 0, seedBox, {.offset = {0, kBoxAboveFinger * fit.fy}},
+                    flow::Home{.position = fitted(kBoxHome.x, kBoxHome.y)});
     seedBox->stopActionByTag(kBoxPulseTag);
     seedBox->setScale(fit.fx, fit.fy);
     dropRing->setVisible(true);
@@ -276,26 +279,25 @@ void Phase3_BirdView::pickUpBox() {
 void Phase3_BirdView::tapBirds() {
     // Birds that overlap each answer.
     for (int i = 1; i <= kBirdCount; ++i)
-        if (bird(i)->getBoundingBox().contains(touchPoint))
+        if (flow::contains(bird(i), touchPoint))
             playEffectOnce(getFormatedString(kBirdSoundFormat, i));
 }
 
 void Phase3_BirdView::onTouchesMoved(Touch*, Event*) {
-    if (isDragging != 1) return;
+    if (!isDragging.holding(Held::Box)) return;
     settingPanel->hideSettingPanal();
-    seedBox->setPosition(touchPoint.x, touchPoint.y + kBoxAboveFinger * fit.fy);
+    isDragging.follow(touchPoint);
     // The finger, not the box, has to reach the ring.
-    if (dropRing->getBoundingBox().contains(touchPoint)) dropGrain();
+    if (flow::contains(dropRing, touchPoint)) dropGrain();
 }
 
 void Phase3_BirdView::onTouchesEnded(Touch*, Event*) {
-    if (isDragging != 1) return;
+    if (!isDragging.holding(Held::Box)) return;
     // Let go away from the ring: the box goes home and stays ready.
     settingPanel->showSettingPanal();
     dropRing->setVisible(false);
-    seedBox->setPosition(fitted(kBoxHome.x, kBoxHome.y));
+    isDragging.sendHome();
     startBoxPulse();
-    isDragging = 0;
 }
 
 bool Phase3_BirdView::allFed() const {

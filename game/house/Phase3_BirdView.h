@@ -16,6 +16,8 @@
 
 #include <array>
 
+#include "game/flow/Completion.h"
+#include "game/flow/Drag.h"
 #include "game/house/BirdViewLayout.h"
 #include "game/toolkit/SceneLayer.h"
 
@@ -27,6 +29,10 @@ class Sprite;
 
 class Phase3_BirdView : public SceneClass<Phase3_BirdView> {
   public:
+    /// What the finger can hold: the grain box, which reads as isDragging 1.
+    enum class Held { None, Box };
+    static constexpr flow::DragCode<Held> kDragCodes[] = {{Held::Box, 1}};
+
     static constexpr const char* kClassName = "Phase3_BirdView";
     static constexpr int kOverlayZ = 1000;
     /// Tags of the repeating actions that are stopped by name.
@@ -49,6 +55,8 @@ class Phase3_BirdView : public SceneClass<Phase3_BirdView> {
     void bird_Eating_Animation();
     void bird_Go_OutSide();
     void boxEnable();
+    /// The big burst, 2 s after the last bird has left.
+    void levelCompleteBurst();
 
     /// Ends the leaf burst's lock.
     void tree_Particle();
@@ -74,7 +82,8 @@ class Phase3_BirdView : public SceneClass<Phase3_BirdView> {
     SettingPanal* settingPanel = nullptr;
 
     // ---- State --------------------------------------------------------------------------
-    int isDragging = 0;
+    /// The box in the finger: reads 1 while the child holds it, else 0.
+    flow::Drag<Held> isDragging{kDragCodes};
     int dropCount = 0;
     std::array<unsigned char, birdview::kBirdCount> isFed{};
     unsigned char isBoxReady = 1;
@@ -108,6 +117,7 @@ class Phase3_BirdView : public SceneClass<Phase3_BirdView> {
     int drawHungryBird();
     void completeActivity();
 
+    flow::Completion completion{*this};
     engine::Vec2 boxScale_{1, 1};
     float ringScale_ = 1;
 };

@@ -12,12 +12,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/data/KeyValueStore.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "game/app/StoredKeys.h"
-#include "game/app/TextHelpers.h"
+#include "game/flow/Timers.h"
 #include "game/house/Phase3_BirdView.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/toolkit/ActionSteps.h"
@@ -30,11 +28,12 @@ using namespace birdview;
 namespace {
 
 constexpr const char* kLogTag = "Phase3_BirdView";
-constexpr const char* kCallKey = "call_Bird_To_Take_Food";
-constexpr const char* kEatKey = "bird_Eating_Animation";
-constexpr const char* kLeaveKey = "bird_Go_OutSide";
-constexpr const char* kBoxKey = "boxEnable";
-constexpr const char* kCompleteKey = "levelCompleteBurst";
+using Scene = Phase3_BirdView;
+constexpr flow::Timer<Scene> kCall{"call_Bird_To_Take_Food", &Scene::call_Bird_To_Take_Food};
+constexpr flow::Timer<Scene> kEat{"bird_Eating_Animation", &Scene::bird_Eating_Animation};
+constexpr flow::Timer<Scene> kLeave{"bird_Go_OutSide", &Scene::bird_Go_OutSide};
+constexpr flow::Timer<Scene> kBoxReady{"boxEnable", &Scene::boxEnable};
+constexpr flow::Timer<Scene> kBigBurst{"levelCompleteBurst", &Scene::levelCompleteBurst};
 
 // The house fills from the empty frame (4) up to full (1), and empties back down.
 constexpr std::array<const char*, 3> kFilling{kFoodFrames[2], kFoodFrames[1], kFoodFrames[0]};
@@ -63,7 +62,7 @@ void Phase3_BirdView::dropGrain() {
     houseFood->runAction(
         Sequence::create(DelayTime::create(kPourStart),
                          foodFrames(kFilling.data(), kFilling.size(), kFillFrameSeconds)));
-    scheduleOnce([this](float) { call_Bird_To_Take_Food(); }, kCallBird, kCallKey);
+    flow::once(*this, kCall, kCallBird);
 
     dropRing->setVisible(false);
     birdHouse->stopActionByTag(kHouseSwingTag);
@@ -80,7 +79,7 @@ void Phase3_BirdView::dropGrain() {
                                SoundAction::create(kPourSound, kPourSoundSeconds, 0),
                                SoundAction::create(kPourSound, kPourSoundSeconds, 0),
                                SoundAction::create(kPourSound, kPourSoundSeconds, 0)));
-    isDragging = 0;
+    isDragging.drop();
     isBoxReady = 0;
 }
 
@@ -114,7 +113,7 @@ void Phase3_BirdView::call_Bird_To_Take_Food() {
     b->addAnimation(kBirdTrack, kFlying, true);
     const Vec2 food = birdEntry(i).atFood;
     b->runAction(MoveTo::create(kFlyToFood, fitted(food.x, food.y)));
-    scheduleOnce([this](float) { bird_Eating_Animation(); }, kStartEating, kEatKey);
+    flow::once(*this, kEat, kStartEating);
     if (allFed()) settingPanel->hideSettingPanal();
 }
 
@@ -129,7 +128,7 @@ void Phase3_BirdView::bird_Eating_Animation() {
     houseFood->runAction(
         Sequence::create(DelayTime::create(kEmptyStart),
                          foodFrames(kFoodFrames.data(), kFoodFrames.size(), kEmptyFrameSeconds)));
-    scheduleOnce([this](float) { bird_Go_OutSide(); }, kLeaveAfterEating, kLeaveKey);
+    flow::once(*this, kLeave, kLeaveAfterEating);
 }
 
 void Phase3_BirdView::bird_Go_OutSide() {
@@ -144,7 +143,7 @@ void Phase3_BirdView::bird_Go_OutSide() {
     if (allFed())
         completeActivity();
     else
-        scheduleOnce([this](float) { boxEnable(); }, kBoxReadyAfterLeaving, kBoxKey);
+        flow::once(*this, kBoxReady, kBoxReadyAfterLeaving);
 }
 
 void Phase3_BirdView::boxEnable() {
@@ -156,10 +155,11 @@ void Phase3_BirdView::completeActivity() {
     // The particle layer keeps one pending burst: asked for now, the big burst would take the
     // place of the house's burst just asked for and come at once instead of 2 s later. It is
     // asked for when its time comes.
-    scheduleOnce([this](float) { particles->ResetParticle(true, {}, 0); }, kCompleteBurstDelay,
-                 kCompleteKey);
+    flow::once(*this, kBigBurst, kCompleteBurstDelay);
     settingPanel->showSettingPanal();
-    ScaleInOutEffect(settingPanel->getMenuControl());
-    KeyValueStore::instance().setBoolForKey(
-        getFormatedString(stored_keys::kIsViewEnableFormat, kVisitedView), true);
+    completion.finish({.view = kVisitedView, .burstDelay = -1});
+}
+
+void Phase3_BirdView::levelCompleteBurst() {
+    particles->ResetParticle(true, {}, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/app/Globals.h"
 #include "game/app/TextHelpers.h"
+#include "game/flow/Timers.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/screens/SceneRegistry.h"
 #include "game/toolkit/ActionSteps.h"
@@ -25,7 +26,8 @@ using namespace house;
 namespace {
 
 constexpr const char* kLogTag = "Phase3_Common_Bg";
-constexpr const char* kNavigateKey = "navigateToView";
+constexpr flow::Timer<Phase3_Common_Bg> kNavigate{"navigateToView",
+                                                  &Phase3_Common_Bg::navigateToView};
 
 }  // namespace
 
@@ -149,7 +151,7 @@ void Phase3_Common_Bg::RedirectCall() {
     settingPanel->hideSettingPanal();
     buttonMenu->setEnabled(false);
     particles->ResetParticle(false, buttonMenu->getPosition(), 0);
-    scheduleOnce([this](float) { navigateToView(); }, kLeaveDelay, kNavigateKey);
+    flow::once(*this, kNavigate, kLeaveDelay);
 }
 
 void Phase3_Common_Bg::navigateToView() {
