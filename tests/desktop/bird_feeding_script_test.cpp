@@ -1,6 +1,10 @@
 // Bird feeding played by a script against the real game, headless: from bunch 3 of the level
 // screen through the house into bird feeding, three drops of grain, the exit, and bunch 3's
-// second tile, which is open now.
+// second tile, which is open now. The trace is also compared line by line with the one kept
+// beside the script; when a change is meant, record it again:
+//   build/florimo --headless --scene LevelScreen --global Bunch_Selected=3
+//                 --script tests/desktop/scripts/bird_feeding.script --data FRESH_FOLDER
+//                 --trace tests/desktop/golden/bird_feeding.trace
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,6 +57,19 @@ TEST(BirdFeedingScript, ThreeDropsFeedTheBirdsAndOpenTheNextTile) {
     EXPECT_EQ(linesWith(trace, "IT'S FUN TIME .mp3\" once").size(), 1u);
     engine::KeyValueStore stored(folder / "data/store.txt");
     EXPECT_TRUE(stored.getBoolForKey("IsView_Enable_7"));
+
+    const std::string kept =
+        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/golden/bird_feeding.trace";
+    std::ifstream keptFile(kept);
+    const std::string want((std::istreambuf_iterator<char>(keptFile)), {});
+    ASSERT_FALSE(want.empty()) << kept << " cannot be read";
+    std::istringstream gotLines(trace), wantLines(want);
+    std::string got, expected;
+    for (int line = 1; std::getline(wantLines, expected); ++line) {
+        ASSERT_TRUE(std::getline(gotLines, got)) << "the trace ends before line " << line;
+        ASSERT_EQ(got, expected) << "line " << line << " of " << kept;
+    }
+    EXPECT_FALSE(std::getline(gotLines, got)) << "the trace goes on past " << kept;
 }
 
 }  // namespace
