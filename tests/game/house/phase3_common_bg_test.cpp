@@ -230,7 +230,10 @@ TEST_F(HouseHub, TheWaterRipplesThroughItsFrames) {
 TEST_F(HouseHub, AnEarlyTapCancelsTheGreetingAndStillOpensTheActivity) {
     open(2);
     h.advance(1);
+    ASSERT_TRUE(hub->isScheduled("EnableKeyBack"));
     tapButton();
+    EXPECT_FALSE(hub->isScheduled("EnableKeyBack"));
+    EXPECT_EQ(hub->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(hub->buttonMenu->isEnabled());
     EXPECT_FLOAT_EQ(hub->settingPanel->getMenuControl()->getPositionX(), SettingPanal::kHiddenX);
     EXPECT_EQ(hub->hint->getHand()->getOpacity(), 0);
