@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/scene/Scene.h"
+#include "game/house/Phase3_BirdView.h"
+#include "game/house/Phase3_Common_Bg.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
 #include "game/screens/HelloWorld.h"
@@ -24,6 +26,8 @@ const BuiltIn kBuiltInScenes[] = {
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
     {Phase1_View4::kClassName, &Phase1_View4::scene},
+    {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
+    {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
