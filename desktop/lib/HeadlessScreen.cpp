@@ -6,12 +6,12 @@
 
 namespace desktop {
 
-/// Writes the software renderer's canvas as a PNG (colours divided by alpha, as PNG keeps
-/// them); false with the reason.
+/// Writes the software renderer's canvas as a PNG, opaque as the screen shows it (a mask can
+/// leave alpha 0 in the canvas, which the screen shows black); false with the reason.
 bool saveCanvasPng(const engine::SoftwareRenderer& renderer, const std::string& path,
                    std::string& error) {
     engine::Image image = renderer.capture();
-    engine::unpremultiplyAlpha(image.rgba);
+    engine::flattenOverBlack(image.rgba);
     return engine::savePng(image, path, error);
 }
 

@@ -15,7 +15,8 @@ namespace desktop {
 /// A screen in memory of `width` x `height` pixels.
 std::unique_ptr<Screen> makeHeadlessScreen(int width, int height);
 
-/// Writes a software renderer's canvas as a PNG; false with the reason in `error`.
+/// Writes a software renderer's canvas as an opaque PNG, as a screen shows it; false with the
+/// reason in `error`.
 bool saveCanvasPng(const engine::SoftwareRenderer& renderer, const std::string& path,
                    std::string& error);
 

@@ -98,6 +98,9 @@ class WindowScreen final : public Screen {
             error = SDL_GetError();
             return false;
         }
+        // The window's alpha is not part of the picture; it may be anything where a mask
+        // cleared it.
+        engine::flattenOverBlack(image.rgba);
         return engine::savePng(image, path, error);
     }
 

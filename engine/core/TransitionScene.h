@@ -28,6 +28,8 @@ namespace engine {
 
 class TransitionScene : public Scene {
   public:
+    using Scene::init;
+
     /// Sets the duration (negative counts as 0) and the incoming scene; false without one.
     bool init(float duration, Ptr<Scene> incoming);
 

@@ -29,6 +29,7 @@ class ProgressTimer : public Node, public PercentageTarget {
 
     /// Null when `sprite` is null.
     static Ptr<ProgressTimer> create(Ptr<Sprite> sprite);
+    using Node::init;
     bool init(Ptr<Sprite> sprite);
 
     void setType(Type type) { type_ = type; }

@@ -40,6 +40,7 @@ class RenderTexture : public Node {
   public:
     /// A target of width x height pixels (1 to 8192 each), cleared to transparent black.
     static Ptr<RenderTexture> create(int width, int height);
+    using Node::init;
     bool init(int width, int height);
 
     /// Starts drawing on top of what the target holds.

@@ -76,6 +76,7 @@ class ParticleSystem : public Node {
     static Ptr<ParticleSystem> createWithConfig(const EmitterConfig& config,
                                                 Ptr<Texture> texture = nullptr);
 
+    using Node::init;
     bool init(const EmitterConfig& config, Ptr<Texture> texture, bool loaded);
 
     /// A new system with this one's definition (values, texture, position type, source

@@ -135,4 +135,9 @@ void unpremultiplyAlpha(std::vector<uint8_t>& rgba) {
     }
 }
 
+void flattenOverBlack(std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+}
+
 }  // namespace engine

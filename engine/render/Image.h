@@ -38,5 +38,8 @@ bool savePng(const Image& image, const std::string& path, std::string& reason);
 void premultiplyAlpha(std::vector<uint8_t>& rgba);
 /// Divides each pixel's colour by its alpha (premultiplied to straight); alpha 0 gives black.
 void unpremultiplyAlpha(std::vector<uint8_t>& rgba);
+/// Sets every alpha to 255 and keeps the colours: premultiplied pixels become the opaque
+/// picture they make over black, which is what a screen shows of them.
+void flattenOverBlack(std::vector<uint8_t>& rgba);
 
 }  // namespace engine

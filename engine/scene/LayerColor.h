@@ -11,6 +11,7 @@ class LayerColor : public Layer {
   public:
     static Ptr<LayerColor> create(const Color4B& color);
     static Ptr<LayerColor> create(const Color4B& color, float width, float height);
+    using Layer::init;
     bool init(const Color4B& color, float width, float height);
     void draw(Renderer& renderer, const VisitState& self) override;
 };

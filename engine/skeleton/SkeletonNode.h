@@ -46,6 +46,7 @@ class SkeletonNode : public Node {
 
     SkeletonNode();
     ~SkeletonNode() override;
+    using Node::init;
     bool init(Ptr<SkeletonData> data);
 
     /// False for an empty node (its files could not be loaded).

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kTrack = 1;
 constexpr const char* kCaptionFont = "arial.ttf";
-constexpr Color3B kBlack{0, 0, 0};
 
 // Every timer of the scene, by the callback it runs.
 constexpr const char* kVocalText = "Vocal_Text";

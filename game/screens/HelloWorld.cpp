@@ -1,5 +1,7 @@
 #include "game/screens/HelloWorld.h"
 
+#include <iterator>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -49,6 +51,8 @@ constexpr float kTitleFlipStep = 0.5f;
 constexpr float kTitleShakeFirst = 4.0f;
 constexpr float kTitleShakeEvery = 10.0f;
 constexpr float kTitleShake = 80;
+/// The shake's three moves of no duration, each seen on a frame of its own.
+constexpr float kTitleShakeMoves[] = {kTitleShake, -2 * kTitleShake, kTitleShake};
 constexpr float kPlayTurnSeconds = 5.0f;
 constexpr float kPlaySlideDelay = 1.5f;
 constexpr float kPlaySlide = 500;
@@ -191,6 +195,12 @@ void HelloWorld::setTouchOn() {
     setEventDispatchOn();
 }
 
+void HelloWorld::onEnterTransitionDidFinish() {
+    SceneClass<HelloWorld>::onEnterTransitionDidFinish();
+    // Coming back from the level screen, the fade ends (1.0 or 1.5 s) before the 2.5 s gate.
+    if (!isTouchOn()) setEventDispatchOff();
+}
+
 // ---- Title -------------------------------------------------------------------------------------
 
 void HelloWorld::change_Title_Order() {
@@ -213,9 +223,17 @@ void HelloWorld::change_Title_Order() {
 }
 
 void HelloWorld::title_Random_Effect() {
-    title_->runAction(Sequence::create(MoveBy::create(0, {kTitleShake, 0}),
-                                       MoveBy::create(0, {-2 * kTitleShake, 0}),
-                                       MoveBy::create(0, {kTitleShake, 0})));
+    shakeTitle(0);
+}
+
+void HelloWorld::shakeTitle(size_t step) {
+    // Three moves of no time in one sequence would all land in one frame and show nothing. Each
+    // move runs the next one as a new action when it lands, and an action run from inside the
+    // frame's action update is first stepped in the next frame: one move per frame. Stopping the
+    // title's actions (a tap) ends the shake.
+    if (step >= std::size(kTitleShakeMoves)) return;
+    title_->runAction(Sequence::create(MoveBy::create(0, {kTitleShakeMoves[step], 0}),
+                                       CallFunc::create([this, step] { shakeTitle(step + 1); })));
 }
 
 void HelloWorld::title_Enable() {

@@ -43,13 +43,16 @@ class HelloWorld : public SceneClass<HelloWorld> {
 
     /// Brings the snowfall in and starts the twenty drops' rain cycles.
     void change_Title_Order();
-    /// A three-step shake of the title that ends where it began.
+    /// A three-step shake of the title that ends where it began: +80, -80, back, one frame each.
     void title_Random_Effect();
     /// The title may be tapped again.
     void title_Enable();
 
     bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+    /// The end of the transition that brought the screen in switches input on for everyone; while
+    /// the screen's own touch gate is still closed it is switched off again.
+    void onEnterTransitionDidFinish() override;
 
     /// 1 while the title's tap animation runs.
     int titleBusy = 0;
@@ -78,6 +81,8 @@ class HelloWorld : public SceneClass<HelloWorld> {
     engine::MenuItemSprite* addButton(const char* image, int tag, engine::Vec2 position, int z,
                                       engine::Menu** menu);
     void showOnButton(engine::MenuItemSprite* button, const char* image);
+    /// Moves the title by step `step` of the shake; the next step lands a frame later.
+    void shakeTitle(size_t step);
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* weather_ = nullptr;

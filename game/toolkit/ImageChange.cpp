@@ -3,6 +3,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/media/Animation.h"
+#include "engine/media/Sprite.h"
 #include "engine/scene/Node.h"
 
 using engine::Action;
@@ -27,11 +28,27 @@ Ptr<Action> ImageChange::clone() const {
 
 void ImageChange::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
-    auto picture = engine::Animation::create();
-    picture->addSpriteFrameWithFile(file_);
-    picture->setDelayPerUnit(0.1f);
+    picture_ = engine::Animation::create();
+    picture_->addSpriteFrameWithFile(file_);
+    picture_->setDelayPerUnit(0.1f);
     // A separate action of the target's own, so the swap happens even when the sequence that
     // holds this step is stopped meanwhile.
-    target->runAction(engine::Sequence::create(engine::DelayTime::create(duration_),
-                                               engine::Animate::create(picture)));
+    swap_ = engine::Sequence::create(engine::DelayTime::create(duration_),
+                                     engine::Animate::create(picture_));
+    target->runAction(swap_);
+}
+
+void ImageChange::stop() {
+    // An action run from inside the frame's action update is first stepped a frame later, so the
+    // separate swap may still be waiting when this step ends: show the image now, before the next
+    // step starts, and end the swap so that it cannot overwrite what that step shows.
+    if (target_ && isDone() && swap_ && swap_->isRunning()) {
+        target_->stopAction(swap_.get());
+        auto* sprite = dynamic_cast<engine::Sprite*>(target_);
+        if (sprite && !picture_->getFrames().empty())
+            sprite->setSpriteFrame(picture_->getFrames().front().frame);
+    }
+    swap_.reset();
+    picture_.reset();
+    ActionInterval::stop();
 }

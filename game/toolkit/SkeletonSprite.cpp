@@ -5,6 +5,15 @@
 
 using engine::Ptr;
 
+namespace {
+
+// Skeleton nodes pose their bones in a per-frame update of the default priority (0), which
+// starts when the node enters the stage. The sprite's update runs after every one of them, so it
+// reads the bone of the same frame even when it was made before its skeleton went on stage.
+constexpr int kAfterSkeletons = 1;
+
+}  // namespace
+
 Ptr<SkeletonSprite> SkeletonSprite::create(const std::string& file,
                                            engine::SkeletonNode* skeleton) {
     return engine::createWithInit<SkeletonSprite>(file, nullptr, skeleton);
@@ -27,7 +36,7 @@ bool SkeletonSprite::init(const std::string& file, const engine::Rect* rect,
     const engine::Rect whole({0, 0}, texture->getContentSize());
     if (!initWithTexture(texture, rect ? *rect : whole, false)) return false;
     skeleton_ = skeleton;
-    scheduleUpdate();
+    scheduleUpdate(kAfterSkeletons);
     skeleton->addChild(this);
     return true;
 }

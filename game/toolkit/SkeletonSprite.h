@@ -4,7 +4,8 @@
 //   hat->AttachBone("head", 0, 40);                      // 40 above the head bone
 //   hat->CanUpdateRotation(false);                       // keep it upright
 //
-// Every frame, while a bone is attached, the sprite copies from the bone what it follows:
+// Every frame, while a bone is attached, the sprite copies from the bone what it follows, after
+// the skeletons have posed their bones (so it shows the pose of the same frame):
 // - scaling: X scale = the bone's local Y scale + offset scale Y, Y scale = the bone's local
 //   X scale + offset scale X (the axes are crossed, as the rigs were drawn that way);
 // - rotation: offset rotation − the bone's local rotation (bones turn counter-clockwise,

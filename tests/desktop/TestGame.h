@@ -3,8 +3,9 @@
 //
 //   TestSplash  plays nothing; after 0.5 s logs "splash over", starts the music and replaces
 //               itself with TestHome.
-//   TestHome    shows a red quarter in the bottom-left corner of the screen; logs the level
-//               global when built; a touch that ends on it plays an effect,
+//   TestHome    shows a red quarter in the bottom-left corner of the screen and leaves the
+//               top-left quarter see-through (alpha 0, black on screen, as round the round-fade's
+//               disc); logs the level global when built; a touch that ends on it plays an effect,
 //               stores "Tapped" (and flushes), and pushes TestPuzzle; it logs every drag move.
 //   TestPuzzle  pops itself on the back key.
 // The binding reports one host call at launch and pauses the director and the effects in the
@@ -21,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -50,12 +52,29 @@ class TestPuzzle : public engine::Layer {
     }
 };
 
+/// Writes colour and alpha 0 over its rectangle, as the round-fade's mask does round its disc.
+class SeeThrough : public engine::Node {
+  public:
+    void draw(engine::Renderer& renderer, const engine::VisitState& self) override {
+        const engine::Size size = getContentSize();
+        const engine::Vec2 corners[4] = {
+            self.world.apply({0, 0}), self.world.apply({size.width, 0}),
+            self.world.apply({0, size.height}), self.world.apply({size.width, size.height})};
+        renderer.addQuad(nullptr, corners, 0, 0, 1, 1, engine::Color4B(0, 0, 0, 0),
+                         engine::BlendFunc::disable(), engine::ColorMask{}, getGlobalZOrder());
+    }
+};
+
 class TestHome : public engine::Layer {
   public:
     bool init() override {
         if (!Layer::init()) return false;
         engine::logLine("level %d", Bunch_Level_Selected);
         addChild(engine::LayerColor::create({255, 0, 0, 255}, 512, 384).get());
+        auto clear = engine::makeRef<SeeThrough>();
+        clear->setContentSize({512, 384});
+        clear->setPosition(0, 384);
+        addChild(clear.get());
         setTouchEnabled(true);
         scheduleUpdate();
         return true;

@@ -49,8 +49,9 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-/// The picture TestHome shows, read back from a PNG: its size, and whether the bottom-left
-/// quarter is red and the rest black (so the design space's origin is at the bottom-left).
+/// The picture TestHome shows, read back from a PNG: its size, whether the bottom-left
+/// quarter is red and the rest black (so the design space's origin is at the bottom-left), and
+/// whether it is opaque everywhere, its see-through quarter included, as a screen shows it.
 ::testing::AssertionResult showsTestHome(const std::string& png) {
     engine::Image image;
     std::string reason;
@@ -63,6 +64,12 @@ void writeText(const std::string& path, const std::string& text) {
     if (bottomLeft != red || topRight != black)
         return ::testing::AssertionFailure()
                << std::hex << "bottom-left " << bottomLeft << ", top-right " << topRight;
+    if (const uint32_t topLeft = image.pixelAt(100, 100); topLeft != black)
+        return ::testing::AssertionFailure() << std::hex << "top-left " << topLeft;
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255)
+            return ::testing::AssertionFailure() << "alpha " << int(image.rgba[i]) << " at pixel "
+                                                 << i / 4 % 1024 << ", " << i / 4 / 1024;
     return ::testing::AssertionSuccess();
 }
 
@@ -165,6 +172,38 @@ TEST(HeadlessRun, ScreenshotsShowTheFrameAtTheDesignSize) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(showsTestHome(folder / "first.png")) << "taken before the first frame";
     EXPECT_TRUE(showsTestHome(folder / "last.png"));
+}
+
+TEST(HeadlessRun, AScreenshotDuringTheRoundFadeIsOpaque) {
+    // The iris mask keeps the scene only under its disc: round it, inside the mask's square, the
+    // frame's alpha is 0, and the screen shows black there.
+    TempFolder folder;
+    writeText(folder / "fade.txt",
+              "wait 4\n"
+              "tap 556 220         # the home screen's play button: the level screen in 1 s\n"
+              "wait 1.7            # 0.7 s into the 1.5 s round-fade, the disc nearly closed\n"
+              "screenshot " +
+                  folder / "fade.png" + "\n");
+    std::ostringstream err;
+    desktop::ProgramEnv env;  // the real game
+    env.err = &err;
+    const int status = desktop::runProgram(
+        {"--headless", "--script", folder / "fade.txt", "--assets", FLORIMO_ASSETS_DIR, "--data",
+         folder / "data", "--trace", folder / "trace.txt"},
+        env);
+    ASSERT_EQ(status, 0) << err.str();
+    ASSERT_NE(readText(folder / "trace.txt").find("5.000 scene replace LevelScreen\n"),
+              std::string::npos);
+    engine::Image image;
+    std::string reason;
+    ASSERT_TRUE(engine::decodeImageFile(folder / "fade.png", image, reason)) << reason;
+    size_t seeThrough = 0;
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) ++seeThrough;
+    EXPECT_EQ(seeThrough, 0u) << "pixels that are not opaque";
+    // Inside the mask's square (some 265 across), outside its disc.
+    EXPECT_EQ(image.pixelAt(512 + 120, 384 + 120), 0x000000ffu);
+    EXPECT_NE(image.pixelAt(512, 384), 0x000000ffu) << "the scene shows through the disc";
 }
 
 TEST(HeadlessRun, EndsOnTimeInWholeFrames) {

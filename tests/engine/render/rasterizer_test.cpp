@@ -314,8 +314,8 @@ TEST(SoftwareRenderer, ParallelBandsMatchOnePass) {
             auto coord = [] { return static_cast<float>(Random::unit() * 420 - 60); };
             Vec2 q[4] = {
                 {coord(), coord()}, {coord(), coord()}, {coord(), coord()}, {coord(), coord()}};
-            const Color4B col(uint8_t(Random::random32()), uint8_t(Random::random32()),
-                              uint8_t(Random::random32()), uint8_t(Random::random32()));
+            auto byte = [] { return static_cast<uint8_t>(Random::random32()); };
+            const Color4B col{byte(), byte(), byte(), byte()};
             r.addQuad(i % 2 ? tex.get() : nullptr, q, 0, 0, 1, 1, col,
                       i % 3 ? BlendFunc::alphaNonPremultiplied() : BlendFunc::additive(), {},
                       static_cast<float>(i % 4));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,28 @@ TEST_F(HomeScreenTest, TheTitleFlipsOnceForTapsWithinThreeSeconds) {
     }
 }
 
+TEST_F(HomeScreenTest, TheTitleShakesOverThreeFramesFourSecondsAfterATap) {
+    start();
+    game.advance(kInputOn);
+    const float homeX = home->getTitle()->getPositionX();
+    tapOn(home->getTitle());
+    game.advance(3.5);
+    std::vector<float> offsets;  // the title's X against its place, frame by frame
+    for (int frame = 0; frame < 60; ++frame) {
+        game.frames(1);
+        offsets.push_back(home->getTitle()->getPositionX() - homeX);
+    }
+    const auto first = std::find_if(offsets.begin(), offsets.end(), [](float d) { return d != 0; });
+    ASSERT_TRUE(first != offsets.end()) << "the shake shows";
+    const auto at = static_cast<size_t>(first - offsets.begin());
+    ASSERT_LE(at + 2, offsets.size() - 1);
+    EXPECT_EQ(at, 30u) << "4 s after the tap";
+    EXPECT_EQ(offsets[at], 80);
+    EXPECT_EQ(offsets[at + 1], -80);
+    EXPECT_EQ(offsets[at + 2], 0) << "and back where it began";
+    EXPECT_EQ(std::count(offsets.begin(), offsets.end(), 0.0f), 58) << "two frames off its place";
+}
+
 TEST_F(HomeScreenTest, PrivacyLinkAndTitleAreCheckedOnTheSameTouch) {
     struct Case {
         const char* where;
@@ -122,6 +145,41 @@ TEST_F(HomeScreenTest, PrivacyLinkAndTitleAreCheckedOnTheSameTouch) {
         tapOn(where == "title" ? static_cast<engine::Node*>(home->getTitle()) : link);
         EXPECT_EQ(hostCalls("host browser.open \"https://"), c.opensPage ? 1u : 0u) << c.where;
         EXPECT_EQ(home->titleBusy, c.flips ? 1 : 0) << c.where;
+    }
+}
+
+TEST_F(HomeScreenTest, BackFromTheLevelScreenItListensOnlyFromItsOwnGate) {
+    // The transition ends (and would switch input on) before the home screen's 2.5 s are over.
+    struct Case {
+        const char* way;
+        double fade;
+    };
+    const Case cases[] = {{"home button", 1.5}, {"back key", 1.0}};
+    auto inputOn = [] { return engine::Director::instance().getEventDispatcher().isEnabled(); };
+    for (const Case& c : cases) {
+        game.restart();
+        LevelScreen* levels = launchInto<LevelScreen>();
+        game.advance(2.05);
+        if (std::string(c.way) == "home button") {
+            tapOn(levels->getHomeButton());
+        } else {
+            testing_support::keyRelease(KeyCode::Back);
+        }
+        game.advance(c.fade + 0.1);
+        ASSERT_EQ(transition(), nullptr) << c.way;
+        home = game.runningLayer<HelloWorld>();
+        ASSERT_NE(home, nullptr) << c.way;
+        EXPECT_FALSE(inputOn()) << c.way << ": the transition is over, the gate holds";
+        game.host().clear();
+        game.advance(2.4 - c.fade - 0.1);
+        testing_support::keyRelease(KeyCode::Other);
+        EXPECT_EQ(hostCalls("host AppActivity.getInstance"), 0u)
+            << c.way << ": a key at 2.4 s is not heard";
+        EXPECT_FALSE(inputOn()) << c.way;
+        game.advance(0.15);
+        EXPECT_TRUE(inputOn()) << c.way;
+        testing_support::keyRelease(KeyCode::Other);
+        EXPECT_EQ(hostCalls("host AppActivity.getInstance"), 2u) << c.way << ": from 2.5 s it is";
     }
 }
 

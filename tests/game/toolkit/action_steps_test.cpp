@@ -89,18 +89,43 @@ TEST_F(ActionSteps, ASoundStepCopiesItsValues) {
 }
 
 TEST_F(ActionSteps, AnImageChangeSwapsThePictureWhenTheNextStepStarts) {
-    std::vector<std::string> seenByNextStep;
-    sprite->runAction(
-        Sequence::create(ImageChange::create("PlantView_cloud.png", 0.5f),
-                         CallFunc::create([&] { seenByNextStep.push_back(shownImage()); })));
-    game.frames(29);
-    EXPECT_EQ(shownImage(), "sun.png");
-    EXPECT_TRUE(seenByNextStep.empty());
-    game.frames(1);
-    ASSERT_EQ(seenByNextStep.size(), 1u);
-    EXPECT_EQ(shownImage(), "PlantView_cloud.png");
-    game.advance(1);
-    EXPECT_EQ(shownImage(), "PlantView_cloud.png");  // the old picture is not put back
+    // Reached as the sequence starts, or by the sequence's own update once a step before it
+    // ends: the next step sees the new picture either way, in the very frame it starts.
+    struct Case {
+        const char* name;
+        float before;  // a wait ahead of the swap in the same sequence
+    };
+    const Case cases[] = {{"first step", 0}, {"after a wait", 0.5f}};
+    for (const Case& c : cases) {
+        sprite->stopAllActions();
+        sprite->setTexture("sun.png");
+        std::vector<std::string> seenByNextStep;
+        sprite->runAction(Sequence::create(
+            DelayTime::create(c.before), ImageChange::create("PlantView_cloud.png", 0.5f),
+            CallFunc::create([&] { seenByNextStep.push_back(shownImage()); })));
+        game.advance(c.before);
+        game.frames(29);
+        EXPECT_EQ(shownImage(), "sun.png") << c.name;
+        EXPECT_TRUE(seenByNextStep.empty()) << c.name;
+        game.frames(1);
+        EXPECT_EQ(seenByNextStep, std::vector<std::string>{"PlantView_cloud.png"}) << c.name;
+        EXPECT_EQ(shownImage(), "PlantView_cloud.png") << c.name;
+        game.advance(1);
+        EXPECT_EQ(shownImage(), "PlantView_cloud.png") << c.name;  // the old one stays away
+    }
+}
+
+TEST_F(ActionSteps, WhatTheStepAfterAnImageChangeShowsIsNotOverwritten) {
+    // With or without a delay, the swap is over when the next step starts.
+    for (const float delay : {0.0f, 0.5f}) {
+        sprite->stopAllActions();
+        sprite->runAction(Sequence::create(
+            DelayTime::create(0.25f), ImageChange::create("PlantView_cloud.png", delay),
+            CallFunc::create([this] { sprite->setTexture("sun.png"); })));
+        game.advance(0.25 + delay + 0.5);
+        EXPECT_EQ(shownImage(), "sun.png") << "delay " << delay;
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u) << "delay " << delay;
+    }
 }
 
 TEST_F(ActionSteps, AnImageChangeWithoutDelayShowsAtTheNextFrameAndOutlivesItsSequence) {

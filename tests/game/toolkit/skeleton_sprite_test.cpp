@@ -64,6 +64,37 @@ TEST_F(SkeletonSpriteTest, RidesOnItsBoneWithCrossedScalesAndNegatedRotation) {
     EXPECT_EQ(hat->getPosition(), Vec2(65, 67));
 }
 
+TEST_F(SkeletonSpriteTest, FollowsTheBoneOfTheSameFrameEvenWhenMadeBeforeTheStage) {
+    // A rig whose arm turns and slides all the time; the sprite is made on it while it is off
+    // stage, so the rig starts its own update after the sprite's.
+    constexpr const char* kWavingJson = R"({
+      "skeleton": { "hash": "wave", "spine": "3.7.94" },
+      "bones": [ { "name": "root" }, { "name": "arm", "parent": "root" } ],
+      "slots": [ { "name": "arm", "bone": "arm" } ],
+      "animations": { "wave": { "bones": { "arm": {
+        "rotate": [ { "time": 0, "angle": 0 }, { "time": 1, "angle": 60 } ],
+        "translate": [ { "time": 0, "x": 0, "y": 0 }, { "time": 1, "x": 120, "y": 0 } ] } } } }
+    })";
+    for (const bool madeOffStage : {true, false}) {
+        auto rig = SkeletonNode::createWithData(
+            engine::readSkeletonJson(kWavingJson, "wave.json", nullptr));
+        rig->setAnimation(0, "wave", true);
+        if (!madeOffStage) scene->addChild(rig);
+        Ptr<SkeletonSprite> hat = SkeletonSprite::create("sun.png", rig);
+        hat->AttachBone("arm");
+        if (madeOffStage) scene->addChild(rig);
+        Bone* bone = rig->findBone("arm");
+        for (int frame = 1; frame <= 20; ++frame) {
+            game.frames(1);
+            ASSERT_NE(bone->getRotation(), 0) << "the arm moves";
+            EXPECT_FLOAT_EQ(hat->getRotation(), -bone->getRotation())
+                << "frame " << frame << (madeOffStage ? ", made off stage" : "");
+            EXPECT_FLOAT_EQ(hat->getPositionX(), bone->getWorldX()) << "frame " << frame;
+        }
+        rig->removeFromParent();
+    }
+}
+
 TEST_F(SkeletonSpriteTest, FollowsOnlyWhatItIsAskedTo) {
     struct Case {
         bool scaling, rotation, position;
