@@ -6,6 +6,8 @@
 
 #include "engine/scene/Scene.h"
 #include "game/lessons/Phase1_View1.h"
+#include "game/outdoor/Phase2_NatureView.h"
+#include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -22,6 +24,8 @@ const BuiltIn kBuiltInScenes[] = {
     {HelloWorld::kClassName, &HelloWorld::scene},
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
+    {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
+    {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
