@@ -1,7 +1,6 @@
 // The nature scene's living things: spring's arrival, the idle timers, the fish and the
 // compliments.
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/media/Animation.h"
 #include "engine/media/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/app/TextHelpers.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/toolkit/ActionSteps.h"
 
@@ -37,12 +37,6 @@ constexpr const char* kRing = "fish_ring%d.png";
 constexpr int kRingFrames = 6;
 constexpr float kRingBelow = 20;  // of fy
 constexpr float kRingWait = 0.5f, kRingFrameSeconds = 0.25f;
-
-std::string numbered(const char* format, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 // Clears the creature's tracks and plays `once`, then `loop` for ever.
 void express(SkeletonNode* creature, const char* once, const char* loop) {
@@ -102,10 +96,8 @@ void Phase2_NatureView::EntryEffect() {
                                         Place::create(flutter(kIdleCatX, kIdleCatY)),
                                         Show::create()));
 
-    schedule([this](float) { Cat_EyeBlink(); }, "Cat_EyeBlink", kCatBlinkEvery, kRepeatForever,
-             kCatArrival);
-    schedule([this](float) { Cat_IdleExpression(); }, "Cat_IdleExpression", kCatExpressionEvery,
-             kRepeatForever, kCatArrival);
+    flow::every(*this, kCatEyeBlink, kCatBlinkEvery, kCatArrival);
+    flow::every(*this, kCatIdleExpression, kCatExpressionEvery, kCatArrival);
 }
 
 void Phase2_NatureView::Bird_FlipY_1() {
@@ -135,8 +127,8 @@ void Phase2_NatureView::Butterfly_Movement() {
 void Phase2_NatureView::FishMoving() {
     ++fishCount;
     const Vec2 at = touchPoint;
-    auto fish =
-        Sprite::create(numbered(kFish, 1 + static_cast<int>(Random::randomModulo(kFishKinds))));
+    auto fish = Sprite::create(
+        getFormatedString(kFish, 1 + static_cast<int>(Random::randomModulo(kFishKinds))));
     fish->setScale(kFishScale * m());
     fish->setPosition(at);
     fish->setAnchorPoint({0.5f, 0});
@@ -153,7 +145,7 @@ void Phase2_NatureView::FishMoving() {
         RemoveSelf::create()));
     scheduleAppreciation();
 
-    auto ring = Sprite::create(numbered(kRing, 1));
+    auto ring = Sprite::create(getFormatedString(kRing, 1));
     ring->setScale(m());
     ring->setPosition(at - Vec2(0, kRingBelow * fy()));
     ring->setTag(fishCount);
@@ -161,7 +153,7 @@ void Phase2_NatureView::FishMoving() {
     addChild(ring, 1);
     auto frames = Animation::create();
     for (int i = 1; i <= kRingFrames; ++i)
-        frames->addSpriteFrameWithFile(numbered(kRing, i));
+        frames->addSpriteFrameWithFile(getFormatedString(kRing, i));
     frames->setDelayPerUnit(kRingFrameSeconds);
     ring->runAction(Sequence::create(DelayTime::create(kRingWait), Show::create(),
                                      Animate::create(frames), Hide::create(),

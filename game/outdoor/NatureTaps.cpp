@@ -139,7 +139,7 @@ bool Phase2_NatureView::hit(const Node* node) const {
 }
 
 void Phase2_NatureView::scheduleAppreciation() {
-    scheduleOnce([this](float) { Appreciation(); }, 1, "Appreciation");
+    flow::once(*this, kAppreciation, 1);
 }
 
 void Phase2_NatureView::hop(SkeletonNode* creature, const char* once, const char* loop) {

@@ -11,9 +11,10 @@
 #include "engine/media/MenuItemImage.h"
 #include "engine/media/Sprite.h"
 #include "game/app/Globals.h"
+#include "game/flow/Timers.h"
 #include "game/overlays/SettingPanal.h"
-#include "game/screens/SceneRegistry.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneCatalogue.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/TransitionRoundFade.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 constexpr const char* kSoundOn = "SETTING_sound-on.png";
 constexpr const char* kSoundOff = "SETTING_sound-off.png";
+
+constexpr flow::Timer<OutdoorScene> kSoundButtonRefresh{"changeSoundButtonImage",
+                                                        &OutdoorScene::changeSoundButtonImage};
 
 // The puzzle button: where it stands and how it pulses.
 constexpr float kPuzzleX = 880, kPuzzleY = 700;
@@ -63,7 +67,7 @@ void OutdoorScene::addPuzzleButton() {
 }
 
 void OutdoorScene::scheduleSoundButtonRefresh() {
-    schedule([this](float) { changeSoundButtonImage(); }, "changeSoundButtonImage");
+    flow::every(*this, kSoundButtonRefresh, 0);
 }
 
 void OutdoorScene::changeSoundButtonImage() {
@@ -87,11 +91,10 @@ void OutdoorScene::jigsaw_Clicked() {
     playSound(kButtonSound);
     const char* chosen = puzzleForDraw(Random::random32());
     // Until both puzzles are in the build, the one there is stands in for the other.
-    const SceneRegistry& registry = SceneRegistry::instance();
-    if (!registry.contains(chosen)) {
+    if (!sceneInBuild(chosen)) {
         const char* other =
             chosen == std::string_view(kPicturePuzzle) ? kDotPuzzle : kPicturePuzzle;
-        if (registry.contains(other)) chosen = other;
+        if (sceneInBuild(other)) chosen = other;
     }
     auto puzzle = makeRegisteredScene(getClassName(), chosen);
     if (!puzzle) return;
@@ -99,7 +102,7 @@ void OutdoorScene::jigsaw_Clicked() {
 }
 
 Ptr<Scene> makeRegisteredScene(std::string_view who, std::string_view name) {
-    auto scene = SceneRegistry::instance().make(name);
+    auto scene = makeSceneNamed(name);
     if (!scene)
         logWarning(who, "%.*s is not in this build: nothing opens", static_cast<int>(name.size()),
                    name.data());

@@ -108,6 +108,6 @@ class OutdoorSceneClass : public OutdoorScene {
     const char* getClassName() const override { return T::kClassName; }
 };
 
-/// A new scene of the registered class `name`, or null, with one log line under `who`, when the
-/// class is not in this build.
+/// A new scene of the class `name` (from the scene catalogue), or null, with one log line under
+/// `who`, when the class is not in this build.
 engine::Ptr<engine::Scene> makeRegisteredScene(std::string_view who, std::string_view name);

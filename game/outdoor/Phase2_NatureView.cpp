@@ -1,6 +1,5 @@
 #include "game/outdoor/Phase2_NatureView.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -10,6 +9,7 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/app/TextHelpers.h"
 #include "game/toolkit/ActionSteps.h"
 #include "game/toolkit/SceneHelpers.h"
 
@@ -22,12 +22,6 @@ constexpr const char* kIntroLine = "TAP ON THE SNOW .mp3";
 constexpr float kIntroDelay = 0.5f, kIntroLength = 1.5f;
 constexpr int kParticleZ = 50;
 constexpr float kTurtleBlinkEvery = 3, kTurtleExpressionEvery = 10;
-
-std::string numbered(const char* format, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 SkeletonNode* addSkeleton(Node* parent, const char* json, const char* atlas, float scale,
                           Vec2 position, const char* loop, int z) {
@@ -75,7 +69,7 @@ void Phase2_NatureView::buildPondAndSky() {
     pond = place(kPond);
     auto frames = Animation::create();
     for (int i = 1; i <= kPondFrames; ++i)
-        frames->addSpriteFrameWithFile(numbered(kPondFrame, i));
+        frames->addSpriteFrameWithFile(getFormatedString(kPondFrame, i));
     frames->setDelayPerUnit(kPondFrameSeconds);
     pond->runAction(RepeatForever::create(Animate::create(frames)));
 
@@ -172,7 +166,6 @@ void Phase2_NatureView::buildPondProbe() {
 }
 
 void Phase2_NatureView::startIdleTimers() {
-    schedule([this](float) { Turtle_EyeBlink(); }, "Turtle_EyeBlink", kTurtleBlinkEvery);
-    schedule([this](float) { Turtle_IdleExpression(); }, "Turtle_IdleExpression",
-             kTurtleExpressionEvery);
+    flow::every(*this, kTurtleEyeBlink, kTurtleBlinkEvery);
+    flow::every(*this, kTurtleIdleExpression, kTurtleExpressionEvery);
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include "game/flow/Timers.h"
 #include "game/outdoor/NatureLayout.h"
 #include "game/outdoor/OutdoorScene.h"
 
@@ -123,3 +124,20 @@ class Phase2_NatureView : public OutdoorSceneClass<Phase2_NatureView> {
 
     friend struct NatureTapRows;
 };
+
+namespace nature {
+
+// The scene's timers, by the callback each runs.
+inline constexpr flow::Timer<Phase2_NatureView> kTurtleEyeBlink{
+    "Turtle_EyeBlink", &Phase2_NatureView::Turtle_EyeBlink};
+inline constexpr flow::Timer<Phase2_NatureView> kTurtleIdleExpression{
+    "Turtle_IdleExpression", &Phase2_NatureView::Turtle_IdleExpression};
+inline constexpr flow::Timer<Phase2_NatureView> kCatEyeBlink{"Cat_EyeBlink",
+                                                             &Phase2_NatureView::Cat_EyeBlink};
+inline constexpr flow::Timer<Phase2_NatureView> kCatIdleExpression{
+    "Cat_IdleExpression", &Phase2_NatureView::Cat_IdleExpression};
+/// A compliment 1 s after a prop answered (a pending one keeps its time).
+inline constexpr flow::Timer<Phase2_NatureView> kAppreciation{"Appreciation",
+                                                              &Phase2_NatureView::Appreciation};
+
+}  // namespace nature

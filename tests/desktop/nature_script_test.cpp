@@ -1,11 +1,18 @@
 // The nature scene played by a script against the real game, headless: from its colouring
-// entry through the snow to every prop of spring, with a picture at each stage.
+// entry through the snow to every prop of spring, with a picture at each stage. The run's trace
+// is compared line by line with the one kept beside the script; when a change is meant, record
+// it again (from a folder where the script's pictures may land):
+//   build/florimo --headless --scene Phase2_mainJigShow --global Bunch_Level_Selected=1
+//                 --script tests/desktop/scripts/nature_spring.script --data FRESH_FOLDER
+//                 --trace tests/desktop/golden/nature_spring.trace
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop/lib/Program.h"
 #include "support/TempFolder.h"
@@ -13,6 +20,14 @@
 namespace {
 
 using testing_support::TempFolder;
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
 
 int plays(const std::string& trace, const std::string& file) {
     const std::string needle = " effect play \"" + file + "\"";
@@ -63,6 +78,14 @@ TEST(NatureScript, FromTheColouringEntryThroughWinterToAFullSpring) {
          {"entry-grey.png", "entry-eight.png", "nature-winter.png", "nature-spring.png",
           "nature-grass.png", "nature-fish.png", "nature-garden.png"})
         EXPECT_TRUE(std::filesystem::exists(folder / picture)) << picture;
+
+    const std::string kept =
+        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/golden/nature_spring.trace";
+    const std::vector<std::string> want = linesOf(kept), got = linesOf(folder / "trace.txt");
+    ASSERT_FALSE(want.empty()) << kept << " cannot be read";
+    for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
+        ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << kept;
+    EXPECT_EQ(got.size(), want.size()) << kept;
 }
 
 }  // namespace
