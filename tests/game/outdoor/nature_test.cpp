@@ -15,6 +15,7 @@
 #include "game/app/Globals.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/overlays/SettingPanal.h"
+#include "game/overlays/YES_NO_Popup.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "support/Touches.h"
 #include "tests/game/outdoor/OutdoorFixture.h"
@@ -415,6 +416,37 @@ TEST_F(NatureScene, TheBackKeyDoesNothing) {
     keyTap(KeyCode::Back);
     game.frames(2);
     EXPECT_EQ(runningSceneClassName(), "Phase2_NatureView");
+}
+
+TEST_F(NatureScene, TheExitPopupFreezesTheSceneAndNoLetsItGoOn) {
+    clearSnow(0);
+    game.tapOn(view->getSettingPanal()->getExitButton());
+    auto* popup =
+        static_cast<YES_NO_Popup*>(view->getSettingPanal()->getChildByTag(SettingPanal::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    // A tap on the next snow piece does not reach the scene under the popup.
+    const Vec2 piece2 = freePoint(view->snow[1], snowBlockers(1));
+    tapAt(piece2);
+    EXPECT_EQ(view->snowTapped[1], 0);
+    game.tapOn(popup->getNoButton());
+    game.advance(0.5);
+    EXPECT_EQ(view->getSettingPanal()->getChildByTag(SettingPanal::kPopupTag), nullptr);
+    tapAt(piece2);
+    EXPECT_EQ(view->snowTapped[1], 1);
+}
+
+TEST_F(NatureScene, InTheBackgroundSpringWaitsAndComesBackOnReturn) {
+    for (int piece = 0; piece < 11; ++piece)
+        clearSnow(piece);
+    tapAt(freePoint(view->snow[11], snowBlockers(11)));
+    ASSERT_EQ(view->springArrived, 1);
+    game.app().applicationDidEnterBackground();
+    const Vec2 birdsAt = view->birds->getPosition();
+    game.advance(2);
+    EXPECT_EQ(view->birds->getPosition(), birdsAt);
+    game.app().applicationWillEnterForeground();
+    game.advance(1);
+    EXPECT_NE(view->birds->getPosition(), birdsAt);
 }
 
 }  // namespace
