@@ -46,7 +46,8 @@ Ptr<ActionInterval> wiggle(float up, float rest) {
 
 }  // namespace
 
-// The rows of the rule, in the order they are tested.
+// The rule's 49 rows, in the order they are tested: groups of rows of one kind, each row of a
+// group testing the next prop of that kind.
 struct NatureTapRows {
     enum class Kind {
         Tree,
@@ -63,25 +64,46 @@ struct NatureTapRows {
         Mire,
         Pond
     };
+    struct Group {
+        Kind kind;
+        int rows;
+        const char* what;
+    };
+    // clang-format off
+    static constexpr Group kGroups[] = {
+        {Kind::Tree,     kTreeCount,   "rows 1-7: trees 1, 3, 4, 5, 6, 8, 9 grow (spring)"},
+        {Kind::IceSheet, 1,            "row 8: the ice sheet cracks and goes"},
+        {Kind::Turtle,   1,            "row 9: the turtle hops (spring)"},
+        {Kind::Flower,   kFlowerCount, "rows 10-12: flowers 1, 2, 3 grow, then wiggle (spring)"},
+        {Kind::Snow,     kSnowCount,   "rows 13-24: snow pieces 1..12 fade away"},
+        {Kind::Bush,     kBushCount,   "rows 25-26: bushes 1, 2 grow, then wiggle (spring)"},
+        {Kind::Floe,     kFloeCount,   "rows 27-28: ice floes 1, 2 sink"},
+        {Kind::Cat,      1,            "row 29: the cat hops (spring)"},
+        {Kind::Hole,     kPlantCount,  "rows 30-35: plants A..F sprout from their holes (grass)"},
+        {Kind::Grown,    kPlantCount,  "rows 36-41: plants A..F take their final picture"},
+        {Kind::Final,    kPlantCount,  "rows 42-47: plants A..F squash and recover"},
+        {Kind::Mire,     1,            "row 48: the mire grows grass (spring)"},
+        {Kind::Pond,     1,            "row 49: the pond, a fish where the water shows (spring)"},
+    };
+    // clang-format on
     struct Row {
         Kind kind;
         int index;
     };
-    static constexpr std::array<Row, 49> kRows{{
-        {Kind::Tree, 0},   {Kind::Tree, 1},   {Kind::Tree, 2},   {Kind::Tree, 3},
-        {Kind::Tree, 4},   {Kind::Tree, 5},   {Kind::Tree, 6},   {Kind::IceSheet, 0},
-        {Kind::Turtle, 0}, {Kind::Flower, 0}, {Kind::Flower, 1}, {Kind::Flower, 2},
-        {Kind::Snow, 0},   {Kind::Snow, 1},   {Kind::Snow, 2},   {Kind::Snow, 3},
-        {Kind::Snow, 4},   {Kind::Snow, 5},   {Kind::Snow, 6},   {Kind::Snow, 7},
-        {Kind::Snow, 8},   {Kind::Snow, 9},   {Kind::Snow, 10},  {Kind::Snow, 11},
-        {Kind::Bush, 0},   {Kind::Bush, 1},   {Kind::Floe, 0},   {Kind::Floe, 1},
-        {Kind::Cat, 0},    {Kind::Hole, 0},   {Kind::Hole, 1},   {Kind::Hole, 2},
-        {Kind::Hole, 3},   {Kind::Hole, 4},   {Kind::Hole, 5},   {Kind::Grown, 0},
-        {Kind::Grown, 1},  {Kind::Grown, 2},  {Kind::Grown, 3},  {Kind::Grown, 4},
-        {Kind::Grown, 5},  {Kind::Final, 0},  {Kind::Final, 1},  {Kind::Final, 2},
-        {Kind::Final, 3},  {Kind::Final, 4},  {Kind::Final, 5},  {Kind::Mire, 0},
-        {Kind::Pond, 0},
-    }};
+    static constexpr int rowCount() {
+        int n = 0;
+        for (const Group& g : kGroups)
+            n += g.rows;
+        return n;
+    }
+
+    /// The first row that acts, in order; false when none does.
+    static bool applyFirst(Phase2_NatureView& s) {
+        for (const Group& group : kGroups)
+            for (int i = 0; i < group.rows; ++i)
+                if (apply(s, {group.kind, i})) return true;
+        return false;
+    }
 
     static bool apply(Phase2_NatureView& s, Row row) {
         switch (row.kind) {
@@ -116,13 +138,14 @@ struct NatureTapRows {
     }
 };
 
+static_assert(NatureTapRows::rowCount() == 49);
+
 void Phase2_NatureView::onTouchesEnded(Touch*, Event*) {
     applyTap();
 }
 
 void Phase2_NatureView::applyTap() {
-    for (const NatureTapRows::Row& row : NatureTapRows::kRows)
-        if (NatureTapRows::apply(*this, row)) break;
+    NatureTapRows::applyFirst(*this);
     springTest();
 }
 

@@ -449,4 +449,16 @@ TEST_F(NatureScene, InTheBackgroundSpringWaitsAndComesBackOnReturn) {
     EXPECT_NE(view->birds->getPosition(), birdsAt);
 }
 
+TEST_F(NatureScene, TheIceSheetAnswersBeforeTheSnowOverIt) {
+    const Vec2 p{760, 420};
+    ASSERT_TRUE(view->iceSheet->getBoundingBox().contains(p));
+    ASSERT_TRUE(view->snow[1]->getBoundingBox().contains(p));
+    tapAt(p);
+    EXPECT_EQ(view->iceSheet->getTexture()->getName(), "Ice_Crack.png");
+    EXPECT_EQ(view->snowTapped[1], 0);
+    game.advance(2);  // the sheet has gone: the snow piece answers now
+    tapAt(p);
+    EXPECT_EQ(view->snowTapped[1], 1);
+}
+
 }  // namespace
