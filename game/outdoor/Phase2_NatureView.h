@@ -36,6 +36,8 @@ class Phase2_NatureView : public OutdoorSceneClass<Phase2_NatureView> {
     void ScaleMyView() {}
 
     void onTouchesEnded(engine::Touch* touch, engine::Event* event) override;
+    /// A touch the platform takes away is no tap.
+    void onTouchesCancelled(engine::Touch*, engine::Event*) override {}
 
     // ---- Idle life and spring -----------------------------------------------------------
     void Turtle_EyeBlink();

@@ -461,4 +461,14 @@ TEST_F(NatureScene, TheIceSheetAnswersBeforeTheSnowOverIt) {
     EXPECT_EQ(view->snowTapped[1], 1);
 }
 
+TEST_F(NatureScene, ATouchThePlatformTakesAwayIsNoTap) {
+    const Vec2 p = freePoint(view->iceSheet);
+    touchDown(p.x, p.y);
+    game.frames(1);
+    touchCancel();
+    game.frames(1);
+    EXPECT_EQ(view->iceSheet->getTexture()->getName(), "Ice_Full.png");
+    EXPECT_EQ(game.plays("tap button.mp3"), 0);
+}
+
 }  // namespace
