@@ -471,4 +471,29 @@ TEST_F(NatureScene, ATouchThePlatformTakesAwayIsNoTap) {
     EXPECT_EQ(game.plays("tap button.mp3"), 0);
 }
 
+TEST(NatureSceneAssets, BrokenOrMissingFilesGivePlaceholdersAndTheSceneStillPlays) {
+    OutdoorFixture game;
+    game.addAsset("Turtle.json", "{ \"skeleton\": ");                 // cut short
+    game.addAsset("Phase2_Natureview_BgI-Pad.png", "not a picture");  // unreadable
+    auto scene = Phase2_NatureView::scene();
+    auto* view = static_cast<Phase2_NatureView*>(scene->getChildren().front().get());
+    game.runScene(scene);
+    EXPECT_TRUE(game.log().contains("Turtle.json"));
+    EXPECT_TRUE(game.log().contains("Phase2_Natureview_BgI-Pad.png"));
+    game.tapOn(view->iceSheet);  // the turtle, empty, still jumps out
+    game.advance(3.5);           // and blinks and looks about on its timers
+    for (int piece = 0; piece < nature::kSnowCount; ++piece) {
+        view->touchPoint = view->snow[piece]->getPosition();
+        view->applyTap();
+        game.advance(1.1);
+    }
+    EXPECT_EQ(view->springArrived, 1);
+    view->touchPoint = view->turtle->getPosition();
+    view->applyTap();
+    view->touchPoint = {560, 300};  // the pond, behind a background that is all placeholder
+    view->applyTap();
+    game.advance(2);
+    EXPECT_EQ(runningSceneClassName(), "Phase2_NatureView");
+}
+
 }  // namespace
