@@ -9,6 +9,8 @@
 #include "game/house/Phase3_Common_Bg.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
+#include "game/outdoor/Phase2_NatureView.h"
+#include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -28,6 +30,8 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase1_View4::kClassName, &Phase1_View4::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
+    {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
+    {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {

@@ -1,5 +1,6 @@
-// Puts the screens in their places: the splash screen as the application's first scene and the
-// level screen as where the exit confirmation goes back to. The platform calls it once before
+// Puts the screens in their places: the splash screen as the application's first scene, the
+// level screen as where the exit confirmation goes back to, and the scene registry as the
+// catalogue the scenes open others from. The platform calls it once before
 // the launch (GameApp::applicationDidFinishLaunching).
 #pragma once
 

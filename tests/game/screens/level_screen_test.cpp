@@ -194,6 +194,19 @@ TEST_F(LevelScreenTest, TheSecondTileOpensTheShelfOnceTheGardenIsDone) {
     EXPECT_EQ(heading(), "Phase1_View4");
 }
 
+TEST_F(LevelScreenTest, BunchTwoOpensTheColouringEntryOfThisBuildOnTheChosenPicture) {
+    visit({4, 5});  // the nature tile (3) is open
+    start();
+    game.advance(kAfterStart);
+    tapOn(screen->getBunchButton(2));
+    game.advance(1.6);  // the bunch change, then the tiles take touches again
+    tapOn(screen->getTile(3));
+    game.advance(2.1);
+    EXPECT_EQ(transition(), nullptr);
+    EXPECT_EQ(heading(), "Phase2_mainJigShow");
+    EXPECT_EQ(Bunch_Level_Selected, 1);  // the nature picture
+}
+
 TEST_F(LevelScreenTest, ALevelMissingFromTheBuildLogsOnceAndDoesNothing) {
     SceneRegistry::instance().remove("Phase1_View1");
     start();
