@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/input/MenuItem.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 namespace engine {
 

@@ -28,7 +28,7 @@
 
 #include "engine/input/Menu.h"
 #include "engine/media/MenuItemImage.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 class SettingPanal : public engine::Layer {
   public:

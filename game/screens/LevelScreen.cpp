@@ -16,7 +16,7 @@
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LanguageSelection.h"
 #include "game/screens/LevelRules.h"
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 #include "game/screens/ScreenBuild.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"

@@ -45,7 +45,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Menu.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ScreenFit.h"
 

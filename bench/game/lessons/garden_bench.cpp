@@ -5,16 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/KeyValueStore.h"
-#include "engine/media/AssetSearch.h"
 #include "engine/scene/Scene.h"
 #include "game/lessons/Phase1_View1.h"
+#include "game/startup/GameContext.h"
 
 namespace {
 
@@ -28,21 +26,19 @@ class BenchGarden {
                   ("florimo-garden-bench-" + std::to_string(getpid()))) {
         engine::Log::setEchoLevel(engine::LogLevel::Warning);
         fs::create_directories(folder_);
-        engine::FileUtils::instance().setSearchPaths({FLORIMO_ASSETS_DIR});
-        engine::useFileSearchForAssets();
-        engine::KeyValueStore::openInFolder(folder_.string());
+        engine::EngineSetup setup;
+        setup.assetFolders.push_back(FLORIMO_ASSETS_DIR);
+        setup.storeFolder = folder_.string();
+        context_ = std::make_unique<GameContext>(std::move(setup));
     }
     ~BenchGarden() {
-        engine::Director::reset();
-        engine::KeyValueStore::resetInstance();
-        engine::resetAssetSearch();
-        engine::FileUtils::reset();
-        engine::AudioEngine::reset();
+        context_.reset();
         fs::remove_all(folder_);
     }
 
   private:
     fs::path folder_;
+    std::unique_ptr<GameContext> context_;
 };
 
 void BM_BuildGarden(benchmark::State& state) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"

@@ -9,7 +9,7 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/software/SoftwareRenderer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/input/LayerColor.h"
 #include "support/Harness.h"
 #include "support/Pictures.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
-#include "engine/scene/Layer.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/input/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
 #include "support/Probes.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GLView.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameApp.h"

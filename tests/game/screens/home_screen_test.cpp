@@ -13,7 +13,7 @@
 #include "game/overlays/BlackStrip.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
-#include "game/screens/ScreenWiring.h"
+#include "game/startup/ScreenWiring.h"
 #include "game/screens/SplashScreen.h"
 #include "game/toolkit/LevelScreenFactory.h"
 #include "game/toolkit/TransitionRoundFade.h"

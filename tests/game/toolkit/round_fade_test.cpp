@@ -8,7 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/input/LayerColor.h"
 #include "support/SceneFixture.h"
 
 using engine::Ptr;

@@ -6,7 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/media/Label.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/ScreenWiring.h"
+#include "game/startup/ScreenWiring.h"
 
 #include "game/app/GameApp.h"
 #include "game/screens/LevelScreen.h"

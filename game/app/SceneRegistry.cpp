@@ -1,28 +1,12 @@
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "engine/scene/Scene.h"
-#include "game/lessons/Phase1_View1.h"
-#include "game/screens/HelloWorld.h"
-#include "game/screens/LevelScreen.h"
-#include "game/screens/SplashScreen.h"
 
 namespace {
-
-// The scene classes of this build, in the order the desktop edition lists them.
-struct BuiltIn {
-    const char* name;
-    engine::Ptr<engine::Scene> (*factory)();
-};
-const BuiltIn kBuiltInScenes[] = {
-    {SplashScreen::kClassName, &SplashScreen::scene},
-    {HelloWorld::kClassName, &HelloWorld::scene},
-    {LevelScreen::kClassName, &LevelScreen::scene},
-    {Phase1_View1::kClassName, &Phase1_View1::scene},
-};
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
     static std::unique_ptr<SceneRegistry> registry;
@@ -31,14 +15,9 @@ std::unique_ptr<SceneRegistry>& registrySlot() {
 
 }  // namespace
 
-SceneRegistry::SceneRegistry() {
-    for (const auto& scene : kBuiltInScenes)
-        entries_.push_back({scene.name, scene.factory});
-}
-
 SceneRegistry& SceneRegistry::instance() {
     auto& slot = registrySlot();
-    if (!slot) slot.reset(new SceneRegistry());
+    if (!slot) slot = std::make_unique<SceneRegistry>();
     return *slot;
 }
 
