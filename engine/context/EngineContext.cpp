@@ -69,7 +69,8 @@ EngineContext::EngineContext(EngineSetup setup) {
     Director::setCurrent(director_.get());
     GLView::setCurrent(nullptr);
 
-    useFileSearchForAssets();
+    resetAssetSearch();
+    if (setup.searchAssets) useFileSearchForAssets();
 }
 
 EngineContext::~EngineContext() {

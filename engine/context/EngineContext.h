@@ -9,8 +9,8 @@
 // The context makes, in this order: the random generator's seed, the files (asset folders,
 // writable folder), the scheduler, the key-value store (at once in `storeFolder`, else on first
 // use from the writable folder), the audio engine, the texture and
-// sprite-frame caches, the action manager, the event dispatcher, the node context, the director, and
-// then wires every asset loader to the file search (AssetSearch.h). It tears them down in the
+// sprite-frame caches, the action manager, the event dispatcher, the node context, the director,
+// and then wires every asset loader to the file search (AssetSearch.h). It tears them down in the
 // reverse order, scenes first (they may still stop sounds and store settings as they leave),
 // so whatever one run left behind, the next context starts from nothing: running twice in one
 // process is exactly like running twice.
@@ -53,6 +53,9 @@ struct EngineSetup {
     uint64_t seed = 1;
     /// The audio output (null: silent).
     std::unique_ptr<AudioBackend> audio;
+    /// Whether asset loaders look names up through the file search (AssetSearch.h), as the
+    /// game names its assets; off, a name is a path (the engine's own tests).
+    bool searchAssets = true;
 };
 
 class EngineContext {

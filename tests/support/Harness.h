@@ -24,7 +24,7 @@ class Harness {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    Harness() : context_(std::make_unique<engine::EngineContext>()) {}
+    Harness() : context_(std::make_unique<engine::EngineContext>(engineTestSetup())) {}
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
@@ -65,6 +65,12 @@ class Harness {
     engine::LogCapture& log() { return log_; }
 
   protected:
+    /// The engine's own tests name their files by path, not through the asset search.
+    static engine::EngineSetup engineTestSetup() {
+        engine::EngineSetup setup;
+        setup.searchAssets = false;
+        return setup;
+    }
     struct NoContext {};
     /// For harnesses that make a context of their own (GameHarness makes a game context).
     explicit Harness(NoContext) {}
