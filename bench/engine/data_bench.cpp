@@ -59,7 +59,8 @@ void fill(engine::KeyValueStore& store, int keys) {
 
 /// One changed key and an explicit flush: the full atomic, durable write of 200 keys.
 void BM_StoreFlush200Keys(benchmark::State& state) {
-    // With an engine context alive a change waits for the flush (or the next frame), as in the game.
+    // With an engine context alive a change waits for the flush (or the next frame), as in the
+    // game.
     engine::EngineContext context;
     const auto dir = std::filesystem::temp_directory_path() /
                      ("florimo-bench-store." + std::to_string(::getpid()));

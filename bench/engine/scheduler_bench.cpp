@@ -4,9 +4,9 @@
 
 #include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace {
 

@@ -37,6 +37,7 @@ EngineContext::EngineContext(EngineSetup setup) {
 
     // Whatever a previous run (or code before any context) left in a slot goes first.
     Random::seed(setup.seed);
+    Log::forgetRunKeys();  // a problem logged once per run is logged again in this one
 
     FileUtils::reset();
     FileUtils& files = FileUtils::instance();

@@ -39,8 +39,9 @@ bool validSize(float w, float h) {
 Director& Director::instance() {
     if (!g_director) {
         // A programming error, not bad input: there is nothing sensible to go on with.
-        logError("engine", "the director was used with no engine context alive (make an "
-                           "engine::EngineContext first)");
+        logError("engine",
+                 "the director was used with no engine context alive (make an "
+                 "engine::EngineContext first)");
         std::abort();
     }
     return *g_director;

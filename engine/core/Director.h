@@ -1,14 +1,14 @@
 // The director: runs scenes and steps the world one frame at a time.
 //
 // The engine context (engine/context/EngineContext.h) makes the one director of a run, with the
-// context's scheduler, action manager, event dispatcher and node context; the game's scenes reach it
-// through instance(). Nothing here reads a clock: the caller passes each frame's dt to step().
+// context's scheduler, action manager, event dispatcher and node context; the game's scenes reach
+// it through instance(). Nothing here reads a clock: the caller passes each frame's dt to step().
 // One step:
 //   1. if not paused, the scheduler advances (actions first, then updates, then timers);
 //   2. a scene change asked for during the frame takes effect;
 //   3. the running scene is drawn when a renderer is attached.
-// The window (design size, frame size) and the scene on stage are kept in the node context, where the
-// nodes and the event dispatcher read them.
+// The window (design size, frame size) and the scene on stage are kept in the node context, where
+// the nodes and the event dispatcher read them.
 //
 // Scenes. The director keeps a stack; the top is the scene that should be running, and the
 // change happens at the end of the frame in which it was asked for (runWithScene on an idle

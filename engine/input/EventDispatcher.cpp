@@ -52,8 +52,9 @@ EventDispatcher* EventDispatcher::current() {
 
 EventDispatcher& EventDispatcher::get() {
     if (!g_dispatcher) {
-        logError("engine", "input was used with no engine context alive (make an "
-                           "engine::EngineContext first)");
+        logError("engine",
+                 "input was used with no engine context alive (make an "
+                 "engine::EngineContext first)");
         std::abort();
     }
     return *g_dispatcher;

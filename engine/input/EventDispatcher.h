@@ -3,8 +3,9 @@
 // The engine context owns the one dispatcher (EventDispatcher::get(), also
 // Director::getEventDispatcher()); nodes reach it as their NodeListeners (NodeContext.h). It orders
 // scene-graph listeners by the tree of the scene on stage (NodeContext::getRunningScene()) and maps
-// frame points with the stage's window. The platform layer feeds it touches and keys (dispatchTouchInView / dispatchTouch / dispatchKey); it offers
-// each event to the registered listeners of that kind in this order:
+// frame points with the stage's window. The platform layer feeds it touches and keys
+// (dispatchTouchInView / dispatchTouch / dispatchKey); it offers each event to the registered
+// listeners of that kind in this order:
 //   1. fixed-priority listeners with a negative priority, lowest first;
 //   2. scene-graph listeners, topmost node first: the reverse of the drawing order (higher
 //      global z on top; within one global z, later in the tree walk, by local z and arrival,

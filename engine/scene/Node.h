@@ -18,7 +18,8 @@
 // that is not on stage wait, paused, until it enters.
 //
 // Services: timers, actions and listeners are kept by the engine context's scheduler, action
-// manager and event dispatcher, which a node reaches through the current NodeContext (NodeContext.h).
+// manager and event dispatcher, which a node reaches through the current NodeContext
+// (NodeContext.h).
 #pragma once
 
 #include <cstdint>

@@ -16,8 +16,9 @@ NodeContext* NodeContext::current() {
 NodeContext& NodeContext::get() {
     if (!g_context) {
         // A programming error, not bad input: there is nothing sensible to go on with.
-        logError("engine", "a node was used with no engine context alive (make an "
-                           "engine::EngineContext first)");
+        logError("engine",
+                 "a node was used with no engine context alive (make an "
+                 "engine::EngineContext first)");
         std::abort();
     }
     return *g_context;

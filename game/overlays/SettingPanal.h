@@ -28,9 +28,9 @@
 
 #include <string>
 
+#include "engine/input/Layer.h"
 #include "engine/input/Menu.h"
 #include "engine/media/MenuItemImage.h"
-#include "engine/input/Layer.h"
 
 class SettingPanal : public engine::Layer {
   public:

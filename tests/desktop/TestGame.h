@@ -20,9 +20,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/KeyValueStore.h"
-#include "engine/input/Touch.h"
 #include "engine/input/Layer.h"
 #include "engine/input/LayerColor.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 

@@ -90,10 +90,10 @@ RunOutcome lilyLesson(const TempFolder& folder, const std::string& name) {
     };
     const std::string script =
         std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/garden_lily.script";
-    run.status = desktop::runProgram({"--headless", "--scene", "Phase1_View1", "--script", script,
-                                      "--assets", FLORIMO_ASSETS_DIR, "--data", data, "--trace",
-                                      trace, "--screenshot", picture},
-                                     env);
+    run.status = desktop::runProgram(
+        {"--headless", "--scene", "Phase1_View1", "--script", script, "--assets",
+         FLORIMO_ASSETS_DIR, "--data", data, "--trace", trace, "--screenshot", picture},
+        env);
     run.err = err.str();
     run.trace = readBytes(trace);
     run.picture = readBytes(picture);

@@ -77,10 +77,9 @@ const Entry* entryFor(const Table& table, std::string_view file) {
 }
 
 bool checked(std::string_view path) {
-    return std::any_of(std::begin(kCheckedRoots), std::end(kCheckedRoots),
-                       [path](const char* root) {
-                           return path.starts_with(std::string(root) + "/");
-                       });
+    return std::any_of(
+        std::begin(kCheckedRoots), std::end(kCheckedRoots),
+        [path](const char* root) { return path.starts_with(std::string(root) + "/"); });
 }
 
 // The quoted include of a line ("engine/scene/Node.h"), or "" when the line includes nothing.
@@ -111,8 +110,8 @@ std::vector<std::string> violations(const Table& table, const std::vector<Source
         for (int number = 1; std::getline(in, line); ++number) {
             const std::string target = quotedInclude(line);
             if (target.empty()) continue;
-            const std::string where = file.path + ":" + std::to_string(number) + ": includes \"" +
-                                      target + "\"";
+            const std::string where =
+                file.path + ":" + std::to_string(number) + ": includes \"" + target + "\"";
             if (!checked(target)) {
                 out.push_back(where + ", which is outside the layers");
                 continue;
@@ -163,8 +162,8 @@ const CheckCase kCheckCases[] = {
     {"own folder", "engine/scene/Node.cpp", "#include \"engine/scene/Node.h\"\n", ""},
     {"system header", "engine/scene/Node.cpp", "#include <vector>\n", ""},
     {"spaces after the hash", "engine/scene/Node.cpp", "#  include \"engine/base/Ref.h\"\n", ""},
-    {"a comment quoting an include", "engine/scene/Node.cpp",
-     "// #include \"game/toolkit/X.h\"\n", ""},
+    {"a comment quoting an include", "engine/scene/Node.cpp", "// #include \"game/toolkit/X.h\"\n",
+     ""},
     {"upward", "engine/base/Ref.h", "\n#include \"engine/scene/Node.h\"\n",
      "engine/base/Ref.h:2: includes \"engine/scene/Node.h\": a higher layer (engine/scene, rank "
      "1) than its own (engine/base, rank 0)"},
@@ -177,8 +176,9 @@ const CheckCase kCheckCases[] = {
      "(game/toolkit/SceneLayer, rank 4) than its own (game/toolkit, rank 2)"},
     {"the file entry sees below it", "game/toolkit/SceneLayer.cpp",
      "#include \"game/overlays/BlackStrip.h\"\n#include \"game/toolkit/SceneLayer.h\"\n", ""},
-    {"a file in no layer", "game/lost/Thing.cpp", "", "game/lost/Thing.cpp: belongs to no layer "
-                                                      "of layers.txt"},
+    {"a file in no layer", "game/lost/Thing.cpp", "",
+     "game/lost/Thing.cpp: belongs to no layer "
+     "of layers.txt"},
     {"an include in no layer", "game/overlays/A.cpp", "#include \"engine/media/Sprite.h\"\n",
      "game/overlays/A.cpp:1: includes \"engine/media/Sprite.h\", which belongs to no layer"},
     {"an include outside", "game/overlays/A.cpp", "#include \"support/Harness.h\"\n",
@@ -198,23 +198,21 @@ TEST_P(IncludeChecker, FindsWhatRunsAgainstTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IncludeChecker, ::testing::ValuesIn(kCheckCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncludeChecker, ::testing::ValuesIn(kCheckCases), [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 TEST(IncludeChecker, NamesTheTableLinesThatDoNotRead) {
     const Table table = parseTable("0 engine/base\nbase engine/base\n1\n2 a b\n");
     EXPECT_EQ(table.entries.size(), 1u);
-    EXPECT_EQ(table.errors,
-              (std::vector<std::string>{"layers.txt:2: expected a rank and a path",
-                                        "layers.txt:3: expected a rank and a path",
-                                        "layers.txt:4: expected a rank and a path"}));
+    EXPECT_EQ(table.errors, (std::vector<std::string>{"layers.txt:2: expected a rank and a path",
+                                                      "layers.txt:3: expected a rank and a path",
+                                                      "layers.txt:4: expected a rank and a path"}));
 }
 
 // ---- The tree ----------------------------------------------------------------------------
@@ -230,8 +228,8 @@ TEST(Layers, EveryIncludeOfTheTreeRunsDownTheTable) {
         for (const auto& item : fs::recursive_directory_iterator(top / root)) {
             const std::string ext = item.path().extension().string();
             if (!item.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            files.push_back({fs::relative(item.path(), top).generic_string(),
-                             readFile(item.path())});
+            files.push_back(
+                {fs::relative(item.path(), top).generic_string(), readFile(item.path())});
         }
     }
     std::sort(files.begin(), files.end(),

@@ -65,9 +65,9 @@ TEST(SceneTable, TheBuiltInScenesComeInTheTablesOrder) {
     addBuiltInScenes(registry);
     const std::vector<std::string> names = registry.names();
     ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-              (std::vector<std::string>{"SplashScreen", "HelloWorld", "LevelScreen",
-                                        "Phase1_View1"}));
+    EXPECT_EQ(
+        std::vector<std::string>(names.begin(), names.begin() + 4),
+        (std::vector<std::string>{"SplashScreen", "HelloWorld", "LevelScreen", "Phase1_View1"}));
 }
 
 TEST(SceneTable, EachGameContextStartsWithExactlyTheBuiltInScenes) {
