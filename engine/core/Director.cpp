@@ -56,8 +56,8 @@ void Director::setCurrent(Director* director) {
 }
 
 Director::Director(Scheduler& scheduler, ActionManager& actions, EventDispatcher& dispatcher,
-                   NodeContext& stage)
-    : scheduler_(scheduler), actionManager_(actions), eventDispatcher_(dispatcher), stage_(stage) {
+                   NodeContext& nodes)
+    : scheduler_(scheduler), actionManager_(actions), eventDispatcher_(dispatcher), nodes_(nodes) {
     ActionManager* am = &actionManager_;
     scheduler_.scheduleUpdate([am](float dt) { am->update(dt); }, am, Scheduler::kPrioritySystem,
                               false);
@@ -78,7 +78,7 @@ void Director::shutDown() {
 
 void Director::setRunningScene(Ptr<Scene> scene) {
     runningScene_ = std::move(scene);
-    stage_.setRunningScene(runningScene_.get());
+    nodes_.setRunningScene(runningScene_.get());
 }
 
 // ---- Scenes ------------------------------------------------------------------------------
@@ -189,7 +189,7 @@ void Director::setNextScene() {
 
     Ptr<Scene> incoming(top);
     Ptr<Scene> previous = std::move(runningScene_);
-    stage_.setRunningScene(nullptr);
+    nodes_.setRunningScene(nullptr);
     TransitionScene* newT = asTransition(incoming.get());
 
     Ptr<Scene> from, to;  // what the old transition was showing
@@ -274,7 +274,7 @@ void Director::setDesignResolutionSize(float width, float height) {
         logWarning("director", "ignoring design resolution %g x %g", width, height);
         return;
     }
-    stage_.setWinSize(Size(width, height));
+    nodes_.setWinSize(Size(width, height));
 }
 
 void Director::setFrameSize(float width, float height) {
@@ -282,15 +282,15 @@ void Director::setFrameSize(float width, float height) {
         logWarning("director", "ignoring frame size %g x %g", width, height);
         return;
     }
-    stage_.setFrameSize(Size(width, height));
+    nodes_.setFrameSize(Size(width, height));
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {
-    return stage_.convertToGL(p);
+    return nodes_.convertToGL(p);
 }
 
 Vec2 Director::convertToUI(const Vec2& p) const {
-    return stage_.convertToUI(p);
+    return nodes_.convertToUI(p);
 }
 
 void Director::drawScene() {

@@ -30,8 +30,8 @@
 // one was heading to; a plain change releases both of its scenes (those not kept in the stack).
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -61,10 +61,10 @@ class Director {
     /// Makes `director` the one instance() gives (null: none). The engine context calls it.
     static void setCurrent(Director* director);
 
-    /// A director stepping `scheduler` (with `actions` as its first system update) and showing
-    /// its scenes on `stage`; none of them is owned.
+    /// A director stepping `scheduler` (with `actions` as its first system update), keeping its
+    /// window and its running scene in `nodes`; none of them is owned.
     Director(Scheduler& scheduler, ActionManager& actions, EventDispatcher& dispatcher,
-             NodeContext& stage);
+             NodeContext& nodes);
     /// Ends what runs (see shutDown()).
     ~Director();
     Director(const Director&) = delete;
@@ -122,8 +122,8 @@ class Director {
 
     // ---- Window ------------------------------------------------------------------------
     /// The window in design units: 1024 x 768 once the design resolution is set.
-    Size getWinSize() const { return stage_.getWinSize(); }
-    Size getVisibleSize() const { return stage_.getWinSize(); }
+    Size getWinSize() const { return nodes_.getWinSize(); }
+    Size getVisibleSize() const { return nodes_.getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     /// Exact fit: the design surface is stretched over the whole frame, each axis on its own.
     /// Non-positive sizes are ignored.
@@ -131,7 +131,7 @@ class Director {
     /// The real frame (window or device pixels) the design surface is stretched over.
     /// Non-positive sizes are ignored.
     void setFrameSize(float width, float height);
-    Size getFrameSize() const { return stage_.getFrameSize(); }
+    Size getFrameSize() const { return nodes_.getFrameSize(); }
     /// Converts a point in the frame (origin top-left, pixels) to design space.
     Vec2 convertToGL(const Vec2& viewPoint) const;
     /// Converts a design-space point back to the frame (origin top-left, pixels).
@@ -166,7 +166,7 @@ class Director {
     Scheduler& scheduler_;
     ActionManager& actionManager_;
     EventDispatcher& eventDispatcher_;
-    NodeContext& stage_;
+    NodeContext& nodes_;
 
     Ptr<Scene> runningScene_;
     std::vector<Ptr<Scene>> stack_;
