@@ -22,20 +22,29 @@
 #include <memory>
 
 #include "engine/core/Director.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/KeyValueStore.h"
 #include "engine/host/JniHelper.h"
 #include "game/app/GameApp.h"
 #include "game/app/HostBridge.h"
 #include "game/app/JniHostBridge.h"
-#include "game/app/SkeletonDataCache.h"
-#include "game/screens/ScreenWiring.h"
+#include "game/startup/GameContext.h"
+#include "game/startup/ScreenWiring.h"
 
 namespace {
-std::unique_ptr<GameApp>& application() {
-    static std::unique_ptr<GameApp> app;
-    return app;
+
+// One launch of the game: its context (every process-wide service) and its application object.
+// A start after a quit (or a second start) begins from nothing, as a fresh process would.
+struct Run {
+    explicit Run(engine::EngineSetup setup) : context(std::move(setup)) {}
+    GameContext context;
+    GameApp app;
+};
+
+// Never destroyed at exit: the services' own slots may be gone by then. A run ends with quit.
+std::unique_ptr<Run>& run() {
+    static auto* current = new std::unique_ptr<Run>();
+    return *current;
 }
+
 }  // namespace
 
 extern "C" {
@@ -48,36 +57,32 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_org_florimo_engine_GameNative_start(JNIEnv* env, jclass,
                                                                 jstring assetFolder,
                                                                 jstring writableFolder) {
-    auto& files = engine::FileUtils::instance();
-    files.setSearchPaths({engine::JniHelper::toUtf8(env, assetFolder)});
-    files.setWritablePath(engine::JniHelper::toUtf8(env, writableFolder));
-    engine::KeyValueStore::resetInstance();  // opens again in the writable folder
+    engine::EngineSetup setup;
+    setup.assetFolders.push_back(engine::JniHelper::toUtf8(env, assetFolder));
+    setup.writableFolder = engine::JniHelper::toUtf8(env, writableFolder);
+    auto& current = run();
+    current.reset();  // the previous run, if any, ends before the next one starts
+    current = std::make_unique<Run>(std::move(setup));
     setHostBridge(std::make_unique<JniHostBridge>());
     installScreens();  // the splash screen first
-    auto& app = application();
-    app = std::make_unique<GameApp>();
-    app->initGLContextAttrs();
-    app->applicationDidFinishLaunching();
+    current->app.initGLContextAttrs();
+    current->app.applicationDidFinishLaunching();
 }
 
 JNIEXPORT void JNICALL Java_org_florimo_engine_GameNative_step(JNIEnv*, jclass, jfloat seconds) {
-    engine::Director::instance().step(seconds);
+    if (run()) engine::Director::instance().step(seconds);
 }
 
 JNIEXPORT void JNICALL Java_org_florimo_engine_GameNative_pause(JNIEnv*, jclass) {
-    if (auto& app = application()) app->applicationDidEnterBackground();
+    if (auto& current = run()) current->app.applicationDidEnterBackground();
 }
 
 JNIEXPORT void JNICALL Java_org_florimo_engine_GameNative_resume(JNIEnv*, jclass) {
-    if (auto& app = application()) app->applicationWillEnterForeground();
+    if (auto& current = run()) current->app.applicationWillEnterForeground();
 }
 
 JNIEXPORT void JNICALL Java_org_florimo_engine_GameNative_quit(JNIEnv*, jclass) {
-    engine::Director::reset();
-    SkeletonDataCache::reset();
-    engine::KeyValueStore::resetInstance();
-    setHostBridge(nullptr);
-    application().reset();
+    run().reset();  // the scenes leave, the store is written out, every service goes
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Plist.h"
@@ -58,9 +59,9 @@ void fill(engine::KeyValueStore& store, int keys) {
 
 /// One changed key and an explicit flush: the full atomic, durable write of 200 keys.
 void BM_StoreFlush200Keys(benchmark::State& state) {
-    // With a director alive a change waits for the flush (or the next frame), as in the game.
-    engine::Director::reset();
-    engine::Director::instance();
+    // With an engine context alive a change waits for the flush (or the next frame), as in the
+    // game.
+    engine::EngineContext context;
     const auto dir = std::filesystem::temp_directory_path() /
                      ("florimo-bench-store." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -73,7 +74,6 @@ void BM_StoreFlush200Keys(benchmark::State& state) {
             if (!store.flush()) state.SkipWithError("flush failed");
         }
     }
-    engine::Director::reset();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreFlush200Keys)->Unit(benchmark::kMicrosecond);

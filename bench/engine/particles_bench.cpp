@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Random.h"
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/data/Base64.h"
 #include "engine/data/Compression.h"
@@ -54,8 +55,7 @@ engine::EmitterConfig busyEmitter(int n) {
 }
 
 void BM_Particles500UpdateAndDraw(benchmark::State& state) {
-    engine::Director::reset();
-    engine::Random::seed(1);
+    engine::EngineContext context;  // random seed 1
     auto system = engine::ParticleSystem::createWithConfig(busyEmitter(500));
     system->setPosition(512, 700);
     system->setScale(1.2f, 0.9f);
@@ -71,7 +71,6 @@ void BM_Particles500UpdateAndDraw(benchmark::State& state) {
                             static_cast<int64_t>(system->getParticleCount()));
     benchmark::DoNotOptimize(renderer.vertexCount);
     system.reset();
-    engine::Director::reset();
 }
 BENCHMARK(BM_Particles500UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
@@ -91,15 +90,13 @@ void BM_ParticlesCreateFromFile(benchmark::State& state) {
                  engine::compressBytes(testing_support::pngFile(64, 64, {255, 230, 120, 255}),
                                        engine::CompressionFormat::Gzip))));
     std::ofstream(folder / "burst.plist") << engine::writePlist(dict);
-    engine::Director::reset();
-    engine::FileUtils::reset();
-    engine::FileUtils::instance().addSearchPath(folder.string());
+    engine::EngineSetup setup;
+    setup.assetFolders.push_back(folder.string());
+    engine::EngineContext context(std::move(setup));
     for (auto _ : state) {
         auto system = engine::ParticleSystem::create("burst.plist");
         benchmark::DoNotOptimize(system->getTexture());
     }
-    engine::FileUtils::reset();
-    engine::Director::reset();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ParticlesCreateFromFile)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/Probes.h"
@@ -48,7 +49,7 @@ class NullRenderer : public engine::Renderer {
 };
 
 void BM_VisitTree(benchmark::State& state) {
-    engine::Director::reset();
+    engine::EngineContext context;
     auto scene = engine::Scene::create();
     int made = 0;
     grow(scene, 0, made);
@@ -66,7 +67,6 @@ void BM_VisitTree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * made);
     state.counters["nodes"] = made;
     scene.reset();
-    engine::Director::reset();
 }
 // 0: recorded without geometry, 1: recorded with geometry, 2: dropped.
 BENCHMARK(BM_VisitTree)->ArgName("into")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

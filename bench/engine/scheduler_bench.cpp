@@ -2,10 +2,11 @@
 // 0.1 s timer and a per-frame update, stepped at 1/60 s through the director.
 #include <benchmark/benchmark.h>
 
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ Ptr<Scene> busyScene(int nodes, long& counter) {
 }
 
 void BM_SchedulerFrame(benchmark::State& state) {
-    Director::reset();
+    engine::EngineContext context;
     long counter = 0;
     Director& d = Director::instance();
     d.runWithScene(busyScene(static_cast<int>(state.range(0)), counter));
@@ -42,14 +43,13 @@ void BM_SchedulerFrame(benchmark::State& state) {
         d.step(kFrame);
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Director::reset();
 }
 BENCHMARK(BM_SchedulerFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Building such a scene, running it for a frame and replacing it (every node, timer and update
 // goes through cleanup and release).
 void BM_SceneBuildRunRelease(benchmark::State& state) {
-    Director::reset();
+    engine::EngineContext context;
     long counter = 0;
     Director& d = Director::instance();
     d.runWithScene(Scene::create());
@@ -60,7 +60,6 @@ void BM_SceneBuildRunRelease(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Director::reset();
 }
 BENCHMARK(BM_SceneBuildRunRelease)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

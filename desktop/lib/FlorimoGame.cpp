@@ -5,11 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "game/app/DesktopHostBridge.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameSettings.h"
 #include "game/app/HostBridge.h"
-#include "game/app/SkeletonDataCache.h"
-#include "game/screens/SceneRegistry.h"
-#include "game/screens/ScreenWiring.h"
+#include "game/app/SceneRegistry.h"
+#include "game/registry/SceneTable.h"
+#include "game/startup/ScreenWiring.h"
 
 namespace desktop {
 namespace {
@@ -17,9 +16,11 @@ namespace {
 constexpr const char* kViewName = "Florimo";
 constexpr std::string_view kHostPrefix = "host ";
 
-/// The game's scenes by class name.
+/// The game's scenes by class name: the built-in table (known before any run starts).
 std::vector<std::string> registeredScenes() {
-    return SceneRegistry::instance().names();
+    SceneRegistry builtIn;
+    addBuiltInScenes(builtIn);
+    return builtIn.names();
 }
 engine::Ptr<engine::Scene> makeRegisteredScene(const std::string& name) {
     return SceneRegistry::instance().make(name);
@@ -28,14 +29,7 @@ engine::Ptr<engine::Scene> makeRegisteredScene(const std::string& name) {
 /// The game itself: its application object, its host bridge and its first scene.
 class FlorimoGame final : public GameBinding {
   public:
-    ~FlorimoGame() override {
-        // What launch set up for this run goes back to the game's defaults.
-        SkeletonDataCache::reset();
-        setHostBridge(nullptr);
-        GameApp::setFirstSceneFactory(nullptr);
-        setGameSettings(GameSettings{});
-        engine::GLView::setCurrent(nullptr);
-    }
+    // What launch sets up for a run (bridge, screens, view) is the game context's to undo.
 
     void launch(const LaunchPlan& plan) override {
         auto bridge = std::make_unique<DesktopHostBridge>();

@@ -18,15 +18,10 @@
 #include "desktop/lib/Session.h"
 #include "desktop/lib/Trace.h"
 #include "desktop/lib/Window.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
-#include "engine/audio/silent/SilentAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/KeyValueStore.h"
-#include "game/app/Globals.h"
+#include "game/startup/GameContext.h"
 
 namespace desktop {
 namespace {
@@ -64,41 +59,16 @@ class InterruptGuard {
     void (*previousTerm_)(int);
 };
 
-/// The engine's process-wide parts set up for one run, and put back to nothing after it.
-class EngineScope {
-  public:
-    EngineScope(const std::string& assets, const std::string& data, uint64_t seed, bool headless) {
-        resetAll();
-        resetGlobals();
-        auto& files = engine::FileUtils::instance();
-        if (!assets.empty()) files.setSearchPaths({assets});
-        if (!data.empty()) files.setWritablePath(data);
-        engine::Random::seed(seed);
-        auto& audio = engine::AudioEngine::instance();
-        std::unique_ptr<engine::AudioBackend> backend;
-        if (!headless) backend = engine::SdlAudioBackend::open();  // logs why when it cannot
-        if (!backend) backend = std::make_unique<engine::SilentAudioBackend>();
-        audio.setBackend(std::move(backend));
-        audio.setResolver([](const std::string& name) {
-            return engine::FileUtils::instance().fullPathForFilename(name);
-        });
-    }
-    ~EngineScope() {
-        engine::KeyValueStore::instance().flushIfDirty();
-        resetAll();
-    }
-    EngineScope(const EngineScope&) = delete;
-    EngineScope& operator=(const EngineScope&) = delete;
-
-  private:
-    static void resetAll() {
-        // Scenes first: they may still stop sounds and store settings as they go.
-        engine::Director::reset();
-        engine::AudioEngine::reset();
-        engine::KeyValueStore::resetInstance();
-        engine::FileUtils::reset();
-    }
-};
+/// The game context of one run: every process-wide service made for it and torn down after it.
+std::unique_ptr<GameContext> startContext(const std::string& assets, const std::string& data,
+                                          uint64_t seed, bool headless) {
+    engine::EngineSetup setup;
+    if (!assets.empty()) setup.assetFolders.push_back(assets);
+    setup.writableFolder = data;
+    setup.seed = seed;
+    if (!headless) setup.audio = engine::SdlAudioBackend::open();  // logs why when it cannot
+    return std::make_unique<GameContext>(std::move(setup));
+}
 
 /// A file opened for writing the trace; closed with the object.
 struct TraceFile {
@@ -234,7 +204,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     Screen& shown = window ? window->screen() : *screen;
 
     const uint64_t seed = opt.seed ? *opt.seed : opt.headless ? kHeadlessSeed : clockSeed();
-    EngineScope engineScope(assets, opt.data, seed, opt.headless);
+    std::unique_ptr<GameContext> context = startContext(assets, opt.data, seed, opt.headless);
 
     std::unique_ptr<Trace> trace;
     if (traceFile.file) {
@@ -271,6 +241,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     game->setHostObserver(nullptr);
     if (trace) trace->detach();
     engine::Director::instance().setRenderer(nullptr);
+    context.reset();  // before the window and the screen it drew on
     return status;
 }
 

@@ -20,7 +20,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
-void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     if (action->isRunning()) {
         logError("actions", "an action that is still running cannot be run again; ignored");
@@ -34,7 +34,7 @@ void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
         e->paused = paused;
         index_[target] = e;
     }
-    e->slots.push_back(Slot{action, updating_ ? updateSerial_ : 0});
+    e->slots.push_back(Slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0});
     action->startWithTarget(target);
 }
 

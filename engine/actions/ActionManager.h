@@ -6,6 +6,7 @@
 // The manager does not own targets: a node removes its actions when it is cleaned up or
 // destroyed. While one target is being stepped the manager holds a counted handle to it and
 // to the action being stepped, so a callback may remove the target or stop the action safely.
+// The engine context owns the one manager; nodes reach it as their NodeActions (NodeContext.h).
 #pragma once
 
 #include <cstdint>
@@ -14,30 +15,32 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
-class ActionManager {
+class ActionManager final : public NodeActions {
   public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts `action` on `target`. `paused` holds it until the target resumes. An action
-    /// runs on one target at a time: one that is still running is refused (logged).
-    void addAction(Ptr<Action> action, Node* target, bool paused);
-    void removeAllActionsFromTarget(Node* target);
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
+    /// Starts `action` on `target`, holding a reference to it. `paused` holds it until the
+    /// target resumes. An action runs on one target at a time: one that is still running is
+    /// refused (logged).
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeAllActionsFromTarget(Node* target) override;
+    void removeAction(Action* action) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsByTag(int tag, Node* target) override;
+    Action* getActionByTag(int tag, const Node* target) const override;
     /// Actions of `target` that have not finished (paused ones count).
-    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
     size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
 
     /// One frame.
     void update(float dt);

@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -11,6 +12,7 @@ struct LogState {
     int nextId = 1;
     bool echo = true;
     LogLevel echoLevel = LogLevel::Debug;
+    std::set<std::string, std::less<>> runKeys;
 };
 
 LogState& logState() {
@@ -49,6 +51,14 @@ void Log::removeSink(int id) {
             return;
         }
     }
+}
+
+bool Log::firstTimeInRun(std::string_view key) {
+    return logState().runKeys.emplace(key).second;
+}
+
+void Log::forgetRunKeys() {
+    logState().runKeys.clear();
 }
 
 void Log::setEcho(bool echo) {

@@ -35,6 +35,12 @@ class Log {
     static void setEchoLevel(LogLevel level);
 
     static void write(LogLevel level, std::string_view tag, std::string_view text);
+
+    /// True the first time `key` is asked for in a run, false after: for a problem that is
+    /// worth one line per run however often it happens (a missing font).
+    static bool firstTimeInRun(std::string_view key);
+    /// A new run: every key counts as new again (the engine context calls it).
+    static void forgetRunKeys();
 };
 
 /// printf-style formatting into a std::string.

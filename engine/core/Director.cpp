@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstdlib>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -35,7 +37,13 @@ bool validSize(float w, float h) {
 }  // namespace
 
 Director& Director::instance() {
-    if (!g_director) g_director = new Director();
+    if (!g_director) {
+        // A programming error, not bad input: there is nothing sensible to go on with.
+        logError("engine",
+                 "the director was used with no engine context alive (make an "
+                 "engine::EngineContext first)");
+        std::abort();
+    }
     return *g_director;
 }
 
@@ -43,27 +51,35 @@ Director* Director::instanceIfAlive() {
     return g_director;
 }
 
-void Director::reset() {
-    Director* d = g_director;
-    if (!d) return;
-    d->sceneObserver_ = nullptr;  // tearing down is not a change the game asked for
-    // Scenes go first, while the director is still reachable from node destructors.
-    d->end();
-    d->setNextScene();
-    g_director = nullptr;
-    delete d;
+void Director::setCurrent(Director* director) {
+    g_director = director;
 }
 
-Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
-      actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {
-    ActionManager* am = actionManager_.get();
-    scheduler_->scheduleUpdate([am](float dt) { am->update(dt); }, am, Scheduler::kPrioritySystem,
-                               false);
+Director::Director(Scheduler& scheduler, ActionManager& actions, EventDispatcher& dispatcher,
+                   NodeContext& nodes)
+    : scheduler_(scheduler), actionManager_(actions), eventDispatcher_(dispatcher), nodes_(nodes) {
+    ActionManager* am = &actionManager_;
+    scheduler_.scheduleUpdate([am](float dt) { am->update(dt); }, am, Scheduler::kPrioritySystem,
+                              false);
 }
 
-Director::~Director() = default;
+Director::~Director() {
+    shutDown();
+    scheduler_.unscheduleUpdate(&actionManager_);
+}
+
+void Director::shutDown() {
+    sceneObserver_ = nullptr;  // tearing down is not a change the game asked for
+    // Scenes go first, while every service is still reachable from node destructors.
+    end();
+    setNextScene();
+    renderer_ = nullptr;
+}
+
+void Director::setRunningScene(Ptr<Scene> scene) {
+    runningScene_ = std::move(scene);
+    nodes_.setRunningScene(runningScene_.get());
+}
 
 // ---- Scenes ------------------------------------------------------------------------------
 
@@ -173,6 +189,7 @@ void Director::setNextScene() {
 
     Ptr<Scene> incoming(top);
     Ptr<Scene> previous = std::move(runningScene_);
+    nodes_.setRunningScene(nullptr);
     TransitionScene* newT = asTransition(incoming.get());
 
     Ptr<Scene> from, to;  // what the old transition was showing
@@ -200,13 +217,13 @@ void Director::setNextScene() {
     }
 
     // Enter.
-    runningScene_ = incoming;
+    setRunningScene(incoming);
     if (newT) {
         newT->finished_ = false;
         newT->out_ = carried ? carried : Scene::create();
         if (carried && carried->isRunning()) {
             carried->onExitTransitionDidStart();
-            silenceListeners(*eventDispatcher_, carried.get());
+            silenceListeners(eventDispatcher_, carried.get());
         }
         if (!newT->in_->isRunning()) newT->in_->onEnter();
         newT->onEnter();
@@ -227,7 +244,7 @@ void Director::setNextScene() {
 void Director::step(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     if (!paused_) {
-        scheduler_->update(dt);
+        scheduler_.update(dt);
         gameTime_ += dt;
     }
     ++totalFrames_;
@@ -257,7 +274,7 @@ void Director::setDesignResolutionSize(float width, float height) {
         logWarning("director", "ignoring design resolution %g x %g", width, height);
         return;
     }
-    winSize_ = Size(width, height);
+    nodes_.setWinSize(Size(width, height));
 }
 
 void Director::setFrameSize(float width, float height) {
@@ -265,19 +282,15 @@ void Director::setFrameSize(float width, float height) {
         logWarning("director", "ignoring frame size %g x %g", width, height);
         return;
     }
-    frameSize_ = Size(width, height);
+    nodes_.setFrameSize(Size(width, height));
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {
-    const float sx = winSize_.width / frameSize_.width;
-    const float sy = winSize_.height / frameSize_.height;
-    return {p.x * sx, winSize_.height - p.y * sy};
+    return nodes_.convertToGL(p);
 }
 
 Vec2 Director::convertToUI(const Vec2& p) const {
-    const float sx = frameSize_.width / winSize_.width;
-    const float sy = frameSize_.height / winSize_.height;
-    return {p.x * sx, (winSize_.height - p.y) * sy};
+    return nodes_.convertToUI(p);
 }
 
 void Director::drawScene() {

@@ -1,11 +1,14 @@
 // The director: runs scenes and steps the world one frame at a time.
 //
-// There is one director per process (the game's scenes reach it through instance()).
-// Nothing here reads a clock: the caller passes each frame's dt to step(). One step:
+// The engine context (engine/context/EngineContext.h) makes the one director of a run, with the
+// context's scheduler, action manager, event dispatcher and node context; the game's scenes reach
+// it through instance(). Nothing here reads a clock: the caller passes each frame's dt to step().
+// One step:
 //   1. if not paused, the scheduler advances (actions first, then updates, then timers);
 //   2. a scene change asked for during the frame takes effect;
 //   3. the running scene is drawn when a renderer is attached.
-// Tests call Director::reset() between cases to start from nothing.
+// The window (design size, frame size) and the scene on stage are kept in the node context, where
+// the nodes and the event dispatcher read them.
 //
 // Scenes. The director keeps a stack; the top is the scene that should be running, and the
 // change happens at the end of the frame in which it was asked for (runWithScene on an idle
@@ -27,12 +30,13 @@
 // one was heading to; a plain change releases both of its scenes (those not kept in the stack).
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
@@ -48,23 +52,31 @@ enum class SceneChange { Run, Replace, Push, Pop, End };
 
 class Director {
   public:
-    static constexpr Size kDesignSize{1024, 768};
+    static constexpr Size kDesignSize = NodeContext::kDesignSize;
 
-    /// The process-wide director, made on first use.
+    /// The engine context's director; with no context alive, logs why and stops the program.
     static Director& instance();
-    /// The director if one exists, without making one (destructors use it).
+    /// The same, or nullptr when no context is alive (destructors use it).
     static Director* instanceIfAlive();
-    /// Ends the running scenes and destroys the director; the next instance() is new.
-    static void reset();
+    /// Makes `director` the one instance() gives (null: none). The engine context calls it.
+    static void setCurrent(Director* director);
 
-    Director();
+    /// A director stepping `scheduler` (with `actions` as its first system update), keeping its
+    /// window and its running scene in `nodes`; none of them is owned.
+    Director(Scheduler& scheduler, ActionManager& actions, EventDispatcher& dispatcher,
+             NodeContext& nodes);
+    /// Ends what runs (see shutDown()).
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-    Scheduler& getScheduler() { return *scheduler_; }
-    ActionManager& getActionManager() { return *actionManager_; }
-    EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
+    /// Every scene leaves the stage and is released now, without telling the scene observer
+    /// (tearing down is not a change the game asked for). The engine context calls it first.
+    void shutDown();
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
 
     // ---- Scenes ------------------------------------------------------------------------
     /// Runs the first scene at once; with a scene already running it is a replaceScene.
@@ -110,8 +122,8 @@ class Director {
 
     // ---- Window ------------------------------------------------------------------------
     /// The window in design units: 1024 x 768 once the design resolution is set.
-    Size getWinSize() const { return winSize_; }
-    Size getVisibleSize() const { return winSize_; }
+    Size getWinSize() const { return nodes_.getWinSize(); }
+    Size getVisibleSize() const { return nodes_.getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     /// Exact fit: the design surface is stretched over the whole frame, each axis on its own.
     /// Non-positive sizes are ignored.
@@ -119,7 +131,7 @@ class Director {
     /// The real frame (window or device pixels) the design surface is stretched over.
     /// Non-positive sizes are ignored.
     void setFrameSize(float width, float height);
-    Size getFrameSize() const { return frameSize_; }
+    Size getFrameSize() const { return nodes_.getFrameSize(); }
     /// Converts a point in the frame (origin top-left, pixels) to design space.
     Vec2 convertToGL(const Vec2& viewPoint) const;
     /// Converts a design-space point back to the frame (origin top-left, pixels).
@@ -149,10 +161,12 @@ class Director {
     void notifySceneChange(SceneChange change, Scene* scene) const;
     /// Takes a scene off the stage; cleans it up unless the stack or `keep` still holds it.
     void leaveStage(Scene* scene, bool exitNotified, const Scene* keep);
+    void setRunningScene(Ptr<Scene> scene);
 
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<ActionManager> actionManager_;
-    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    Scheduler& scheduler_;
+    ActionManager& actionManager_;
+    EventDispatcher& eventDispatcher_;
+    NodeContext& nodes_;
 
     Ptr<Scene> runningScene_;
     std::vector<Ptr<Scene>> stack_;
@@ -163,8 +177,6 @@ class Director {
     double animationInterval_ = 1.0 / 60.0;
     uint64_t totalFrames_ = 0;
     double gameTime_ = 0;
-    Size winSize_ = kDesignSize;
-    Size frameSize_ = kDesignSize;
     bool displayStats_ = false;
     Renderer* renderer_ = nullptr;
 };

@@ -7,8 +7,8 @@
 //
 // An application that finds no view at launch makes one itself. The view is a record the
 // platform reads (its name, and the frame size it reports to the director); drawing goes
-// through the renderer attached to the director. Tests call GLView::setCurrent(nullptr) to
-// start without one.
+// through the renderer attached to the director. The engine context drops the view when a run
+// starts and when it ends.
 #pragma once
 
 #include <string>

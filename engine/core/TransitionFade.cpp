@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/input/LayerColor.h"
 
 namespace engine {
 namespace {

@@ -15,7 +15,9 @@
 //   files.addSearchPath("/usr/share/florimo/assets");
 //   auto text = files.getStringFromFile("MultiLanguage.plist");   // nothing when missing
 //   files.writeStringToFile("hello", "notes.txt");                // into the writable folder
-// Tests call FileUtils::reset() to start from no roots and the default writable folder.
+// The engine context (engine/context/EngineContext.h) resets it at the start and at the end of
+// each run; a test of FileUtils alone calls reset() to start from no roots and the default
+// writable folder.
 #pragma once
 
 #include <cstdint>

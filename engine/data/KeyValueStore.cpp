@@ -7,11 +7,10 @@
 #include <limits>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/NumberText.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -63,7 +62,7 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (Director* d = Director::instanceIfAlive()) d->getScheduler().unscheduleAllForTarget(this);
+    if (Scheduler* s = Scheduler::current()) s->unscheduleAllForTarget(this);
     flushIfDirty();
 }
 
@@ -190,14 +189,13 @@ void KeyValueStore::deleteValueForKey(std::string_view key) {
 
 void KeyValueStore::changed() {
     dirty_ = true;
-    Director* director = Director::instanceIfAlive();
-    if (!director) {
+    Scheduler* scheduler = Scheduler::current();
+    if (!scheduler) {
         write();
         return;
     }
-    Scheduler& scheduler = director->getScheduler();
-    if (!scheduler.isScheduled(kWriteTimer, this)) {
-        scheduler.schedule([this](float) { flushIfDirty(); }, this, kWriteTimer, 0, 0, 0, false);
+    if (!scheduler->isScheduled(kWriteTimer, this)) {
+        scheduler->schedule([this](float) { flushIfDirty(); }, this, kWriteTimer, 0, 0, 0, false);
     }
 }
 

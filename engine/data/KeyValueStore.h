@@ -6,9 +6,9 @@
 //
 // A stored value is never lost, flushed or not:
 // - flush() writes at once (when anything changed since the last write).
-// - Any other change is written soon after it is made: the store asks the director's
-//   scheduler for a one-shot callback on the next frame, so many changes in one frame make one
-//   write. With no director alive the change is written at once.
+// - Any other change is written soon after it is made: the store asks the engine context's
+//   scheduler (Scheduler::current()) for a one-shot callback on the next frame, so many changes
+//   in one frame make one write. With no context alive the change is written at once.
 // - A paused director steps no timers, so the application calls flushIfDirty() when it goes
 //   to the background and when it quits; destroying the store does the same.
 // Every write is atomic and durable (FileIO.h): after a crash or a power cut the file holds the

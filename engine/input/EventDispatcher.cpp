@@ -1,14 +1,16 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
-#include "engine/core/Director.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
+
+EventDispatcher* g_dispatcher = nullptr;
 
 // The node's ancestors from the root down to the node itself.
 void pathFromRoot(const Node* node, std::vector<const Node*>& path) {
@@ -43,6 +45,24 @@ void collectSubtree(const Node* node, std::unordered_set<const Node*>& out) {
 }
 
 }  // namespace
+
+EventDispatcher* EventDispatcher::current() {
+    return g_dispatcher;
+}
+
+EventDispatcher& EventDispatcher::get() {
+    if (!g_dispatcher) {
+        logError("engine",
+                 "input was used with no engine context alive (make an "
+                 "engine::EngineContext first)");
+        std::abort();
+    }
+    return *g_dispatcher;
+}
+
+void EventDispatcher::setCurrent(EventDispatcher* dispatcher) {
+    g_dispatcher = dispatcher;
+}
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -157,8 +177,8 @@ std::vector<Ptr<EventListener>> EventDispatcher::orderedListeners(EventListener:
     };
     std::vector<Ptr<EventListener>> before, after;
     std::vector<Placed> graph;
-    Director* director = Director::instanceIfAlive();
-    const Node* root = director ? director->getRunningScene() : nullptr;
+    const NodeContext* stage = NodeContext::current();
+    const Node* root = stage ? stage->getRunningScene() : nullptr;
     for (const auto& l : listeners_) {
         if (l->type_ != type) continue;
         if (claimedTouch != kAnyTouch &&
@@ -197,13 +217,13 @@ bool EventDispatcher::canReceive(const EventListener& l) const {
 // ---- Touches ---------------------------------------------------------------------------
 
 void EventDispatcher::dispatchTouchInView(TouchPhase phase, int touchId, Vec2 viewPoint) {
-    Director* director = Director::instanceIfAlive();
-    dispatch(phase, touchId, director ? director->convertToGL(viewPoint) : viewPoint, viewPoint);
+    const NodeContext* stage = NodeContext::current();
+    dispatch(phase, touchId, stage ? stage->convertToGL(viewPoint) : viewPoint, viewPoint);
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location) {
-    Director* director = Director::instanceIfAlive();
-    dispatch(phase, touchId, location, director ? director->convertToUI(location) : location);
+    const NodeContext* stage = NodeContext::current();
+    dispatch(phase, touchId, location, stage ? stage->convertToUI(location) : location);
 }
 
 Touch* EventDispatcher::getActiveTouch(int touchId) const {

@@ -1,8 +1,11 @@
 // The event dispatcher: touch and keyboard listeners and their delivery.
 //
-// The director owns the one dispatcher (Director::getEventDispatcher()). The platform layer
-// feeds it touches and keys (dispatchTouchInView / dispatchTouch / dispatchKey); it offers
-// each event to the registered listeners of that kind in this order:
+// The engine context owns the one dispatcher (EventDispatcher::get(), also
+// Director::getEventDispatcher()); nodes reach it as their NodeListeners (NodeContext.h). It orders
+// scene-graph listeners by the tree of the scene on stage (NodeContext::getRunningScene()) and maps
+// frame points with the stage's window. The platform layer feeds it touches and keys
+// (dispatchTouchInView / dispatchTouch / dispatchKey); it offers each event to the registered
+// listeners of that kind in this order:
 //   1. fixed-priority listeners with a negative priority, lowest first;
 //   2. scene-graph listeners, topmost node first: the reverse of the drawing order (higher
 //      global z on top; within one global z, later in the tree walk, by local z and arrival,
@@ -33,17 +36,25 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
 class Node;
 
-class EventDispatcher {
+class EventDispatcher final : public NodeListeners {
   public:
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    /// The engine context's dispatcher, or nullptr when none is alive.
+    static EventDispatcher* current();
+    /// The same; with none, logs why and stops the program.
+    static EventDispatcher& get();
+    /// Makes `dispatcher` the current one (null: none). The engine context calls it.
+    static void setCurrent(EventDispatcher* dispatcher);
 
     // ---- Registration ------------------------------------------------------------------
     /// Attaches `listener` to `node`: ordered by where the node draws, paused with it, removed
@@ -58,11 +69,11 @@ class EventDispatcher {
     void removeEventListener(EventListener* listener);
     /// Drops every listener attached to `target` (cleanup and destruction of a node), and to
     /// its descendants when `recursive`.
-    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeEventListenersForTarget(Node* target, bool recursive = false) override;
     void removeAllEventListeners();
     /// Listeners of a paused node receive nothing until it resumes.
-    void pauseEventListenersForTarget(Node* target, bool recursive = false);
-    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+    void pauseEventListenersForTarget(Node* target, bool recursive = false) override;
+    void resumeEventListenersForTarget(Node* target, bool recursive = false) override;
     /// Registered listeners (all kinds).
     size_t getListenerCount() const { return listeners_.size(); }
 

@@ -1,7 +1,7 @@
 #include "engine/input/Menu.h"
 
-#include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ bool Menu::init() {
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = NodeContext::get().getWinSize();
     setPosition(win.width / 2, win.height / 2);
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);

@@ -24,8 +24,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/input/Layer.h"
 #include "engine/input/MenuItem.h"
-#include "engine/scene/Layer.h"
 
 namespace engine {
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <tuple>
 
 #include "engine/base/Log.h"
@@ -148,8 +147,7 @@ std::string systemFontPath(const std::string& name, bool bold, bool* known) {
         }
     }
     if (known) *known = false;
-    static std::set<std::string> reported;
-    if (reported.insert(name).second)
+    if (Log::firstTimeInRun("unknown system font " + name))
         logWarning("font", "unknown system font \"%s\": using the default sans", name.c_str());
     return defaultFontPath(bold);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/media/AssetPath.h"
@@ -194,8 +193,7 @@ TTF_Font* Label::font(int outline) {
     std::string reason;
     // Font files are emboldened by the renderer; system fonts have a bold face of their own.
     if (TTF_Font* f = openFont(fontPath(), px, outline, bold_ && !systemFont_, reason)) return f;
-    static std::set<std::string> reported;
-    if (reported.insert(fontName_).second)
+    if (Log::firstTimeInRun("font cannot open " + fontName_))
         logError("font", "cannot open font \"%s\": %s; using the default sans", fontName_.c_str(),
                  reason.c_str());
     return openFont(defaultFontPath(bold_), px, outline, false, reason);

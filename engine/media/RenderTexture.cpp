@@ -26,8 +26,7 @@ bool RenderTexture::init(int width, int height) {
     if (!Node::init()) return false;
     width_ = width;
     height_ = height;
-    renderer_ = std::make_unique<SoftwareRenderer>(width, height);
-    renderer_->clearCanvas({0, 0, 0, 0});
+    target_ = makeRenderTarget(width, height);
     std::vector<uint8_t> blank(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     texture_ = Texture::createFromPixels(width, height, std::move(blank), "RenderTexture", true);
     sprite_ = Sprite::createWithTexture(texture_);
@@ -39,19 +38,19 @@ bool RenderTexture::init(int width, int height) {
 }
 
 void RenderTexture::begin() {
-    renderer_->clearQueue();
-    renderer_->setChannelMask({});
+    target_->discardPending();
+    target_->setChannelMask({});
     drawing_ = true;
 }
 
 void RenderTexture::beginWithClear(const Color4F& color) {
     begin();
-    renderer_->clearCanvas(premultipliedBytes(color));
+    target_->fill(premultipliedBytes(color));
 }
 
 void RenderTexture::clear(const Color4F& color) {
-    renderer_->clearQueue();
-    renderer_->clearCanvas(premultipliedBytes(color));
+    target_->discardPending();
+    target_->fill(premultipliedBytes(color));
     if (!drawing_) publish();
 }
 
@@ -69,54 +68,35 @@ void RenderTexture::render(Node* node) {
         parent.opacity = p->getDisplayedOpacity() / 255.0f;
         parent.color = Color4F(p->getDisplayedColor());
     }
-    node->visit(*renderer_, parent);
+    node->visit(target_->renderer(), parent);
 }
 
 void RenderTexture::setColorMask(const ColorMask& mask) {
-    renderer_->setChannelMask(mask);
+    target_->setChannelMask(mask);
 }
 
 std::vector<uint8_t> RenderTexture::readPixels(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return {};
     if (width > kMaxSide || height > kMaxSide) return {};
-    renderer_->flush();
-    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    const Canvas& c = renderer_->canvas();
-    for (int row = 0; row < height; ++row) {
-        const int ty = y + row;  // target row, counted from the bottom
-        if (ty < 0 || ty >= height_) continue;
-        const uint32_t* src = c.row(height_ - 1 - ty);
-        for (int col = 0; col < width; ++col) {
-            const int tx = x + col;
-            if (tx < 0 || tx >= width_) continue;
-            const Color4B p = unpackRGBA(src[tx]);
-            uint8_t* d = &out[(static_cast<size_t>(row) * static_cast<size_t>(width) +
-                               static_cast<size_t>(col)) *
-                              4];
-            d[0] = p.r;
-            d[1] = p.g;
-            d[2] = p.b;
-            d[3] = p.a;
-        }
-    }
-    return out;
+    target_->flush();
+    return target_->readPixels(x, y, width, height);
 }
 
 void RenderTexture::end() {
     if (!drawing_) return;
-    renderer_->flush();
-    renderer_->setChannelMask({});
+    target_->flush();
+    target_->setChannelMask({});
     drawing_ = false;
     publish();
 }
 
 void RenderTexture::publish() {
-    texture_->setPixels(renderer_->canvas().toBytes());
+    texture_->setPixels(target_->bytes());
 }
 
 bool RenderTexture::saveToFile(const std::string& path) {
-    if (drawing_) renderer_->flush();
-    return renderer_->savePng(path);
+    if (drawing_) target_->flush();
+    return target_->savePng(path);
 }
 
 }  // namespace engine

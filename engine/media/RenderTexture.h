@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "engine/media/Sprite.h"
-#include "engine/render/software/SoftwareRenderer.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ class RenderTexture : public Node {
     /// Draws `node` (with its subtree) between begin and end.
     void render(Node* node);
     /// The renderer to visit nodes with by hand between begin and end.
-    Renderer& getRenderer() { return *renderer_; }
+    Renderer& getRenderer() { return target_->renderer(); }
     /// Channels that what is drawn next may write; end() makes all writable again.
     void setColorMask(const ColorMask& mask);
     /// The pixels of a rectangle as R G B A bytes, the bottom row first (so byte 0 is pixel
@@ -77,7 +77,7 @@ class RenderTexture : public Node {
     void publish();
 
     int width_ = 0, height_ = 0;
-    std::unique_ptr<SoftwareRenderer> renderer_;
+    std::unique_ptr<RenderTarget> target_;
     Ptr<Texture> texture_;
     Ptr<Sprite> sprite_;
     bool drawing_ = false;

@@ -30,7 +30,7 @@ class TextureCache {
   public:
     static constexpr int kPlaceholderSize = 64;
 
-    /// The process-wide cache, made on first use.
+    /// The process-wide cache (the engine context makes a fresh one for each run).
     static TextureCache& instance();
     /// Destroys the cache and its memory of reported names (tests).
     static void reset();

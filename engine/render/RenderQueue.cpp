@@ -14,11 +14,9 @@ void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> v
     for (uint16_t i : indices) {
         if (i >= vertices.size()) {
             // Meshes come from files: a bad one is dropped, not drawn from stray memory.
-            static bool reported = false;
-            if (!reported)
+            if (Log::firstTimeInRun("render dropped a draw"))
                 logError("render", "a draw naming vertex %u of %zu was dropped", unsigned(i),
                          vertices.size());
-            reported = true;
             return;
         }
     }

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 namespace {
@@ -47,10 +43,10 @@ Node::Node() : arrival_(nextArrival()) {}
 
 Node::~Node() {
     // Whatever is still registered for this node goes now, so nothing calls back into it.
-    if (Director* d = Director::instanceIfAlive()) {
-        d->getActionManager().removeAllActionsFromTarget(this);
-        d->getScheduler().unscheduleAllForTarget(this);
-        d->getEventDispatcher().removeEventListenersForTarget(this);
+    if (NodeContext* stage = NodeContext::current()) {
+        stage->actions().removeAllActionsFromTarget(this);
+        stage->scheduler().unscheduleAllForTarget(this);
+        stage->listeners().removeEventListenersForTarget(this);
     }
     for (auto& c : children_)
         c->parent_ = nullptr;
@@ -308,14 +304,6 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
-}
-
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
-}
-
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(
         Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -381,7 +369,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Director::instance().getEventDispatcher().removeEventListenersForTarget(this);
+    NodeContext::get().listeners().removeEventListenersForTarget(this);
     std::vector<Ptr<Node>> kids = children_;
     for (auto& c : kids)
         c->cleanup();
@@ -390,7 +378,7 @@ void Node::cleanup() {
 // ---- Scheduling ------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    Director::instance().getScheduler().scheduleUpdate(
+    NodeContext::get().scheduler().scheduleUpdate(
         [this](float dt) {
             KeepAlive keep(this);
             update(dt);
@@ -399,14 +387,14 @@ void Node::scheduleUpdate(int priority) {
 }
 
 void Node::unscheduleUpdate() {
-    Director::instance().getScheduler().unscheduleUpdate(this);
+    NodeContext::get().scheduler().unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
 
 void Node::schedule(SchedulerFunc func, const std::string& key, float interval, unsigned repeat,
                     float delay) {
-    Director::instance().getScheduler().schedule(
+    NodeContext::get().scheduler().schedule(
         [this, f = std::move(func)](float dt) {
             KeepAlive keep(this);
             f(dt);
@@ -419,59 +407,60 @@ void Node::scheduleOnce(SchedulerFunc func, float delay, const std::string& key)
 }
 
 void Node::unschedule(const std::string& key) {
-    Director::instance().getScheduler().unschedule(key, this);
+    NodeContext::get().scheduler().unschedule(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    Director::instance().getScheduler().unscheduleAllForTarget(this);
+    NodeContext::get().scheduler().unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::instance().getScheduler().isScheduled(key, this);
+    return NodeContext::get().scheduler().isScheduled(key, this);
 }
 
 void Node::pause() {
     paused_ = true;
-    Director& d = Director::instance();
-    d.getScheduler().pauseTarget(this);
-    d.getActionManager().pauseTarget(this);
-    d.getEventDispatcher().pauseEventListenersForTarget(this);
+    NodeContext& stage = NodeContext::get();
+    stage.scheduler().pauseTarget(this);
+    stage.actions().pauseTarget(this);
+    stage.listeners().pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
     paused_ = false;
-    Director& d = Director::instance();
-    d.getScheduler().resumeTarget(this);
-    d.getActionManager().resumeTarget(this);
-    d.getEventDispatcher().resumeEventListenersForTarget(this);
+    NodeContext& stage = NodeContext::get();
+    stage.scheduler().resumeTarget(this);
+    stage.actions().resumeTarget(this);
+    stage.listeners().resumeEventListenersForTarget(this);
 }
 
 // ---- Actions ---------------------------------------------------------------------------
 
 Action* Node::runAction(Ptr<Action> action) {
     if (!action) return nullptr;
+    // The manager takes its own reference; `action` (the caller's) goes when this returns.
     Action* raw = action.get();
-    Director::instance().getActionManager().addAction(std::move(action), this, paused_);
+    NodeContext::get().actions().addAction(raw, this, paused_);
     return raw;
 }
 
 void Node::stopAllActions() {
-    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+    NodeContext::get().actions().removeAllActionsFromTarget(this);
 }
 void Node::stopAction(Action* action) {
-    Director::instance().getActionManager().removeAction(action);
+    NodeContext::get().actions().removeAction(action);
 }
 void Node::stopActionByTag(int tag) {
-    Director::instance().getActionManager().removeActionByTag(tag, this);
+    NodeContext::get().actions().removeActionByTag(tag, this);
 }
 void Node::stopAllActionsByTag(int tag) {
-    Director::instance().getActionManager().removeAllActionsByTag(tag, this);
+    NodeContext::get().actions().removeAllActionsByTag(tag, this);
 }
 Action* Node::getActionByTag(int tag) const {
-    return Director::instance().getActionManager().getActionByTag(tag, this);
+    return NodeContext::get().actions().getActionByTag(tag, this);
 }
 size_t Node::getNumberOfRunningActions() const {
-    return Director::instance().getActionManager().getNumberOfRunningActionsInTarget(this);
+    return NodeContext::get().actions().getNumberOfRunningActionsInTarget(this);
 }
 
 // ---- Drawing ---------------------------------------------------------------------------

@@ -16,6 +16,10 @@
 // Lifecycle: onEnter() when the node joins a running scene (its timers and actions start
 // counting), onExit() when it leaves (they pause). Timers scheduled and actions run on a node
 // that is not on stage wait, paused, until it enters.
+//
+// Services: timers, actions and listeners are kept by the engine context's scheduler, action
+// manager and event dispatcher, which a node reaches through the current NodeContext
+// (NodeContext.h).
 #pragma once
 
 #include <cstdint>
@@ -25,13 +29,12 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
 class Action;
 class Renderer;
-class Touch;
 
 /// What a parent hands to its children while drawing.
 struct VisitState {
@@ -139,9 +142,16 @@ class Node : public Ref {
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// Like convertToNodeSpace, but relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
-    /// The touch's current location (design space) in this node's space.
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+    /// The touch's current location (design space) in this node's space. (Templates: touches
+    /// belong to the input layer above this one; any type with getLocation() will do.)
+    template <class TouchType>
+    Vec2 convertTouchToNodeSpace(const TouchType* touch) const {
+        return convertToNodeSpace(touch->getLocation());
+    }
+    template <class TouchType>
+    Vec2 convertTouchToNodeSpaceAR(const TouchType* touch) const {
+        return convertToNodeSpaceAR(touch->getLocation());
+    }
     /// The content rectangle (0, 0, w, h) carried into the parent's space. A node scaled to 0
     /// has an empty box; hidden or transparent nodes keep theirs.
     virtual Rect getBoundingBox() const;

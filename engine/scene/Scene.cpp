@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ bool Scene::init() {
     if (!Node::init()) return false;
     setAnchorIgnoredForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(NodeContext::get().getWinSize());
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/data/KeyValueStore.h"
-#include "engine/media/AssetSearch.h"
 #include "engine/scene/Scene.h"
 #include "game/app/DemoClass.h"
 #include "game/app/GameSettings.h"
@@ -48,7 +47,6 @@ bool GameApp::applicationDidFinishLaunching() {
     // on the skeleton loader's path.
     setGameSettings(GameSettings::load());
     hostBridge().start(gameSettings());
-    engine::useFileSearchForAssets();
     SkeletonDataCache::instance().install();
 
     if (!engine::GLView::current()) engine::GLView::setCurrent(engine::GLView::create(kViewName));

@@ -9,8 +9,9 @@
 // their own reference. A file that cannot be parsed is not cached (the node comes out empty
 // and the next build tries again); once every slot is taken, files are parsed for each node.
 //
-// reset() starts a new run in the same process (tests): the table empties, the bookkeeping
-// forgets its slots and the loading path and file reads go back to the runtime's defaults.
+// reset() starts a new run in the same process (the game context calls it when a run starts
+// and when it ends): the table empties, the bookkeeping forgets its slots and the loading path
+// and file reads go back to the runtime's defaults.
 #pragma once
 
 #include <array>

@@ -13,7 +13,7 @@
 #include "game/app/TextHelpers.h"
 #include "game/flow/Timers.h"
 #include "game/overlays/SettingPanal.h"
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 #include "game/toolkit/ActionSteps.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/ParticleSetup.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "engine/base/Math.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 #include "game/lessons/GardenScript.h"
 #include "game/lessons/Narration.h"
 #include "game/toolkit/SceneLayer.h"

@@ -14,7 +14,7 @@
 #include "game/flow/Timers.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/toolkit/ParticleSetup.h"
-#include "game/toolkit/SceneCatalogue.h"
+#include "game/app/SceneRegistry.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/TransitionRoundFade.h"
 
@@ -91,10 +91,10 @@ void OutdoorScene::jigsaw_Clicked() {
     playSound(kButtonSound);
     const char* chosen = puzzleForDraw(Random::random32());
     // Until both puzzles are in the build, the one there is stands in for the other.
-    if (!sceneInBuild(chosen)) {
+    if (!SceneRegistry::instance().contains(chosen)) {
         const char* other =
             chosen == std::string_view(kPicturePuzzle) ? kDotPuzzle : kPicturePuzzle;
-        if (sceneInBuild(other)) chosen = other;
+        if (SceneRegistry::instance().contains(other)) chosen = other;
     }
     auto puzzle = makeRegisteredScene(getClassName(), chosen);
     if (!puzzle) return;
@@ -102,7 +102,7 @@ void OutdoorScene::jigsaw_Clicked() {
 }
 
 Ptr<Scene> makeRegisteredScene(std::string_view who, std::string_view name) {
-    auto scene = makeSceneNamed(name);
+    auto scene = SceneRegistry::instance().make(name);
     if (!scene)
         logWarning(who, "%.*s is not in this build: nothing opens", static_cast<int>(name.size()),
                    name.data());

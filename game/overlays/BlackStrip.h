@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/input/EventListener.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 namespace engine {
 class Sprite;

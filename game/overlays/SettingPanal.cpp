@@ -19,7 +19,6 @@
 #include "game/app/ScreenFit.h"
 #include "game/overlays/YES_NO_Popup.h"
 #include "game/toolkit/SceneHelpers.h"
-#include "game/toolkit/SceneLayer.h"
 
 using engine::AudioEngine;
 using engine::MenuItemImage;
@@ -138,10 +137,9 @@ void SettingPanal::Menu() {
         popup->setScale(kPart3ScaleX, kPart3ScaleY);
         popup->setPosition(popup->getPosition() + kPart3Shift);
     }
-    const auto* scene = dynamic_cast<const SceneLayer*>(getParent());
-    const std::string parentClass = scene ? scene->getClassName() : "";
     for (const PopupLift& lift : kPopupLifts)
-        if (parentClass == lift.parentClass) popup->setPositionY(popup->getPositionY() + lift.up);
+        if (sceneClassName_ == lift.parentClass)
+            popup->setPositionY(popup->getPositionY() + lift.up);
 }
 
 void SettingPanal::Sound() {

@@ -26,9 +26,11 @@
 // at their rest place and turns their menus off. A press while they move is ignored.
 #pragma once
 
+#include <string>
+
+#include "engine/input/Layer.h"
 #include "engine/input/Menu.h"
 #include "engine/media/MenuItemImage.h"
-#include "engine/scene/Layer.h"
 
 class SettingPanal : public engine::Layer {
   public:
@@ -71,6 +73,10 @@ class SettingPanal : public engine::Layer {
     bool isSubPanelOpen() const { return subPanelOpen_; }
     /// The last touch the panel heard, in its own space.
     engine::Vec2 getTouchPoint() const { return touchPoint_; }
+    /// The class name of the scene the panel belongs to (the scene skeleton tells it when it
+    /// adds the panel); some scenes lift the exit popup.
+    void setSceneClassName(std::string name) { sceneClassName_ = std::move(name); }
+    const std::string& getSceneClassName() const { return sceneClassName_; }
 
   private:
     engine::Menu* addButton(const char* image, void (SettingPanal::*callback)(), float x, float y,
@@ -86,4 +92,5 @@ class SettingPanal : public engine::Layer {
     engine::MenuItemImage* shareButton_ = nullptr;
     bool subPanelOpen_ = false;
     engine::Vec2 touchPoint_;
+    std::string sceneClassName_;
 };

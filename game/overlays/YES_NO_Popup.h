@@ -23,7 +23,7 @@
 #include <functional>
 
 #include "engine/input/EventListener.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 namespace engine {
 class Label;

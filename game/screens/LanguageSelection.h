@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 #include "game/app/ScreenFit.h"
 
 namespace engine {

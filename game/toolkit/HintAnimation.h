@@ -12,7 +12,7 @@
 // end of the scene).
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 namespace engine {
 class Sprite;

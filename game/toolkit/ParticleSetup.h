@@ -19,7 +19,7 @@
 // (flag and position) without moving its time.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 class ParticleSetup : public engine::Layer {
   public:

@@ -86,6 +86,7 @@ ParticleSetup* SceneLayer::addParticleLayer(int z) {
 
 SettingPanal* SceneLayer::addSettingPanal(int z) {
     auto panel = SettingPanal::create();
+    panel->setSceneClassName(getClassName());
     addChild(panel, z);
     settingPanal_ = panel.get();
     return settingPanal_;

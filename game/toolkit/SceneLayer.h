@@ -44,8 +44,8 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/Layer.h"
 #include "engine/input/Menu.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ScreenFit.h"
 

@@ -21,10 +21,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/input/Layer.h"
+#include "engine/input/LayerColor.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 

@@ -7,6 +7,7 @@
 //     searched first), then the generated asset kit FLORIMO_ASSETS_DIR when it exists;
 //   - the recording audio backend (audio()) and the recording host bridge (host());
 //   - the game's globals, settings, skeleton cache and view back at their start.
+// All of it is one game context (game/startup/GameContext.h), as the program runs in.
 //
 //   class LaunchTest : public ::testing::Test {
 //     protected:
@@ -25,17 +26,15 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
-#include "engine/media/AssetSearch.h"
-#include "engine/media/TextureCache.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettings.h"
 #include "game/app/Globals.h"
 #include "game/app/HostBridge.h"
 #include "game/app/RecordingHostBridge.h"
 #include "game/app/SkeletonDataCache.h"
+#include "game/startup/GameContext.h"
 #include "support/Harness.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +42,7 @@ namespace testing_support {
 
 class GameHarness : public Harness {
   public:
-    GameHarness() {
+    GameHarness() : Harness(NoContext{}) {
         std::filesystem::create_directories(assetFolder());
         beginRun();
     }
@@ -72,8 +71,9 @@ class GameHarness : public Harness {
     }
 
     /// Ends this run and starts the next one, as quitting and opening the app again would:
-    /// the store is written out and read back from its file; the director, globals,
-    /// settings, skeleton cache, view, audio and host recordings all start over.
+    /// the game context goes (the store is written out) and a new one starts (the store is
+    /// read back from its file; everything else, audio and host recordings included, starts
+    /// over).
     void restart() {
         endRun();
         beginRun();
@@ -81,48 +81,31 @@ class GameHarness : public Harness {
 
   private:
     void beginRun() {
-        resetGlobals();
-        engine::Director::reset();
-        engine::GLView::setCurrent(nullptr);
-        setGameSettings(GameSettings{});
-        SkeletonDataCache::reset();
-        engine::FileUtils::reset();
-        auto& files = engine::FileUtils::instance();
-        files.setWritablePath(folder_ / "writable");
-        files.addSearchPath(assetFolder());
+        engine::EngineSetup setup;
+        setup.assetFolders.push_back(assetFolder());
 #ifdef FLORIMO_ASSETS_DIR
         if (std::filesystem::is_directory(FLORIMO_ASSETS_DIR))
-            files.addSearchPath(FLORIMO_ASSETS_DIR);
+            setup.assetFolders.push_back(FLORIMO_ASSETS_DIR);
 #endif
-        engine::KeyValueStore::openInFolder(storeFolder());
-        engine::AudioEngine::reset();
-        audio_ = &engine::AudioEngine::instance().emplaceBackend<engine::RecordingAudioBackend>();
-        engine::TextureCache::reset();
-        engine::useFileSearchForAssets();
+        setup.writableFolder = folder_ / "writable";
+        setup.storeFolder = storeFolder();
+        auto audio = std::make_unique<engine::RecordingAudioBackend>();
+        audio_ = audio.get();
+        setup.audio = std::move(audio);
+        game_ = std::make_unique<GameContext>(std::move(setup));
         host_ = &static_cast<RecordingHostBridge&>(
             setHostBridge(std::make_unique<RecordingHostBridge>()));
         app_ = GameApp{};
-        GameApp::setFirstSceneFactory(nullptr);
     }
 
     void endRun() {
-        engine::Director::reset();  // scenes go first: they may still reach what follows
-        SkeletonDataCache::reset();
-        engine::KeyValueStore::resetInstance();
-        engine::resetAssetSearch();
-        engine::TextureCache::reset();
-        engine::AudioEngine::reset();
-        setHostBridge(nullptr);
-        engine::GLView::setCurrent(nullptr);
-        engine::FileUtils::reset();
-        setGameSettings(GameSettings{});
-        GameApp::setFirstSceneFactory(nullptr);
-        resetGlobals();
+        game_.reset();
         audio_ = nullptr;
         host_ = nullptr;
     }
 
     TempFolder folder_;
+    std::unique_ptr<GameContext> game_;
     GameApp app_;
     engine::RecordingAudioBackend* audio_ = nullptr;
     RecordingHostBridge* host_ = nullptr;

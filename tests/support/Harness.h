@@ -1,6 +1,6 @@
-// The headless test harness: a fresh director per test, fixed 1/60 s frames.
+// The headless test harness: a fresh engine context per test, fixed 1/60 s frames.
 //
-//   Harness h;                                  // new director, random seed 1, log captured
+//   Harness h;                                  // new context, random seed 1, log captured
 //   auto* scene = h.runScene(Scene::create());  // on stage at once
 //   h.advance(0.5);                             // 30 frames of 1/60 s
 //   EXPECT_TRUE(h.log().has("..."));
@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/scene/Scene.h"
@@ -22,18 +24,13 @@ class Harness {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    Harness() {
-        engine::Director::reset();
-        engine::Random::seed(1);
-    }
-    ~Harness() {
-        engine::Director::reset();
-        engine::Random::clearQueue();
-    }
+    Harness() : context_(std::make_unique<engine::EngineContext>(engineTestSetup())) {}
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
     engine::Director& director() { return engine::Director::instance(); }
+    /// The engine context of this run (the game's, under a GameHarness).
+    engine::EngineContext& context() { return *engine::EngineContext::current(); }
 
     /// Steps whole 1/60 s frames covering `seconds` (rounded to the nearest frame).
     void advance(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
@@ -67,8 +64,20 @@ class Harness {
     /// Every log line written since the harness was made.
     engine::LogCapture& log() { return log_; }
 
+  protected:
+    /// The engine's own tests name their files by path, not through the asset search.
+    static engine::EngineSetup engineTestSetup() {
+        engine::EngineSetup setup;
+        setup.searchAssets = false;
+        return setup;
+    }
+    struct NoContext {};
+    /// For harnesses that make a context of their own (GameHarness makes a game context).
+    explicit Harness(NoContext) {}
+
   private:
     engine::LogCapture log_;
+    std::unique_ptr<engine::EngineContext> context_;
 };
 
 }  // namespace testing_support

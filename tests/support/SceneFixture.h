@@ -93,10 +93,6 @@ class SceneFixture : public GameHarness {
         isIphone5 = true;
         setLevelScreenFactory(nullptr);
     }
-    ~SceneFixture() {
-        engine::Director::reset();
-        setLevelScreenFactory(nullptr);
-    }
 
     /// Runs a TestScene named `name` at once and returns it.
     TestScene* runTestScene(const std::string& name = TestScene::kClassName) {

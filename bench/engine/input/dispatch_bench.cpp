@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Node.h"
@@ -15,7 +16,7 @@ using namespace engine;
 namespace {
 
 void BM_TapThroughScene(benchmark::State& state) {
-    Director::reset();
+    engine::EngineContext context;
     Director& director = Director::instance();
     auto scene = Scene::create();
     director.runWithScene(scene);
@@ -43,7 +44,6 @@ void BM_TapThroughScene(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
     state.counters["listeners"] = static_cast<double>(d.getListenerCount());
-    Director::reset();
 }
 BENCHMARK(BM_TapThroughScene)
     ->ArgNames({"nodes", "listeners"})

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
-#include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Plist.h"
 #include "engine/skeleton/SkeletonLoader.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/SkeletonDataCache.h"
 #include "game/app/TextHelpers.h"
+#include "game/startup/GameContext.h"
 #include "support/SyntheticSkeleton.h"
 
 namespace {
@@ -30,15 +31,15 @@ class BenchGame {
         write("Girl.json", testing_support::syntheticSkeletonJson({}));  // 40 bones, 4 animations
         write("Girl.atlas", testing_support::syntheticAtlas());
         write(kMultiLanguageFile, captions(200));
-        engine::FileUtils::instance().setSearchPaths({(folder_ / "assets").string()});
-        auto& store = engine::KeyValueStore::openInFolder((folder_ / "store").string());
-        SkeletonCacheBook::resetAtLaunch(store);
+        engine::EngineSetup setup;
+        setup.assetFolders.push_back((folder_ / "assets").string());
+        setup.storeFolder = (folder_ / "store").string();
+        context_ = std::make_unique<GameContext>(std::move(setup));
+        SkeletonCacheBook::resetAtLaunch(engine::KeyValueStore::instance());
         SkeletonDataCache::instance().install();
     }
     ~BenchGame() {
-        SkeletonDataCache::reset();
-        engine::KeyValueStore::resetInstance();
-        engine::FileUtils::reset();
+        context_.reset();
         fs::remove_all(folder_);
     }
 
@@ -61,6 +62,7 @@ class BenchGame {
     }
 
     fs::path folder_;
+    std::unique_ptr<GameContext> context_;
 };
 
 BenchGame& benchGame() {

@@ -3,49 +3,17 @@
 // sound button rebuilt as every frame), and one pond tap's pixel test (two sprites drawn into the
 // target, the overlap read back).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "support/BenchGame.h"
 #include "engine/core/Director.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/KeyValueStore.h"
-#include "engine/media/AssetSearch.h"
 #include "engine/media/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/outdoor/Phase2_NatureView.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The kit as the game's assets and a store of its own, for the whole run.
-class BenchNature {
-  public:
-    BenchNature()
-        : folder_(fs::temp_directory_path() /
-                  ("florimo-nature-bench-" + std::to_string(getpid()))) {
-        engine::Log::setEchoLevel(engine::LogLevel::Warning);
-        fs::create_directories(folder_);
-        engine::FileUtils::instance().setSearchPaths({FLORIMO_ASSETS_DIR});
-        engine::useFileSearchForAssets();
-        engine::KeyValueStore::openInFolder(folder_.string());
-    }
-    ~BenchNature() {
-        engine::Director::reset();
-        engine::KeyValueStore::resetInstance();
-        engine::resetAssetSearch();
-        engine::FileUtils::reset();
-        engine::AudioEngine::reset();
-        fs::remove_all(folder_);
-    }
-
-  private:
-    fs::path folder_;
-};
 
 Phase2_NatureView* run(engine::Ptr<engine::Scene> scene) {
     auto* view = static_cast<Phase2_NatureView*>(scene->getChildren().front().get());
@@ -54,7 +22,7 @@ Phase2_NatureView* run(engine::Ptr<engine::Scene> scene) {
 }
 
 void BM_BuildNature(benchmark::State& state) {
-    BenchNature nature;
+    BenchGame nature("nature");
     for (auto _ : state) {
         auto scene = Phase2_NatureView::scene();
         benchmark::DoNotOptimize(scene.get());
@@ -63,7 +31,7 @@ void BM_BuildNature(benchmark::State& state) {
 BENCHMARK(BM_BuildNature)->Unit(benchmark::kMillisecond);
 
 void BM_NatureFrame(benchmark::State& state) {
-    BenchNature nature;
+    BenchGame nature("nature");
     run(Phase2_NatureView::scene());
     auto& director = engine::Director::instance();
     for (auto _ : state)
@@ -72,7 +40,7 @@ void BM_NatureFrame(benchmark::State& state) {
 BENCHMARK(BM_NatureFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PondPixelTest(benchmark::State& state) {
-    BenchNature nature;
+    BenchGame nature("nature");
     Phase2_NatureView* view = run(Phase2_NatureView::scene());
     view->probe->setPosition({560, 300});  // over the water
     for (auto _ : state)

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/Harness.h"
 #include "support/Probes.h"
 

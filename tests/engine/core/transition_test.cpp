@@ -8,11 +8,11 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/input/LayerColor.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/Harness.h"
 #include "support/Probes.h"
 #include "support/RecordingRenderer.h"

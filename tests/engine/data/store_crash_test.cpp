@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/base/Random.h"
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/KeyValueStore.h"
@@ -31,8 +32,8 @@ std::string blobFor(int generation) {
 /// Runs in the child until it is killed: every generation sets all keys, then writes them out,
 /// alternately by an explicit flush and by the frame callback.
 [[noreturn]] void runWriter(const std::string& path, pid_t parent) {
-    engine::Director::reset();
-    engine::Director& director = engine::Director::instance();
+    engine::EngineContext context;
+    engine::Director& director = context.director();
     engine::KeyValueStore store(path);
     int generation = store.getIntegerForKey("generation");
     for (;;) {

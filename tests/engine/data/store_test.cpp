@@ -158,19 +158,24 @@ TEST_F(StoreTest, ChangesAreWrittenOnTheNextFrameOnceForTheWholeFrame) {
     EXPECT_TRUE(s.flushIfDirty());
     EXPECT_NE(readText(file()).find("IsView_Enable_3=true"), std::string::npos);
     h.director().resume();
+}
 
-    // A director made anew (as tests do) still gets the next write.
-    engine::Director::reset();
-    h.director();
+TEST_F(StoreTest, AStoreOutlivingItsContextWritesOnTheNextContextsFrame) {
+    KeyValueStore s(file());
+    {
+        Harness first;
+        s.setBoolForKey("IsView_Enable_3", true);
+    }  // its scheduler went with it before the frame came
+    Harness next;
     s.setBoolForKey("IsView_Enable_4", true);
-    h.frames(1);
+    next.frames(1);
+    EXPECT_NE(readText(file()).find("IsView_Enable_3=true"), std::string::npos);
     EXPECT_NE(readText(file()).find("IsView_Enable_4=true"), std::string::npos);
 }
 
-TEST_F(StoreTest, WithoutADirectorOrOnFlushOrCloseTheWriteIsImmediate) {
-    engine::Director::reset();
+TEST_F(StoreTest, WithoutAContextOrOnFlushOrCloseTheWriteIsImmediate) {
     KeyValueStore& s = reopen();
-    s.setIntegerForKey("SpineIndex", 1);  // no director: written at once
+    s.setIntegerForKey("SpineIndex", 1);  // no engine context: written at once
     EXPECT_FALSE(s.isDirty());
     EXPECT_NE(readText(file()).find("SpineIndex=1"), std::string::npos);
 
@@ -280,7 +285,6 @@ TEST_F(StoreTest, AnUnfinishedWriteLeavesThePreviousStateAndIsCleanedUp) {
 }
 
 TEST_F(StoreTest, AFailedWriteIsLoggedAndKeptPending) {
-    engine::Director::reset();
     // The store's folder cannot be made: a file is in the way.
     writeText(dir / "blocker", "x");
     KeyValueStore s(dir / "blocker/store.txt");

@@ -1,4 +1,4 @@
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 #include <gtest/gtest.h>
 

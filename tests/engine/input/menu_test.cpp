@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Stage.h"
+#include "engine/input/Layer.h"
 #include "engine/input/MenuItem.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/Touches.h"
 

@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "engine/input/LayerColor.h"
 #include "engine/media/DrawNode.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/software/SoftwareRenderer.h"
-#include "engine/scene/LayerColor.h"
 #include "support/Harness.h"
 #include "support/Pictures.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GLView.h"
-#include "engine/core/Scheduler.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/app/GameApp.h"
 #include "game/app/Globals.h"
 #include "game/app/ScreenFit.h"

@@ -6,7 +6,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/media/Sprite.h"
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/Picking.h"
 #include "support/Harness.h"

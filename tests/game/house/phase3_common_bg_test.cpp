@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 #include "game/overlays/SettingPanal.h"
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/TransitionRoundFade.h"
 #include "support/GameHarness.h"

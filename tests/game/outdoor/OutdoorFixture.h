@@ -6,8 +6,7 @@
 
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/scene/Node.h"
-#include "game/screens/SceneRegistry.h"
-#include "game/toolkit/SceneCatalogue.h"
+#include "game/app/SceneRegistry.h"
 #include "support/SceneFixture.h"
 #include "support/Touches.h"
 
@@ -15,19 +14,6 @@ namespace testing_support {
 
 class OutdoorFixture : public SceneFixture {
   public:
-    // The scenes open others from the registry's catalogue, as installScreens() sets it up.
-    OutdoorFixture() {
-        SceneRegistry::reset();
-        setSceneCatalogue(
-            {[](std::string_view name) { return SceneRegistry::instance().contains(name); },
-             [](std::string_view name) { return SceneRegistry::instance().make(name); }});
-    }
-    ~OutdoorFixture() {
-        engine::Director::reset();
-        setSceneCatalogue({});
-        SceneRegistry::reset();
-    }
-
     /// Where the middle of `node`'s box shows on screen.
     static engine::Vec2 onScreen(const engine::Node* node) {
         const engine::Rect box = node->getBoundingBox();

@@ -83,7 +83,8 @@ TEST_F(OutdoorEntry, EachSceneNumberColoursItsOwnPictureAndLandsInItsScene) {
         game.advance(0.2);  // then a 0.1 s fade
         EXPECT_EQ(runningSceneClassName(), c.scene);
         game.audio().clearCalls();
-        SceneRegistry::reset();
+        for (const char* name : {"Phase2_beachView", "Phase2_FarmView", "Phase4_SnowView"})
+            SceneRegistry::instance().remove(name);
     }
 }
 

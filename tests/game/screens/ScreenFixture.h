@@ -15,7 +15,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameApp.h"
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 #include "game/toolkit/SceneLayer.h"
 #include "support/GameHarness.h"
 #include "support/Touches.h"
@@ -34,9 +34,6 @@ class StandInLayer : public SceneLayer {
 
 class ScreenTest : public ::testing::Test {
   protected:
-    ScreenTest() { SceneRegistry::reset(); }
-    ~ScreenTest() override { SceneRegistry::reset(); }
-
     /// Launches the game (the whole launch sequence) with T's scene first; T's layer.
     template <class T>
     T* launchInto() {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/LayerColor.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
-#include "engine/scene/LayerColor.h"
 #include "support/SceneFixture.h"
 
 using engine::Ptr;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/input/Layer.h"
 #include "engine/media/Label.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneFixture.h"
 

@@ -2,7 +2,7 @@
 // is the colour's alpha.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/Scheduler.h"
+#include "engine/scheduler/Scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "engine/scene/LayerColor.h"
+#include "engine/input/LayerColor.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
 Ptr<LayerColor> LayerColor::create(const Color4B& color) {
-    Size s = Director::instance().getWinSize();
+    Size s = NodeContext::get().getWinSize();
     return create(color, s.width, s.height);
 }
 

@@ -1,7 +1,7 @@
-#include "engine/scene/Layer.h"
+#include "engine/input/Layer.h"
 
-#include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/NodeContext.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ bool Layer::init() {
     if (!Node::init()) return false;
     setAnchorIgnoredForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(NodeContext::get().getWinSize());
     return true;
 }
 
@@ -40,7 +40,7 @@ bool Layer::isTouchEnabled() const {
 
 void Layer::setTouchEnabled(bool enabled) {
     if (enabled == isTouchEnabled()) return;
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+    EventDispatcher& dispatcher = EventDispatcher::get();
     if (enabled) {
         touchListener_ = createTouchListener();
         if (touchListener_) dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
@@ -70,7 +70,7 @@ bool Layer::isKeypadEnabled() const {
 
 void Layer::setKeypadEnabled(bool enabled) {
     if (enabled == isKeypadEnabled()) return;
-    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+    EventDispatcher& dispatcher = EventDispatcher::get();
     if (enabled) {
         keypadListener_ = EventListenerKeyboard::create();
         keypadListener_->onKeyPressed = [this](KeyCode k, Event* e) { onKeyPressed(k, e); };

@@ -1,13 +1,22 @@
-#include "engine/core/Scheduler.h"
+#include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
 #include <cassert>
 
 namespace engine {
 namespace {
+Scheduler* g_current = nullptr;
 constexpr double kTickEpsilon = 1e-6;
 constexpr int kMaxFiresPerStep = 1000;
 }  // namespace
+
+Scheduler* Scheduler::current() {
+    return g_current;
+}
+
+void Scheduler::setCurrent(Scheduler* scheduler) {
+    g_current = scheduler;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;

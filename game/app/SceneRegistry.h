@@ -8,9 +8,11 @@
 // whose code is not in this build is simply not registered: asking for it gives nothing, and
 // the caller logs that and carries on.
 //
-// The built-in entries are the table in SceneRegistry.cpp: a scene class joins the build by
-// adding one line there. Tests may add or remove entries and call reset() to go back to the
-// built-in table.
+// The registry itself knows no scene: it sits at the bottom of the game so that every scene may
+// open others through it. The game context (game/startup/GameContext.h) fills it from the table
+// of built-in scenes (game/registry/SceneTable.cpp: a scene class joins the build by adding one
+// line there) and empties it when the run ends. Tests may add or remove entries, or make a
+// registry of their own.
 #pragma once
 
 #include <functional>
@@ -29,10 +31,12 @@ class SceneRegistry {
     /// Makes a new engine scene holding the scene class's layer (null when it cannot).
     using Factory = std::function<engine::Ptr<engine::Scene>()>;
 
-    /// The process-wide registry, holding the built-in entries on first use.
+    /// The process-wide registry (the game context fills it; empty before that).
     static SceneRegistry& instance();
-    /// Puts the process-wide registry back to the built-in entries.
+    /// Empties the process-wide registry.
     static void reset();
+
+    SceneRegistry() = default;
 
     /// Adds `name`, or replaces its factory when it is there already (its place stays).
     void add(std::string name, Factory factory);
@@ -47,8 +51,6 @@ class SceneRegistry {
     std::vector<std::string> names() const;
 
   private:
-    SceneRegistry();
-
     struct Entry {
         std::string name;
         Factory factory;

@@ -1,15 +1,22 @@
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/context/EngineContext.h"
 #include "engine/scene/Scene.h"
+#include "game/registry/SceneTable.h"
+#include "game/startup/GameContext.h"
 
 namespace {
 
 class SceneRegistryTest : public ::testing::Test {
   protected:
-    void TearDown() override { SceneRegistry::reset(); }
-    SceneRegistry& registry = SceneRegistry::instance();
+    SceneRegistryTest() { addBuiltInScenes(registry); }
+    engine::EngineContext engine;  // the scenes made need one
+    SceneRegistry registry;
 };
 
 TEST_F(SceneRegistryTest, MakesRegisteredScenesAndNothingForOthers) {
@@ -29,7 +36,7 @@ TEST_F(SceneRegistryTest, MakesRegisteredScenesAndNothingForOthers) {
     EXPECT_FALSE(registry.make("Phase9_Empty"));
 }
 
-TEST_F(SceneRegistryTest, ReplacingKeepsTheOrderAndResetForgetsAdditions) {
+TEST_F(SceneRegistryTest, ReplacingKeepsTheOrderAndRemovingForgets) {
     const auto builtIn = registry.names();
     registry.add("A_Test", [] { return engine::Scene::create(); });
     registry.add("B_Test", [] { return engine::Scene::create(); });
@@ -42,8 +49,6 @@ TEST_F(SceneRegistryTest, ReplacingKeepsTheOrderAndResetForgetsAdditions) {
 
     registry.remove("B_Test");
     EXPECT_FALSE(registry.contains("B_Test"));
-    SceneRegistry::reset();
-    EXPECT_EQ(SceneRegistry::instance().names(), builtIn);
 }
 
 TEST_F(SceneRegistryTest, AFactoryMayChangeTheRegistry) {
@@ -53,6 +58,29 @@ TEST_F(SceneRegistryTest, AFactoryMayChangeTheRegistry) {
         return engine::Scene::create();
     });
     EXPECT_TRUE(registry.make("Grows_Test"));
+}
+
+TEST(SceneTable, TheBuiltInScenesComeInTheTablesOrder) {
+    SceneRegistry registry;
+    addBuiltInScenes(registry);
+    const std::vector<std::string> names = registry.names();
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(names.begin(), names.begin() + 4),
+        (std::vector<std::string>{"SplashScreen", "HelloWorld", "LevelScreen", "Phase1_View1"}));
+}
+
+TEST(SceneTable, EachGameContextStartsWithExactlyTheBuiltInScenes) {
+    SceneRegistry builtIn;
+    addBuiltInScenes(builtIn);
+    {
+        GameContext run;
+        SceneRegistry::instance().add("Added_Test", [] { return engine::Scene::create(); });
+        SceneRegistry::instance().remove("HelloWorld");
+    }
+    EXPECT_TRUE(SceneRegistry::instance().names().empty()) << "emptied with the run";
+    GameContext next;
+    EXPECT_EQ(SceneRegistry::instance().names(), builtIn.names());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The scheduler: per-frame updates and timers, stepped by the director.
 //
+// It depends on nothing else in the engine, so anything may keep time with it: nodes, the
+// action manager (a system update), the key-value store (its deferred write). The engine
+// context makes the one the program runs on and makes it current (Scheduler::current()).
+//
 // Tick rule (the game counts ticks, so this is exact):
 // - A timer starts counting in the first step() after it was scheduled; the step that
 //   scheduled it (or a callback inside that step) does not give it time.
@@ -48,6 +52,11 @@ class Scheduler {
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
+
+    /// The scheduler of the engine context that is alive, or nullptr.
+    static Scheduler* current();
+    /// Makes `scheduler` the current one (null: none). The engine context calls it.
+    static void setCurrent(Scheduler* scheduler);
 
     /// Schedules `func` under `key` for `target`. `paused` starts it paused (a target that is
     /// not on stage yet). See the tick rule above.

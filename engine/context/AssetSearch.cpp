@@ -1,4 +1,4 @@
-#include "engine/media/AssetSearch.h"
+#include "engine/context/AssetSearch.h"
 
 #include <string>
 

@@ -1,38 +1,12 @@
-#include "game/screens/SceneRegistry.h"
+#include "game/app/SceneRegistry.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "engine/scene/Scene.h"
-#include "game/house/Phase3_BirdView.h"
-#include "game/house/Phase3_Common_Bg.h"
-#include "game/lessons/Phase1_View1.h"
-#include "game/lessons/Phase1_View4.h"
-#include "game/outdoor/Phase2_NatureView.h"
-#include "game/outdoor/Phase2_mainJigShow.h"
-#include "game/screens/HelloWorld.h"
-#include "game/screens/LevelScreen.h"
-#include "game/screens/SplashScreen.h"
 
 namespace {
-
-// The scene classes of this build, in the order the desktop edition lists them.
-struct BuiltIn {
-    const char* name;
-    engine::Ptr<engine::Scene> (*factory)();
-};
-const BuiltIn kBuiltInScenes[] = {
-    {SplashScreen::kClassName, &SplashScreen::scene},
-    {HelloWorld::kClassName, &HelloWorld::scene},
-    {LevelScreen::kClassName, &LevelScreen::scene},
-    {Phase1_View1::kClassName, &Phase1_View1::scene},
-    {Phase1_View4::kClassName, &Phase1_View4::scene},
-    {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
-    {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
-    {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
-    {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
-};
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
     static std::unique_ptr<SceneRegistry> registry;
@@ -41,14 +15,9 @@ std::unique_ptr<SceneRegistry>& registrySlot() {
 
 }  // namespace
 
-SceneRegistry::SceneRegistry() {
-    for (const auto& scene : kBuiltInScenes)
-        entries_.push_back({scene.name, scene.factory});
-}
-
 SceneRegistry& SceneRegistry::instance() {
     auto& slot = registrySlot();
-    if (!slot) slot.reset(new SceneRegistry());
+    if (!slot) slot = std::make_unique<SceneRegistry>();
     return *slot;
 }
 

@@ -1,0 +1,42 @@
+// One run of the game for a benchmark: the asset kit as the game's assets, a store in a folder
+// of this process's own, and the whole game context, for as long as the object lives.
+//
+//   void BM_BuildGarden(benchmark::State& state) {
+//       BenchGame game("garden");
+//       for (auto _ : state) ...
+//   }
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "game/startup/GameContext.h"
+
+class BenchGame {
+  public:
+    explicit BenchGame(const std::string& name)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("florimo-" + name + "-bench-" + std::to_string(getpid()))) {
+        engine::Log::setEchoLevel(engine::LogLevel::Warning);
+        std::filesystem::create_directories(folder_);
+        engine::EngineSetup setup;
+        setup.assetFolders.push_back(FLORIMO_ASSETS_DIR);
+        setup.storeFolder = folder_.string();
+        context_ = std::make_unique<GameContext>(std::move(setup));
+    }
+    ~BenchGame() {
+        context_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+  private:
+    std::filesystem::path folder_;
+    std::unique_ptr<GameContext> context_;
+};
