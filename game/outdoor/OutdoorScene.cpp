@@ -11,10 +11,10 @@
 #include "engine/media/MenuItemImage.h"
 #include "engine/media/Sprite.h"
 #include "game/app/Globals.h"
+#include "game/app/SceneRegistry.h"
 #include "game/flow/Timers.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/toolkit/ParticleSetup.h"
-#include "game/app/SceneRegistry.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/TransitionRoundFade.h"
 

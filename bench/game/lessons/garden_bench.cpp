@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "support/BenchGame.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/lessons/Phase1_View1.h"
+#include "support/BenchGame.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "support/BenchGame.h"
 #include "engine/core/Director.h"
 #include "engine/media/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/outdoor/Phase2_NatureView.h"
+#include "support/BenchGame.h"
 
 namespace {
 

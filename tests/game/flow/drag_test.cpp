@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Actions.h"
-#include "engine/media/Sprite.h"
 #include "engine/input/Layer.h"
+#include "engine/media/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/Picking.h"
 #include "support/Harness.h"

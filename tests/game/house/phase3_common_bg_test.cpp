@@ -15,8 +15,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
-#include "game/overlays/SettingPanal.h"
 #include "game/app/SceneRegistry.h"
+#include "game/overlays/SettingPanal.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/TransitionRoundFade.h"
 #include "support/GameHarness.h"
@@ -40,11 +40,16 @@ class HouseHub : public ::testing::Test {
     HouseHub() {
         isIphone5 = true;
         I5_Width = 44;
-        // The activities not built yet stand in as empty scenes, so the button can be followed.
+        standInForMissingActivities();
+    }
+    ~HouseHub() override { SceneRegistry::reset(); }
+
+    // The activities not built yet stand in as empty scenes, so the button can be followed (each
+    // run of the game starts with the built-in scenes only).
+    void standInForMissingActivities() {
         for (const char* name : kActivities)
             if (!SceneRegistry::instance().contains(name)) standIn(name);
     }
-    ~HouseHub() override { SceneRegistry::reset(); }
 
     void standIn(const char* name) {
         SceneRegistry::instance().add(name, [this, name] {
@@ -145,6 +150,7 @@ TEST_F(HouseHub, EachViewHasItsLookGreetingAndActivity) {
     for (const Case& c : cases) {
         SCOPED_TRACE("view " + std::to_string(c.view));
         h.restart();
+        standInForMissingActivities();
         isIphone5 = true;
         I5_Width = 44;
         made.clear();
