@@ -28,6 +28,9 @@ void Narration::startLine() {
     engine::AudioEngine::instance().stopAllEffects();
     stage_.clearCaption();
     owner_.unschedule(kHideKey);
+    // The lesson has moved on: a reminder armed for an earlier line (its caption closed just
+    // after the child acted) would bring that line back over this one.
+    stopReminder();
     isNarrating = true;
     isLabelShown = false;
     stage_.speakingPose();

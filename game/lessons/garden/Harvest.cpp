@@ -57,6 +57,7 @@ bool Phase1_View1::beganHarvest() {
             flow::firstUnder(blossoms, touchPoint, [this](int i) { return blossomDone.done(i); });
         if (k < 0) return false;
         const auto i = static_cast<size_t>(k);
+        narration.stopReminder();
         tapSound();
         blossomDone.mark(k);
         setTouchOff();
@@ -82,6 +83,7 @@ void Phase1_View1::movedFlower() {
 
 void Phase1_View1::deliverLily(int k) {
     const auto i = static_cast<size_t>(k);
+    narration.stopReminder();
     character->clearTracks();
     queueOnce(kHappy, kRest);
     AudioEngine::instance().playEffect(kGive);
@@ -94,7 +96,6 @@ void Phase1_View1::deliverLily(int k) {
     if (!flowerDone.all()) return;
     completion.finish(kLilyEnd);
     lines.say(9, flow::after(0.5f));
-    narration.stopReminder();
     stage.enter(kStageOranges);
     setTouchOff();
 }
@@ -120,6 +121,7 @@ void Phase1_View1::movedSun() {
 
 void Phase1_View1::endedSun() {
     dragItem.drop();
+    narration.stopReminder();
     // The first release ends the lesson; later drags only turn the head.
     if (!completion.finish(kSunflowerEnd)) return;
     lines.say(11, flow::after(0.5f));
@@ -160,6 +162,7 @@ void Phase1_View1::movedOrange() {
 
 void Phase1_View1::deliverOrange(int k) {
     const auto i = static_cast<size_t>(k);
+    narration.stopReminder();
     AudioEngine::instance().playEffect(kGive);
     queueOnce(kHappy, kRest);
     oranges[i]->runAction(Sequence::create(
@@ -168,7 +171,6 @@ void Phase1_View1::deliverOrange(int k) {
     orangeDone.mark(k);
     hint->HideRoundHint();
     if (!orangeDone.all()) return;
-    narration.stopReminder();
     lines.cancel(12);
     completion.finish(kOrangeEnd);
     lines.say(13, flow::after(0.5f));

@@ -40,6 +40,7 @@ void Phase1_View1::movedCard() {
     if (!cardCopy) return;
     dragItem.follow(touchPoint);
     if (!flow::meets(cardCopy, cardTarget)) return;
+    narration.stopReminder();
     setTouchOff();
     hint->HideRoundHint();
     cardCopy->setPosition(at(kCopyDrop.x, kCopyDrop.y));
@@ -97,6 +98,7 @@ bool Phase1_View1::beganSoil() {
 void Phase1_View1::movedSoil() {
     dragItem.follow(touchPoint);
     if (!flow::meets(soilPile, pit)) return;
+    narration.stopReminder();
     setTouchOff();
     hint->HideRoundHint();
     // Delivered: the pile no longer follows the finger, and its release puts nothing back.

@@ -24,6 +24,7 @@ bool Phase1_View1::beganYoungPlant() {
         });
         if (k < 0) return false;
         Sprite* leaf = sunflowerLeaves[static_cast<size_t>(k)];
+        narration.stopReminder();
         tapSound();
         leaf->stopAllActions();
         setTouchOff();
@@ -32,7 +33,6 @@ bool Phase1_View1::beganYoungPlant() {
                                          CallFunc::create([this] { Touch_Enable(); })));
         eventBurst(touchPoint, 0);
         if (leafDone.all()) {
-            narration.stopReminder();
             stage.enter(kStageFlowers);
             lines.say(7, flow::after(0.2f));
             flow::once(*this, timers::kArrows, 1);
@@ -141,13 +141,13 @@ bool Phase1_View1::beganFlowers() {
             flow::firstUnder(lilyBuds, touchPoint, [this](int i) { return budDone.done(i); });
         if (k < 0) return false;
         Sprite* b = lilyBuds[static_cast<size_t>(k)];
+        narration.stopReminder();
         AudioEngine::instance().playEffect(kFlowerGrow);
         b->stopAllActions();
         b->runAction(Sequence::create(ScaleTo::create(0.2f, 0.5f * avg()),
                                       CallFunc::create([this] { Touch_Enable(); })));
         budDone.mark(k);
         if (budDone.all()) {
-            narration.stopReminder();
             lines.say(7, flow::after(0.1f));
             stage.enter(kStageHarvest);
             lines.say(8, flow::after(14.5f), [this] { return stage >= kStageOranges; });
@@ -156,6 +156,7 @@ bool Phase1_View1::beganFlowers() {
     }
     if (chosenPlant == kOrange) {
         if (!flow::contains(crownArea, touchPoint)) return false;
+        narration.stopReminder();
         AudioEngine::instance().playEffect(kFlowerGrow);
         setTouchOff();
         for (Sprite* b : blossoms)

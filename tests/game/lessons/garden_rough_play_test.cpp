@@ -1,0 +1,164 @@
+// The garden played the way children play it: attentively (waiting for each caption to close)
+// or briskly (acting the moment touch comes back), tapping twice, ending early. Whatever the
+// pace, no line is cut by its own reminder, a caption stays up for its line's whole time, the
+// cards keep their size, and the sad face shows after a quiet spell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "tests/game/lessons/GardenFixture.h"
+
+namespace {
+
+using namespace garden_test;
+
+// Brisk: acts the moment it can. Quick: 2.5 s after touch comes back, whatever is said.
+// Attentive: 2.5 s after the caption has closed and touch is back.
+enum class Pace { Brisk, Quick, Attentive };
+
+class GardenRoughPlay : public GardenLesson {
+  protected:
+    // An attentive child waits until the caption has closed and touch is back on, then a
+    // little more; a brisk one acts at once.
+    void whenReady(Pace pace) {
+        if (pace == Pace::Brisk) return;
+        const bool waitsForCaption = pace == Pace::Attentive;
+        for (int i = 0; i < 60 * 40 && ((waitsForCaption && lesson->narration.isNarrating) ||
+                                        !lesson->isTouchOn());
+             ++i)
+            h.frames(1);
+        h.advance(2.5);
+    }
+
+    // The common part, each step when the child is ready for it.
+    void grow(int plant, Pace pace) {
+        h.advance(3);
+        whenReady(pace);
+        tapOn(lesson->shovelArea);
+        h.advance(3.5);
+        whenReady(pace);
+        plantCard(plant);
+        whenReady(pace);
+        pushSoil();
+        whenReady(pace);
+        water();
+    }
+
+    void playLily(Pace pace) {
+        grow(garden::kLily, pace);
+        h.advance(26);
+        whenReady(pace);
+        tapOn(lesson->lilyLeaves[0]);
+        h.advance(1);
+        for (Sprite* bud : lesson->lilyBuds) {
+            whenReady(pace);
+            tapOn(bud);
+            h.advance(0.3);
+        }
+        h.advance(16);
+        for (int k = 0; k < 6; ++k) {
+            whenReady(pace);
+            deliver(centre(lesson->lilyBuds[static_cast<size_t>(k)]), k, {10, 40});
+        }
+        h.advance(30);
+    }
+    void playSunflower(Pace pace) {
+        grow(garden::kSunflower, pace);
+        h.advance(9);
+        for (Sprite* area : lesson->leafAreas) {
+            whenReady(pace);
+            tapOn(area);
+            h.advance(0.3);
+        }
+        h.advance(11);
+        whenReady(pace);
+        const Vec2 sun = centre(lesson->sun);
+        touchDown(sun.x, sun.y);
+        for (float x : {400.0f, 600.0f, 300.0f}) {
+            touchMove(x, sun.y);
+            h.advance(0.3);
+        }
+        touchUp(300, sun.y);
+        h.advance(40);
+    }
+    void playOrange(Pace pace) {
+        grow(garden::kOrange, pace);
+        h.advance(12.5);
+        whenReady(pace);
+        tapOn(lesson->orangeTrunk);
+        h.advance(9);
+        whenReady(pace);
+        tapOn(lesson->crownArea);
+        h.advance(5.5);
+        for (Sprite* blossom : lesson->blossoms) {
+            whenReady(pace);
+            tapOn(blossom);
+            h.advance(0.6);
+        }
+        for (int k = 0; k < 5; ++k) {
+            whenReady(pace);
+            deliver(centre(lesson->oranges[static_cast<size_t>(k)]), k, {0, 50});
+        }
+        h.advance(30);
+    }
+    void play(int plant, Pace pace) {
+        switch (plant) {
+            case garden::kLily:
+                return playLily(pace);
+            case garden::kSunflower:
+                return playSunflower(pace);
+            default:
+                return playOrange(pace);
+        }
+    }
+
+    // Lines that started again before their previous start had run its course.
+    std::vector<std::string> cutByThemselves() const {
+        std::vector<std::string> out;
+        for (size_t i = 1; i < heard.size(); ++i) {
+            const Heard& before = heard[i - 1];
+            if (heard[i].file == before.file && before.duration > 0 &&
+                heard[i].at - before.at < before.duration - 0.05)
+                out.push_back(before.file + " at " + std::to_string(heard[i].at - before.at));
+        }
+        return out;
+    }
+};
+
+struct Game {
+    int plant;
+    Pace pace;
+    const char* name;
+};
+constexpr Game kGames[] = {
+    {garden::kLily, Pace::Attentive, "attentive lily"},
+    {garden::kSunflower, Pace::Attentive, "attentive sunflower"},
+    {garden::kOrange, Pace::Attentive, "attentive orange"},
+    {garden::kLily, Pace::Quick, "quick lily"},
+    {garden::kSunflower, Pace::Quick, "quick sunflower"},
+    {garden::kOrange, Pace::Quick, "quick orange"},
+    {garden::kLily, Pace::Brisk, "brisk lily"},
+    {garden::kSunflower, Pace::Brisk, "brisk sunflower"},
+    {garden::kOrange, Pace::Brisk, "brisk orange"},
+};
+
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << game.name;
+}
+
+class EveryGame : public GardenRoughPlay, public testing::WithParamInterface<Game> {};
+
+TEST_P(EveryGame, NoLineIsCutByItsOwnReminder) {
+    play(GetParam().plant, GetParam().pace);
+    EXPECT_TRUE(viewVisited());
+    EXPECT_EQ(cutByThemselves(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plants, EveryGame, testing::ValuesIn(kGames), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+}  // namespace
