@@ -162,3 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Plants, EveryGame, testing::ValuesIn(kGames), [](const 
 });
 
 }  // namespace
+
+namespace {
+
+using namespace garden_test;
+
+class GardenEnds : public GardenRoughPlay {};
+
+TEST_F(GardenEnds, TheSixthLilyHasItsBurstAndTheLevelBurstFollows) {
+    playLily(Pace::Brisk);
+    // One event burst per flower delivered, the sixth included, and one level burst.
+    EXPECT_EQ(rec->effectPlays("particle 1.mp3").size(),
+              1u /* dig */ + 1 /* seed */ + 1 /* soil */ + 1 /* water */ + 6);
+    EXPECT_EQ(effectPlays("Level Complete particle.mp3"), 1);
+}
+
+}  // namespace
