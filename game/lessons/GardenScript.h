@@ -237,6 +237,12 @@ constexpr int plantIndex(int plant) {
     return plant - kLily;
 }
 
+/// A card's scale, times the mean fitting factor; its pulse goes to 1.1 times that and back.
+inline constexpr float kCardScale = 0.5f;
+inline constexpr float kCardPulse = 1.1f;
+/// The tag of a card's pulse, so that a card never runs two.
+inline constexpr int kCardPulseTag = 7101;
+
 /// Card slots, whole screen points, for lily, orange and sunflower.
 inline constexpr std::array<float, 3> kCardSlotX{110, 220, 330};
 inline constexpr float kCardSlotY = 390;

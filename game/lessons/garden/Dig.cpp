@@ -14,7 +14,9 @@ using namespace engine;
 using namespace garden;
 
 bool Phase1_View1::beganDig() {
-    if (!flow::contains(shovelArea, touchPoint)) return false;
+    // One dig per lesson: the shovel answers no second tap while the pit is being dug.
+    if (digStarted || !flow::contains(shovelArea, touchPoint)) return false;
+    digStarted = true;
     setEventDispatchOff();
     narration.stopReminder();
     if (shovelSparkle) shovelSparkle->setVisible(false);
@@ -82,19 +84,20 @@ void Phase1_View1::Scale_Effect_Pot() {
 }
 
 void Phase1_View1::pulseCard(Sprite* card, float delay, bool thenRandom) {
-    const float sx = card->getScaleX(), sy = card->getScaleY();
+    // From the card's own size, not the size it has now: a pulse that starts while another
+    // runs must not grow the card for good.
+    const float base = kCardScale * avg();
     std::vector<Ptr<FiniteTimeAction>> steps{DelayTime::create(delay),
-                                             ScaleTo::create(0.2f, 1.1f * sx, 1.1f * sy),
-                                             ScaleTo::create(0.2f, sx, sy)};
+                                             ScaleTo::create(0.2f, kCardPulse * base),
+                                             ScaleTo::create(0.2f, base)};
     if (thenRandom) steps.push_back(CallFunc::create([this] { Random_Scale(); }));
-    card->runAction(Sequence::create(steps));
+    auto pulse = Sequence::create(steps);
+    pulse->setTag(kCardPulseTag);
+    card->stopActionByTag(kCardPulseTag);
+    card->runAction(pulse);
 }
 
 void Phase1_View1::Random_Scale() {
     constexpr std::array<int, 3> kByDraw{kLily, kOrange, kSunflower};
-    Sprite* card = cards[plantIndex(kByDraw[Random::randomModulo(3)])];
-    const float sx = card->getScaleX(), sy = card->getScaleY();
-    card->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f * sx, 1.1f * sy),
-                                     ScaleTo::create(0.2f, sx, sy),
-                                     CallFunc::create([this] { Random_Scale(); })));
+    pulseCard(cards[plantIndex(kByDraw[Random::randomModulo(3)])], 0, true);
 }

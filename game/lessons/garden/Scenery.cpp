@@ -49,7 +49,7 @@ void Phase1_View1::buildSky() {
     constexpr std::array<int, 3> kCardSlot{0, 2, 1};  // lily slot 1, sunflower 3, orange 2
     for (size_t p = 0; p < cards.size(); ++p)
         cards[p] = addSprite(this, kCardImages[p], {kCardSlotX[kCardSlot[p]], kCardSlotY},
-                             avg() * 0.5f, avg() * 0.5f, 5);
+                             avg() * kCardScale, avg() * kCardScale, 5);
 }
 
 void Phase1_View1::Cloud_Create() {

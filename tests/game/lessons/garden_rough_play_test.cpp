@@ -178,3 +178,37 @@ TEST_F(GardenEnds, TheSixthLilyHasItsBurstAndTheLevelBurstFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace garden_test;
+
+class GardenTaps : public GardenRoughPlay {};
+
+TEST_F(GardenTaps, TheShovelTappedAgainDigsOnce) {
+    h.advance(3);
+    tapOn(lesson->shovelArea);
+    h.advance(2.1);  // touch is back on; the pit is not dug yet
+    tapOn(lesson->shovelArea);
+    h.advance(10);
+    EXPECT_EQ(effectPlays("P1_Ldig in land.mp3"), 1);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Ph1_Common1.mp3", "Ph1_Common2.mp3"}));
+}
+
+TEST_F(GardenTaps, TheCardsPulseFromTheirOwnSizeOneAtATime) {
+    h.advance(3);
+    tapOn(lesson->shovelArea);
+    h.advance(2.1);
+    tapOn(lesson->shovelArea);  // a second tap must not start a second round of pulses
+    const float base = lesson->cards[0]->getScaleX();
+    float largest = 0;
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        h.frames(1);
+        for (const Sprite* card : lesson->cards)
+            largest = std::max(largest, card->getScaleX());
+    }
+    EXPECT_LE(largest, 1.1f * base + 1e-4f);
+    EXPECT_GE(largest, 1.1f * base - 1e-3f);  // they do pulse
+}
+
+}  // namespace
