@@ -107,7 +107,7 @@ class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationS
     bool pouring = false;  ///< the pour sound is playing
     unsigned pourSound = 0;
     unsigned digSound = 0;
-    bool digStarted = false;  ///< the shovel was tapped: one dig per lesson
+    bool digStarted = false;      ///< the shovel was tapped: one dig per lesson
     flow::Lines lines;            ///< line n now or later (lineNumber = n, then Vocal_Text)
     flow::Completion completion;  ///< the end of the lesson, once
     flow::DoneSet<3> leafDone;

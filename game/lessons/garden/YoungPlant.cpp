@@ -89,8 +89,10 @@ void Phase1_View1::Sunflower_ImageChange() {
 }
 
 void Phase1_View1::SunEffect() {
-    lines.say(8, flow::after(12));
-    lines.say(9, flow::after(26));
+    // The sun may have been dragged, ending the lesson, before the head came out: nothing is
+    // left to say then. Line 9 also waits for the lesson not to have ended by its time.
+    if (!completion.finished()) lines.say(8, flow::after(12));
+    lines.say(9, flow::after(26), [this] { return completion.finished(); });
     headFrames->setVisible(true);
     headFrames->runAction(ImageChange::create(kHeadBands[1].frame, 0.2f));
     head->runAction(Sequence::create(DelayTime::create(0.2f), RotateTo::create(0.5f, 15)));
@@ -116,8 +118,11 @@ void Phase1_View1::Orange_Tree1_Moving() {
 }
 
 void Phase1_View1::Orange_plant_Growing_Vocal1() {
-    lines.say(8, flow::after(0.2f));
-    lines.say(9, flow::after(26));
+    // Lines of the grown crown, said only while the crown waits for its tap: a crown tapped
+    // early (touch stays on at the trunk) has moved the lesson past them.
+    const auto crownTapped = [this] { return stage != kStageFlowers; };
+    lines.say(8, flow::after(0.2f), crownTapped);
+    lines.say(9, flow::after(26), crownTapped);
 }
 
 void Phase1_View1::GirlWithBasket() {

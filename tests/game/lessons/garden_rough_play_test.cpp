@@ -212,3 +212,46 @@ TEST_F(GardenTaps, TheCardsPulseFromTheirOwnSizeOneAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace garden_test;
+
+// The lines heard after the first hearing of `file`.
+std::vector<std::string> after(const std::vector<std::string>& files, const std::string& file) {
+    const auto at = std::find(files.begin(), files.end(), file);
+    return at == files.end() ? std::vector<std::string>{}
+                             : std::vector<std::string>(at + 1, files.end());
+}
+
+class GardenEarly : public GardenRoughPlay {};
+
+TEST_F(GardenEarly, TheCrownTappedRightAfterTheTrunkLeavesTheTrunksLinesUnsaid) {
+    growPlant(garden::kOrange);
+    h.advance(12.5);
+    tapOn(lesson->orangeTrunk);
+    h.advance(0.5);
+    tapOn(lesson->crownArea);  // before the crown has grown: its lines 8 and 9 are over
+    ASSERT_EQ(lesson->stage, garden::kStageHarvest);
+    h.advance(60);
+    EXPECT_EQ(after(files(), "Ph1_Orange10.mp3"), std::vector<std::string>{});
+}
+
+TEST_F(GardenEarly, TheSunDraggedBeforeTheHeadIsOutEndsTheLessonWithNoLinesAfter) {
+    growPlant(garden::kSunflower);
+    h.advance(9);
+    for (Sprite* area : lesson->leafAreas) {
+        tapOn(area);
+        h.advance(0.3);
+    }
+    h.advance(6.5);  // stage 7; the head is not out yet
+    ASSERT_EQ(lesson->stage, garden::kStageHarvest);
+    const Vec2 sun = centre(lesson->sun);
+    drag(sun, {300, sun.y}, 0.3f);
+    h.frames(1);
+    EXPECT_TRUE(viewVisited());
+    h.advance(60);
+    EXPECT_EQ(after(files(), "Ph1_SunFlower11.mp3"), std::vector<std::string>{});
+}
+
+}  // namespace
