@@ -20,6 +20,12 @@ void Phase1_View1::queueOnce(const char* expression, const char* then) {
 
 void Phase1_View1::Character_Normal_EyeBlink() {
     character->clearTracks();
+    // A sad character blinks sadly: the blink must not clear the sad face it is queued for.
+    if (sadTicks.reached()) {
+        character->setAnimation(kTrack, kSadStart, false);
+        character->addAnimation(kTrack, kSadLoop, true);
+        return;
+    }
     character->setAnimation(kTrack, kBlink, false);
     character->addAnimation(kTrack, kRest, true);
 }

@@ -255,3 +255,26 @@ TEST_F(GardenEarly, TheSunDraggedBeforeTheHeadIsOutEndsTheLessonWithNoLinesAfter
 }
 
 }  // namespace
+
+namespace {
+
+using namespace garden_test;
+
+class GardenMoods : public GardenRoughPlay {};
+
+TEST_F(GardenMoods, AfterAQuietSpellTheSadFaceShowsAndBlinkingGoesOnOverIt) {
+    h.advance(38);  // sad from 35 s on; the sad pose has had time to start
+    int smiling = 0, sadBlinks = 0;
+    std::string last;
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        h.frames(1);
+        const std::string now = pose();
+        if (now.find("ad") == std::string::npos) ++smiling;  // "idle_Sad...", "idle_sad"
+        if (now == "idle_Sad_EB" && last != now) ++sadBlinks;
+        last = now;
+    }
+    EXPECT_EQ(smiling, 0) << "last pose " << last;
+    EXPECT_GE(sadBlinks, 10);  // every 3 s
+}
+
+}  // namespace
