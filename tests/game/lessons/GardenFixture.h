@@ -16,6 +16,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Globals.h"

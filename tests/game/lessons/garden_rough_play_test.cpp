@@ -278,3 +278,37 @@ TEST_F(GardenMoods, AfterAQuietSpellTheSadFaceShowsAndBlinkingGoesOnOverIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace garden_test;
+
+class GardenCaptions : public GardenRoughPlay {};
+
+// Every caption of every plant, high or low, lies inside the white caption box.
+TEST_F(GardenCaptions, EveryLineFitsInsideTheBox) {
+    h.advance(1);
+    std::vector<std::string> spilling;
+    for (int plant : {garden::kLily, garden::kSunflower, garden::kOrange}) {
+        lesson->chosenPlant = plant;
+        for (int n = 1; n <= garden::kLineCount; ++n) {
+            lesson->narration.lineNumber = n;
+            lesson->Vocal_Text();
+            h.frames(1);
+            Label* caption = lesson->caption;
+            const Texture* text = caption->getTexture();
+            if (!text) continue;
+            const Size area = caption->getContentSize();
+            const float top = caption->convertToWorldSpace({0, area.height}).y;
+            const float bottom =
+                caption->convertToWorldSpace({0, area.height - text->getPixelsHigh()}).y;
+            const Rect box = lesson->captionBox->getBoundingBox();
+            if (bottom < box.getMinY() || top > box.getMaxY())
+                spilling.push_back(lesson->narration.currentLine().captionKey + " (" +
+                                   std::to_string(caption->getLines().size()) + " lines)");
+        }
+    }
+    EXPECT_EQ(spilling, std::vector<std::string>{});
+}
+
+}  // namespace
