@@ -1,9 +1,9 @@
 #include "game/app/HostBridge.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "game/app/DesktopHostBridge.h"
+#include "game/app/TextHelpers.h"
 
 namespace {
 std::unique_ptr<HostBridge>& installed() {
@@ -40,9 +40,7 @@ std::string quoted(std::string_view text) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (byte < 0x20 || byte == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
+            out += getFormatedString("\\x%02x", byte);
         } else {
             out += c;
         }

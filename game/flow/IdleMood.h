@@ -27,6 +27,8 @@ class IdleMood {
     constexpr void reset() { ticks_ = 0; }
 
     constexpr int ticks() const { return ticks_; }
+    /// True from the mood's tick until reset(): the mood is on.
+    constexpr bool reached() const { return ticks_ >= due_; }
     constexpr int due() const { return due_; }
     friend constexpr bool operator==(const IdleMood& m, int ticks) { return m.ticks_ == ticks; }
     friend std::ostream& operator<<(std::ostream& out, const IdleMood& m) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/base/Math.h"
+#include "game/flow/Drag.h"
 #include "game/lessons/Narration.h"
 
 namespace garden {
@@ -29,6 +30,15 @@ enum Stage : int {
 };
 
 inline constexpr int kLineCount = 13;
+
+/// What the finger can hold, and the lesson's number for each (`dragItem`): the card of plant
+/// p is p (1..3), the soil pile 4, the can 5, the sun 50, lily flower k 100 + k, orange k
+/// 200 + k (k from 1).
+enum class Held { None, Card, Soil, Can, Sun, Flower, Orange };
+inline constexpr flow::DragCode<Held> kDragCodes[] = {
+    {Held::Card, 1}, {Held::Soil, 4},     {Held::Can, 5},
+    {Held::Sun, 50}, {Held::Flower, 101}, {Held::Orange, 201},
+};
 
 // ---- Narration -----------------------------------------------------------------------------
 
@@ -179,6 +189,59 @@ inline constexpr std::array<HeadBand, 5> kHeadBands{{
 const HeadBand* headBandFor(float touchX);
 
 // ---- Layout ------------------------------------------------------------------------------
+
+inline constexpr int kTrack = 1;  ///< every animation of the character
+inline constexpr const char* kHidden = "Hole_hidden.png";
+inline constexpr engine::Vec2 kOffscreen{1000000, 1000000};
+
+// Sounds of the play.
+inline constexpr const char* kTapSound = "P1_Ltap button.mp3";
+inline constexpr const char* kFlowerGrow = "P1_Lflower grow.mp3";
+inline constexpr const char* kGive = "P1_Lflower give.mp3";
+inline constexpr const char* kPourSound = "P1_Lwater pour.mp3";
+inline constexpr const char* kSoilOut = "P1_Lsoil put out side.mp3";
+/// A hint marker shows this long after it is asked for.
+inline constexpr float kHintDelay = 0.1f;
+/// The side of the box around a basket spot that takes a delivered flower or orange.
+inline constexpr float kBasketBoxSide = 150;
+
+// Where things go, design space.
+inline constexpr engine::Vec2 kCopyDrop{312.19f, 323.32f};
+inline constexpr engine::Vec2 kCopyRest{100.5f, 294.36f};
+inline constexpr engine::Vec2 kSoilRest{215, 250};
+inline constexpr engine::Vec2 kSoilIntoPit{506.0f, 181.5f};
+inline constexpr engine::Vec2 kCanRest{109.58f, 274.42f};
+inline constexpr engine::Vec2 kCanPour{421, 265};
+inline constexpr engine::Vec2 kWaterPour{481, 250};
+inline constexpr engine::Vec2 kSoilHintSpot{496, 246};
+inline constexpr engine::Vec2 kCardTarget{536, 264};
+inline constexpr engine::Vec2 kWaterTarget{421, 265};
+inline constexpr engine::Vec2 kCrownArea{521, 646};
+
+// How the held things ride the finger, design units from the touch.
+inline constexpr engine::Vec2 kCardLift{0, 80};
+inline constexpr engine::Vec2 kSoilLead{80, 0};
+inline constexpr engine::Vec2 kCanOffset{90, 5};
+inline constexpr engine::Vec2 kWaterOffset{145, -15};
+inline constexpr engine::Vec2 kFlowerLift{10, 40};
+inline constexpr engine::Vec2 kOrangeLift{0, 50};
+
+/// Orange leaves: a 6 x 4 grid over the crown (330..645, 490..755).
+constexpr engine::Vec2 orangeLeafPoint(size_t i) {
+    return {330.0f + static_cast<float>(i % 6) * 63.0f,
+            490.0f + static_cast<float>(i / 6) * (265.0f / 3.0f)};
+}
+
+/// The index of plant `plant` (kLily..kOrange) in tables by plant.
+constexpr int plantIndex(int plant) {
+    return plant - kLily;
+}
+
+/// A card's scale, times the mean fitting factor; its pulse goes to 1.1 times that and back.
+inline constexpr float kCardScale = 0.5f;
+inline constexpr float kCardPulse = 1.1f;
+/// The tag of a card's pulse, so that a card never runs two.
+inline constexpr int kCardPulseTag = 7101;
 
 /// Card slots, whole screen points, for lily, orange and sunflower.
 inline constexpr std::array<float, 3> kCardSlotX{110, 220, 330};

@@ -28,6 +28,9 @@ void Narration::startLine() {
     engine::AudioEngine::instance().stopAllEffects();
     stage_.clearCaption();
     owner_.unschedule(kHideKey);
+    // The lesson has moved on: a reminder armed for an earlier line (its caption closed just
+    // after the child acted) would bring that line back over this one.
+    stopReminder();
     isNarrating = true;
     isLabelShown = false;
     stage_.speakingPose();
@@ -46,6 +49,9 @@ void Narration::speak() {
     playOnMusicChannel(current_.audio, false);
     stage_.setCaption(current_.captionKey, current_.fontSize);
     showLabel();
+    // The caption closes the line's own time after this start: a close still pending from an
+    // earlier start (a repeat over the line) must not cut it short.
+    owner_.unschedule(kHideKey);
     if (current_.duration > 0)
         owner_.scheduleOnce([this](float) { hideLabel(); }, current_.duration, kHideKey);
 }
@@ -68,6 +74,8 @@ void Narration::hideLabel() {
 }
 
 void Narration::armReminder(float interval) {
+    // Armed now, it counts from now (the engine would keep a pending tick's countdown).
+    owner_.unschedule(kReminderKey);
     owner_.schedule([this](float) { idleTick(); }, kReminderKey, interval);
 }
 

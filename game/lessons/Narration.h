@@ -97,8 +97,9 @@ class Narration {
     /// object (the lesson owns it and is both).
     Narration(const NarrationScript& script, engine::Node& owner, NarrationStage& stage);
 
-    /// Starts line `lineNumber` afresh: effects stop, the caption resets, a pending close is
-    /// cancelled, the speaking pose, then the line itself. A line that is empty does nothing.
+    /// Starts line `lineNumber` afresh: effects stop, the caption resets, a pending close and
+    /// a pending reminder are cancelled, the speaking pose, then the line itself. A line that
+    /// is empty does nothing.
     void startLine();
     /// Plays line `lineNumber` again, keeping the pose (the reminder).
     void repeatLine();

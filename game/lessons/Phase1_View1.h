@@ -9,9 +9,15 @@
 // menu control pulse.
 //
 // Layout and rules are tables in GardenScript.h; the narration runs through lessons::Narration
-// (this class is its stage). Callbacks keep the lesson's own names (Vocal_Text, Hide_Label,
-// Idle_Mode, Thinking_Vocal, ...). The scene's nodes and state are public so that the
-// lesson's tests can read what a child would see.
+// (this class is its stage), the play through the scene-flow pieces (game/flow: the stage
+// table, the drag, the lines, the completion). Callbacks keep the lesson's own names
+// (Vocal_Text, Hide_Label, Idle_Mode, Thinking_Vocal, ...). The scene's nodes and state are
+// public so that the lesson's tests can read what a child would see.
+//
+// The class is written in one file per concern: Phase1_View1.cpp (creation and the start of
+// the lesson) and lessons/garden/: Scenery, Props, Captions, Character, Touches (the stage
+// table and the touch handlers), then one file per part of the play: Dig, Planting, Growth,
+// YoungPlant, Harvest.
 #pragma once
 
 #include <array>
@@ -19,6 +25,12 @@
 
 #include "engine/base/Math.h"
 #include "engine/input/Layer.h"
+#include "game/flow/Completion.h"
+#include "game/flow/Drag.h"
+#include "game/flow/IdleMood.h"
+#include "game/flow/Lines.h"
+#include "game/flow/Picking.h"
+#include "game/flow/StageMachine.h"
 #include "game/lessons/GardenScript.h"
 #include "game/lessons/Narration.h"
 #include "game/toolkit/SceneLayer.h"
@@ -53,10 +65,6 @@ class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationS
     void Idle_Mode();
     void Thinking_Vocal();
     void Thinking_Vocal_Stop();
-    /// Line `n` after `delay` seconds (lineNumber is set when it starts). Each line has its
-    /// own timer, so a later line can be cancelled without touching an earlier one.
-    void playLine(int n, float delay);
-    void cancelLine(int n);
 
     // ---- Character ----------------------------------------------------------------------
     void Character_Normal_EyeBlink();
@@ -85,23 +93,28 @@ class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationS
     void Flower_Efffect();
     void Orange_Effect();
     void GirlWithBasket();
+    /// The plant starts to grow, 1 s after the watering.
+    void growthStart();
 
     // ---- State --------------------------------------------------------------------------
     lessons::Narration narration;  ///< lineNumber, isNarrating, isLabelShown, isThinking, idleTicks
-    int stage = 0;
+    flow::StageMachine<garden::Stage> stage;
     int chosenPlant = 0;
-    int dragItem = 0;
-    int sadTicks = 0;
+    /// What the finger holds; reads as the lesson's number for it (0 nothing, 1..3 a card,
+    /// 4 the soil, 5 the can, 50 the sun, 101..106 a lily, 201..205 an orange).
+    flow::Drag<garden::Held> dragItem{garden::kDragCodes};
+    flow::IdleMood sadTicks{garden::kSadAfterTicks};
     bool pouring = false;  ///< the pour sound is playing
     unsigned pourSound = 0;
     unsigned digSound = 0;
-    bool lessonEnded = false;
-    bool line10Played = false;  ///< the sunflower's line 10, heard once
-    std::array<bool, 3> leafDone{};
-    std::array<bool, 6> budDone{};
-    std::array<bool, 6> flowerDone{};
-    std::array<bool, 5> blossomDone{};
-    std::array<bool, 5> orangeDone{};
+    bool digStarted = false;      ///< the shovel was tapped: one dig per lesson
+    flow::Lines lines;            ///< line n now or later (lineNumber = n, then Vocal_Text)
+    flow::Completion completion;  ///< the end of the lesson, once
+    flow::DoneSet<3> leafDone;
+    flow::DoneSet<6> budDone;
+    flow::DoneSet<6> flowerDone;
+    flow::DoneSet<5> blossomDone;
+    flow::DoneSet<5> orangeDone;
 
     // ---- Nodes (owned by the scene graph) -----------------------------------------------
     engine::Sprite* sun = nullptr;
@@ -186,11 +199,13 @@ class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationS
     void queueOnce(const char* expression, const char* then);
     void tapSound();
     void eventBurst(engine::Vec2 where, float delay);
-    void levelBurst(float delay);
-    void markViewVisited(bool flush);
-    void pulseMenuControl();
+    engine::Vec2 basketSpotWorld(int k) const;
+    engine::Rect basketBox(int k) const;
 
-    // Play, by stage
+  public:
+    // Play, by stage: the touch rules the stage table (garden/Touches.cpp) names. A `began`
+    // rule is asked only in its own stage and returns true when it took the touch; `moved`
+    // and `ended` rules run while the finger holds their kind of item.
     void resetCharacterOnTouch();
     bool beganDig();
     bool beganCard();
@@ -206,13 +221,17 @@ class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationS
     void movedFlower();
     void movedSun();
     void movedOrange();
-    void endedDrag();
-    void growthStart();
+    void endedCard();
+    void endedSoil();
+    void endedCan();
+    void endedFlower();
+    void endedSun();
+    void endedOrange();
+
+  private:
+    void pulseCard(engine::Sprite* card, float delay, bool thenRandom);
     void deliverLily(int k);
     void deliverOrange(int k);
-    engine::Vec2 basketSpotWorld(int k) const;
-    engine::Rect basketBox(int k) const;
-    void pulseCard(engine::Sprite* card, float delay, bool thenRandom);
 
     float fx_ = 1, fy_ = 1;
     float i5_ = 0;  ///< this scene's wide-screen offset (the garden lays out without one)

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/app/ScreenFit.h"
+#include "game/app/TextHelpers.h"
 #include "game/toolkit/SceneHelpers.h"
 
 namespace {
@@ -31,7 +32,16 @@ engine::Ptr<ParticleSetup> ParticleSetup::create() {
 void ParticleSetup::ResetParticle(bool isLevelComplete, engine::Vec2 position, float delay) {
     isLevelComplete_ = isLevelComplete;
     position_ = position;
-    scheduleOnce([this](float) { ResetTimer(); }, delay, "ResetTimer");
+    // Each burst has a timer of its own: one asked for while another is pending shows as
+    // well, at its own time.
+    const std::string key = getFormatedString("ResetTimer_%u", nextBurst_++);
+    scheduleOnce(
+        [this, isLevelComplete, position](float) {
+            isLevelComplete_ = isLevelComplete;
+            position_ = position;
+            ResetTimer();
+        },
+        delay, key);
 }
 
 void ParticleSetup::ResetTimer() {

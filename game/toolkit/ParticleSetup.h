@@ -15,8 +15,8 @@
 //   log lines     "Level Complete Particle Start" / "... End", "Event Particle Start" / "... End"
 //
 // Each system is scaled (fx, fy) and stays in the layer after it has finished emitting; it
-// goes with the scene. Asking again before a pending burst fires replaces what it will show
-// (flag and position) without moving its time.
+// goes with the scene. Each burst asked for fires at its own time, also while another is
+// pending (a flower's burst and the level-complete burst just after it both show).
 #pragma once
 
 #include "engine/input/Layer.h"
@@ -39,4 +39,5 @@ class ParticleSetup : public engine::Layer {
   private:
     bool isLevelComplete_ = false;
     engine::Vec2 position_;
+    unsigned nextBurst_ = 0;  ///< names each pending burst's timer
 };

@@ -104,10 +104,12 @@ TEST(IdleMood, ComesOnceAfterSoManyQuietTicksUntilReset) {
         moods += sad.tick() ? 1 : 0;
     EXPECT_EQ(moods, 1);
     EXPECT_EQ(sad.ticks(), 50);
+    EXPECT_TRUE(sad.reached());
     sad.reset();
     EXPECT_TRUE(sad == 0);
     for (int i = 0; i < 34; ++i)
         EXPECT_FALSE(sad.tick());
+    EXPECT_FALSE(sad.reached());
     EXPECT_TRUE(sad.tick());
 }
 

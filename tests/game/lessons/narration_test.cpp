@@ -187,6 +187,32 @@ TEST_F(NarrationTest, ALineEndsAThoughtAndItsTimerStaysQuiet) {
     EXPECT_TRUE(narration.isLabelShown);
 }
 
+TEST_F(NarrationTest, ALineRepeatedBeforeItClosedKeepsItsCaptionForItsWholeTime) {
+    start(3);  // 2 s
+    h.advance(1.5);
+    narration.repeatLine();
+    takeLog();
+    h.advance(1.9);
+    EXPECT_TRUE(narration.isLabelShown);
+    EXPECT_TRUE(takeLog().empty());
+    h.advance(0.2);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"close", "after:3"}));
+}
+
+TEST_F(NarrationTest, AReminderArmedAgainCountsFromNow) {
+    engine::Random::queue(1);  // a 3 s thought: the reminder ticks every 3 s
+    narration.startThought();
+    h.advance(2.5);
+    narration.lineNumber = 1;
+    narration.hideLabel();  // line 1's close arms the 1 s reminder: four ticks from now
+    takeLog();
+    h.advance(3.9);
+    EXPECT_EQ(narration.idleTicks, 3);
+    EXPECT_EQ(rec->music().file, "rest.mp3");
+    h.advance(0.2);
+    EXPECT_EQ(rec->music().file, "line1.mp3");
+}
+
 TEST_F(NarrationTest, StopReminderForgetsTheTicks) {
     start(1);
     h.advance(3.01 + 3);

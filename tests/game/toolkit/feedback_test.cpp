@@ -266,6 +266,24 @@ TEST_F(Feedback, BurstsShowTheirParticlesAndSoundAfterTheirDelay) {
     }
 }
 
+TEST_F(Feedback, ABurstAskedForWhileAnotherIsPendingShowsToo) {
+    ParticleSetup* particles = add(ParticleSetup::create());
+    game.audio().clearCalls();
+    particles->ResetParticle(false, {10, 10}, 0.1f);
+    particles->ResetParticle(true, {}, 0.2f);
+    game.advance(0.1);
+    EXPECT_EQ(game.audio().effectPlays("particle 1.mp3").size(), 1u);
+    EXPECT_FALSE(game.audio().wasEffectPlayed("Level Complete particle.mp3"));
+    game.advance(0.1);
+    EXPECT_EQ(game.audio().effectPlays("Level Complete particle.mp3").size(), 1u);
+    ASSERT_EQ(particles->getChildrenCount(), 2u);
+    for (const auto& burst : particles->getChildren()) {
+        if (burst->getLocalZOrder() == ParticleSetup::kEventZ) {
+            EXPECT_EQ(burst->getPosition(), Vec2(10, 10));
+        }
+    }
+}
+
 TEST_F(Feedback, ABurstWaitsWhileTheDirectorIsPaused) {
     ParticleSetup* particles = add(ParticleSetup::create());
     particles->ResetParticle(false, {10, 10}, 0.5f);
