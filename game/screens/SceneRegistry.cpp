@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
+#include "game/lessons/Water_Cycle_View.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -24,6 +25,7 @@ const BuiltIn kBuiltInScenes[] = {
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
     {Phase1_View4::kClassName, &Phase1_View4::scene},
+    {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
