@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/data/NumberText.h"
 #include "game/app/Globals.h"
+#include "game/app/TextHelpers.h"
 
 namespace AndroidJNI {
 namespace {
@@ -18,7 +19,7 @@ std::string printable(std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) {
-            out += engine::formatString("\\x%02x", byte);
+            out += getFormatedString("\\x%02x", byte);
         } else {
             out += c;
         }

@@ -2,6 +2,8 @@
 // the empty string.
 #pragma once
 
+#include <string>
+
 namespace stored_keys {
 
 // Language chosen in the language chooser.
@@ -24,5 +26,7 @@ inline constexpr const char* kAdGravityBottom = "Ad_Gravity_Bottom";  // bool
 
 // A visited view, 1..9, opens the next level tile.
 inline constexpr const char* kIsViewEnableFormat = "IsView_Enable_%d";  // bool
+/// The visited flag's key of view `view` ("IsView_Enable_4"): the one place it is built.
+std::string viewFlagKey(int view);
 
 }  // namespace stored_keys

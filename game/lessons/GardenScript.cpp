@@ -1,16 +1,10 @@
 #include "game/lessons/GardenScript.h"
 
-#include <cstdio>
+#include "game/app/TextHelpers.h"
 
 namespace garden {
 
 namespace {
-
-std::string withNumber(const char* format, int n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, n);
-    return buffer;
-}
 
 bool stageMatches(const ArmingCase& c, int stage) {
     switch (c.test) {
@@ -33,8 +27,8 @@ lessons::SpokenLine gardenLine(int lineNumber, int chosenPlant) {
     const int column = common ? 0 : chosenPlant - 1;
     const LineFamily& family = common ? kCommonFamily : kPlantFamilies[column];
     lessons::SpokenLine line;
-    line.audio = withNumber(family.audioFormat, lineNumber);
-    line.captionKey = withNumber(family.captionFormat, lineNumber);
+    line.audio = getFormatedString(family.audioFormat, lineNumber);
+    line.captionKey = getFormatedString(family.captionFormat, lineNumber);
     line.captionHigh = lineNumber <= 5 || (lineNumber == 6 && chosenPlant == kSunflower);
     line.duration = kLineDurations[lineNumber - 1][column];
     if (chosenPlant == kOrange && lineNumber == kOrangeSmallCaptionLine)

@@ -1,20 +1,13 @@
 #include "game/lessons/Narration.h"
 
-#include <cstdio>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "game/app/TextHelpers.h"
 
 namespace lessons {
 
 namespace {
-
-std::string formatWithNumber(const char* format, int n) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, n);
-    return buffer;
-}
 
 void playOnMusicChannel(const std::string& file, bool loop) {
     auto& audio = engine::AudioEngine::instance();
@@ -100,8 +93,8 @@ void Narration::startThought() {
     const auto drawn = engine::Random::randomModulo(static_cast<uint32_t>(script_.thoughts.size()));
     const int k = static_cast<int>(drawn) + 1;
     const ThoughtLine& thought = script_.thoughts[drawn];
-    stage_.openThought(formatWithNumber(script_.thoughtCaptionFormat, k), thought.fontSize);
-    playOnMusicChannel(formatWithNumber(script_.thoughtAudioFormat, k), false);
+    stage_.openThought(getFormatedString(script_.thoughtCaptionFormat, k), thought.fontSize);
+    playOnMusicChannel(getFormatedString(script_.thoughtAudioFormat, k), false);
     owner_.scheduleOnce([this](float) { stopThought(); }, thought.duration, kThoughtStopKey);
     armReminder(thought.duration);
 }

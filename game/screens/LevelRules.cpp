@@ -1,17 +1,8 @@
 #include "game/screens/LevelRules.h"
 
-#include <cstdio>
-
 #include "engine/data/KeyValueStore.h"
-#include "game/app/StoredKeys.h"
 
 namespace level_rules {
-
-std::string viewFlagKey(int view) {
-    char key[32];
-    std::snprintf(key, sizeof key, stored_keys::kIsViewEnableFormat, view);
-    return key;
-}
 
 bool isTileOpen(const engine::KeyValueStore& store, int bunch, int tile) {
     const int view = tileFlagNumber(bunch, tile);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/app/StoredKeys.h"
+
 namespace engine {
 class KeyValueStore;
 }
@@ -32,7 +34,7 @@ constexpr int tileFlagNumber(int bunch, int tile) {
 }
 
 /// The stored key of a view's visited flag ("IsView_Enable_4").
-std::string viewFlagKey(int view);
+using stored_keys::viewFlagKey;
 
 /// Whether the tile is open with the flags in `store`.
 bool isTileOpen(const engine::KeyValueStore& store, int bunch, int tile);
