@@ -46,6 +46,8 @@ Ptr<Animate> frameRun(const char* format, int first, int last, float seconds) {
 
 // ---- Creation -------------------------------------------------------------------------------
 
+Water_Cycle_View::Water_Cycle_View() : lines(*this, [this](int n) { speakLine(n); }) {}
+
 bool Water_Cycle_View::init() {
     if (!SceneLayer::init()) return false;
     addBlackStrip();
@@ -64,7 +66,7 @@ bool Water_Cycle_View::init() {
     buildNarration();
     startAmbientLife();
 
-    scheduleLine(1);
+    lines.say(1, flow::after(kFirstLine));
     createCharacter();
 
     registerSceneListeners();

@@ -22,6 +22,11 @@
 #include <array>
 
 #include "engine/base/Math.h"
+#include "game/flow/Completion.h"
+#include "game/flow/Drag.h"
+#include "game/flow/IdleMood.h"
+#include "game/flow/Lines.h"
+#include "game/flow/StageMachine.h"
 #include "game/lessons/Water_Cycle_ViewLayout.h"
 #include "game/toolkit/SceneLayer.h"
 
@@ -38,6 +43,7 @@ class Event;
 class Water_Cycle_View : public SceneClass<Water_Cycle_View> {
   public:
     static constexpr const char* kClassName = "Water_Cycle_View";
+    Water_Cycle_View();
     bool init() override;
     /// Every frame: the running scene's Y scale back to 1 and the banner ad hidden.
     void update(float dt) override;
@@ -85,21 +91,27 @@ class Water_Cycle_View : public SceneClass<Water_Cycle_View> {
     void Set_Touch_On();
     void Reset_Rain_Drop_Sound();
 
+    // ---- Touch rules, one per step that takes a touch (true: the rule took it) ---------------
+    bool beganSun();
+    bool beganUmbrella();
+    bool beganWipe();
+    bool beganCloud();
+
     // ---- Queries ----------------------------------------------------------------------------
     /// Cloud k (0..17) of the bunches: white cloud 8 + k and its dark twin.
     engine::Sprite* bunchWhite(int k) const;
     engine::Sprite* bunchDark(int k) const;
     /// The lesson has ended (line 11 closed).
-    bool isComplete() const { return completed; }
+    bool isComplete() const { return completion.finished(); }
 
-    // ---- State (Part of the lesson's own names) --------------------------------------------
+    // ---- State -------------------------------------------------------------------------------
     int lineNumber = 0;
-    int step = water::step::kIntro;
+    flow::StageMachine<water::Step> step;
     bool isNarrating = false;
     bool isTalking = false;
     bool isThinkingVoice = false;
-    int idleSeconds = 0;
-    int noTouchSeconds = 0;
+    flow::IdleMood idleSeconds{water::kReminderTicks};
+    flow::IdleMood noTouchSeconds{water::kSadAfterSeconds};
     bool isSad = false;
     bool holdsUmbrella = false;
     int moodChoice = 0;
@@ -117,8 +129,10 @@ class Water_Cycle_View : public SceneClass<Water_Cycle_View> {
     int tappedClouds = 0;
     unsigned rainSoundId = 0;
     unsigned thunderSoundId = 0;
-    bool linePending = false;  ///< a line asked for while another spoke; it follows that one
-    bool completed = false;
+    int pendingLine = 0;  ///< a line asked for while another spoke; it follows that one
+    flow::Lines lines;    ///< each line on a timer of its own ("Vocal_Text_6")
+    flow::Drag<water::Held> held;
+    flow::Completion completion{*this};
 
     // ---- Nodes (owned by the scene graph) -------------------------------------------------
     engine::Sprite* sky = nullptr;
@@ -171,7 +185,8 @@ class Water_Cycle_View : public SceneClass<Water_Cycle_View> {
     void restartIdleMode();
     /// The child did what the waiting line asked: its reminder is dropped.
     void stopReminder();
-    void scheduleLine(float delay);
+    /// Line n starts now (when no other line speaks; else right after it).
+    void speakLine(int n);
     void queueMood(const char* name, bool loop);
     void paintBoat();
     bool tapFrog();
@@ -179,16 +194,14 @@ class Water_Cycle_View : public SceneClass<Water_Cycle_View> {
     void startMoodTimer();
 
     // Steps helpers (Water_Cycle_ViewSteps.cpp)
-    void tapSun();
-    void pickUmbrella();
-    void tapCloud();
     void carryUmbrella();
     void letGoOfUmbrella();
-    void wipe(bool moved);
+    /// True when a drop was wiped.
+    bool wipe(bool moved);
     void endWipe();
     void endSwipe();
     void endClouds();
-    void formBunch(int b);
+    void flyBunch(int b);
     void pulseUmbrella();
     void runUmbrellaFrames(bool opening);
     /// The storm's opacities one wipe lighter.

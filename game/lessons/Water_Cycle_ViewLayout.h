@@ -297,21 +297,24 @@ inline constexpr float kFrogDuckHold = 1;
 inline constexpr float kFrogRestart = 1.5f;
 
 // ---- The step machine ----------------------------------------------------------------------
-/// Values of `step`.
-namespace step {
-inline constexpr int kIntro = 0;
-inline constexpr int kTapSun = 1;
-inline constexpr int kSunShines = 2;
-inline constexpr int kSwipe = 3;
-inline constexpr int kStorm = 4;
-inline constexpr int kTapUmbrella = 5;
-inline constexpr int kDragUmbrella = 6;
-inline constexpr int kRain = 7;
-inline constexpr int kWipe = 8;
-inline constexpr int kWiped = 9;
-inline constexpr int kClouds = 10;
-inline constexpr int kTapClouds = 11;
-}  // namespace step
+/// Values of `step`, the lesson's progress (the numbers are the lesson's own).
+enum class Step : int {
+    kIntro = 0,         ///< lines 1 and 2
+    kTapSun = 1,        ///< a tap on the sun
+    kSunShines = 2,     ///< lines 3 to 5
+    kSwipe = 3,         ///< three upward swipes that begin on the river
+    kStorm = 4,         ///< the storm, lines 6 and 7
+    kTapUmbrella = 5,   ///< a tap on the umbrella
+    kDragUmbrella = 6,  ///< the umbrella dragged onto its target
+    kRain = 7,          ///< the rain, lines 8 and 9
+    kWipe = 8,          ///< at least 5 drops wiped away
+    kWiped = 9,         ///< twentyOneStep
+    kClouds = 10,       ///< line 10
+    kTapClouds = 11,    ///< the 18 clouds tapped away
+};
+
+/// What the finger can hold.
+enum class Held { None, Umbrella };
 
 inline constexpr float kSwipeRise = 25;  ///< node-space points
 inline constexpr float kSunEnableAfter = 1;
@@ -346,6 +349,7 @@ inline constexpr float kPuddlesDry = 1;
 
 // ---- Narration -------------------------------------------------------------------------------
 inline constexpr int kLines = 11;
+inline constexpr float kFirstLine = 1;  ///< seconds after entry
 
 /// What the start of a line does besides speaking (Vocal_Text).
 enum class LineStart { None, SunPulse, TouchOn, SwipeStep, UmbrellaPulse, CloudStep, HidePanel };
@@ -389,12 +393,12 @@ inline constexpr float kBoxClose = 0.2f;
 inline constexpr float kBoxClosedY = 0.1f;  ///< × the vertical factor
 inline constexpr float kThoughtOpen = 0.2f;
 inline constexpr float kThoughtClose = 0.1f;
-inline constexpr int kReminderTick = 14;  ///< the count before the fifteenth tick
+inline constexpr int kReminderTicks = 15;  ///< the reminder comes on the fifteenth idle tick
 
 // ---- Moods ---------------------------------------------------------------------------------
 inline constexpr float kMoodEvery = 3.5f;
 inline constexpr float kMoodBack = 2.5f;
-inline constexpr int kSadAfter = 29;  ///< the count before the thirtieth second
+inline constexpr int kSadAfterSeconds = 30;  ///< sad on the thirtieth second without a touch
 inline constexpr float kSparklesEvery = 10;
 inline constexpr float kBoatPaintDelay = 1;
 inline constexpr int kBoatLastStage = 8;
@@ -420,31 +424,5 @@ inline constexpr std::array<const char*, 8> kMoods{"idle_normal_EB",
                                                    "idle_Painting",
                                                    "idle_Painting"};
 inline constexpr int kFirstPaintingMood = 6;
-
-// ---- Timer keys ------------------------------------------------------------------------------
-/// Every timer of the scene, by the callback it runs.
-namespace timer {
-inline constexpr const char* kVocalText = "Vocal_Text";
-inline constexpr const char* kHideLabel = "Hide_Label";
-inline constexpr const char* kIdleMode = "Idle_Mode";
-inline constexpr const char* kHideLabelRepeat = "Hide_Label_Repeat";
-inline constexpr const char* kThinkingStop = "Thinking_Vocal_Stop";
-inline constexpr const char* kRandomAnimation = "random_Animation";
-inline constexpr const char* kIdleAnimation = "idle_Animation";
-inline constexpr const char* kNoTouch = "user_Did_Not_Touch_Since_Long_Time";
-inline constexpr const char* kParticleReset = "particle_reset";
-inline constexpr const char* kFrogAnim = "frog_Anim";
-inline constexpr const char* kSunEnable = "sunEnable";
-inline constexpr const char* kTwelveStep = "twelveStep";
-inline constexpr const char* kLightning = "thirteenStepRepeat";
-inline constexpr const char* kCloseReminder = "Unschedule_Vocal_Rpeat";
-inline constexpr const char* kSeventeenStep = "seventeenStep";
-inline constexpr const char* kEighteenStep = "eighteenStep";
-inline constexpr const char* kNinteenStep = "ninteenStep";
-inline constexpr const char* kTwentyStep = "twentyStep";
-inline constexpr const char* kTwentyOneStep = "twentyOneStep";
-inline constexpr const char* kTouchOn = "Set_Touch_On";
-inline constexpr const char* kDropSound = "Reset_Rain_Drop_Sound";
-}  // namespace timer
 
 }  // namespace water

@@ -16,7 +16,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/TextHelpers.h"
+#include "game/flow/Picking.h"
+#include "game/flow/Timers.h"
 #include "game/lessons/Water_Cycle_View.h"
+#include "game/lessons/Water_Cycle_ViewTimers.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/toolkit/ImageChange.h"
 #include "game/toolkit/ParticleSetup.h"
@@ -24,6 +27,7 @@
 
 using namespace engine;
 using namespace water;
+using namespace water::timers;
 
 namespace {
 
@@ -47,8 +51,7 @@ void Water_Cycle_View::createCharacter() {
     addChild(skeleton);
     painter = skeleton.get();
 
-    schedule([this](float) { random_Animation(); }, timer::kRandomAnimation, kMoodEvery,
-             kRepeatForever, kMoodEvery);
+    flow::every(*this, kRandomAnimation, kMoodEvery, kMoodEvery);
     startMoodTimer();
     for (size_t i = 0; i < sparkles.size(); ++i) {
         auto system = ParticleSystem::create(kSparkles[i]);
@@ -59,7 +62,7 @@ void Water_Cycle_View::createCharacter() {
         system->stopSystem();
         sparkles[i] = system.get();
     }
-    schedule([this](float) { particle_reset(); }, timer::kParticleReset, kSparklesEvery);
+    flow::every(*this, kParticleReset, kSparklesEvery);
 }
 
 void Water_Cycle_View::particle_reset() {
@@ -69,15 +72,14 @@ void Water_Cycle_View::particle_reset() {
 }
 
 void Water_Cycle_View::startMoodTimer() {
-    unschedule(timer::kNoTouch);
-    schedule([this](float) { user_Did_Not_Touch_Since_Long_Time(); }, timer::kNoTouch, 1);
+    flow::restartEvery(*this, kNoTouch, 1);
 }
 
 void Water_Cycle_View::user_Did_Not_Touch_Since_Long_Time() {
-    if (noTouchSeconds++ != kSadAfter) return;
+    if (!noTouchSeconds.tick()) return;
     isSad = true;
-    unschedule(timer::kNoTouch);
-    noTouchSeconds = 0;
+    flow::cancel(*this, kNoTouch);
+    noTouchSeconds.reset();
 }
 
 void Water_Cycle_View::queueMood(const char* name, bool loop) {
@@ -90,9 +92,7 @@ void Water_Cycle_View::idle_Animation() {
 }
 
 void Water_Cycle_View::random_Animation() {
-    auto idleLater = [this] {
-        scheduleOnce([this](float) { idle_Animation(); }, kMoodBack, timer::kIdleAnimation);
-    };
+    auto idleLater = [this] { flow::once(*this, kIdleAnimation, kMoodBack); };
     if (holdsUmbrella) {
         queueMood(kUmbrellaRainPose, false);
         moodChoice = 1;
@@ -147,34 +147,37 @@ void Water_Cycle_View::frog_Anim() {
 
 bool Water_Cycle_View::tapFrog() {
     const float fx = fit.fx, fy = fit.fy;
-    for (Sprite* frog : frogs) {
-        // Only a frog that is out and breathing answers.
-        if (frog->getScaleY() <= kFrogBreathLow * fy) continue;
-        if (!frog->getBoundingBox().contains(touchPoint)) continue;
-        playEffectOnce(kFrogSound);
-        frog->stopAllActions();
-        frog->setScale(fx, fy);
-        frog->runAction(Sequence::create(ScaleTo::create(kFrogDuck, fx, 0),
-                                         DelayTime::create(kFrogDuckHold),
-                                         ScaleTo::create(kFrogDuck, fx, fy)));
-        unschedule(timer::kFrogAnim);
-        scheduleOnce([this](float) { frog_Anim(); }, kFrogRestart, timer::kFrogAnim);
-        return true;
-    }
-    return false;
+    // Only a frog that is out and breathing answers.
+    const int k = flow::firstUnder(frogs, touchPoint, [&](int i) {
+        return frogs[static_cast<size_t>(i)]->getScaleY() <= kFrogBreathLow * fy;
+    });
+    if (k < 0) return false;
+    Sprite* frog = frogs[static_cast<size_t>(k)];
+    playEffectOnce(kFrogSound);
+    frog->stopAllActions();
+    frog->setScale(fx, fy);
+    frog->runAction(Sequence::create(ScaleTo::create(kFrogDuck, fx, 0),
+                                     DelayTime::create(kFrogDuckHold),
+                                     ScaleTo::create(kFrogDuck, fx, fy)));
+    flow::restartOnce(*this, kFrogAnim, kFrogRestart);
+    return true;
 }
 
 // ---- Lines ----------------------------------------------------------------------------------
 
-void Water_Cycle_View::scheduleLine(float delay) {
-    unschedule(timer::kVocalText);
-    scheduleOnce([this](float) { Vocal_Text(); }, delay, timer::kVocalText);
+void Water_Cycle_View::speakLine(int n) {
+    if (isNarrating) {
+        // A line asked for while another speaks follows it, so the lesson cannot stall.
+        pendingLine = n;
+        return;
+    }
+    lineNumber = n - 1;
+    Vocal_Text();
 }
 
 void Water_Cycle_View::Vocal_Text() {
     if (isNarrating) {
-        // A line asked for while another speaks follows it, so the lesson cannot stall.
-        linePending = true;
+        pendingLine = lineNumber + 1;
         return;
     }
     const Line* line = lineAt(lineNumber + 1);
@@ -187,8 +190,7 @@ void Water_Cycle_View::Vocal_Text() {
     playOnMusicChannel(getFormatedString(kLineAudioFormat, lineNumber), false);
     placeBox(line->high);
     startLineWork(lineNumber);
-    unschedule(timer::kHideLabel);
-    scheduleOnce([this](float) { Hide_Label(); }, line->seconds, timer::kHideLabel);
+    flow::restartOnce(*this, kHideLabel, line->seconds);
 }
 
 void Water_Cycle_View::placeBox(bool high) {
@@ -205,21 +207,20 @@ void Water_Cycle_View::startLineWork(int n) {
             sun->runAction(RepeatForever::create(Sequence::create(
                 ScaleTo::create(kSunPulseStep, rest + kSunPulse * mean()),
                 ScaleTo::create(kSunPulseStep, rest), DelayTime::create(kSunPulseRest))));
-            unschedule(timer::kSunEnable);
-            scheduleOnce([this](float) { sunEnable(); }, kSunEnableAfter, timer::kSunEnable);
+            flow::restartOnce(*this, kSunEnable, kSunEnableAfter);
             break;
         }
         case LineStart::TouchOn:
             setTouchOn();
             break;
         case LineStart::SwipeStep:
-            step = step::kSwipe;
+            step.enter(Step::kSwipe);
             break;
         case LineStart::UmbrellaPulse:
             fifteenStepRepeat();
             break;
         case LineStart::CloudStep:
-            step = step::kTapClouds;
+            step.enter(Step::kTapClouds);
             break;
         case LineStart::HidePanel:
             getSettingPanal()->hideSettingPanal();
@@ -228,10 +229,10 @@ void Water_Cycle_View::startLineWork(int n) {
 }
 
 void Water_Cycle_View::Show_Label() {
-    idleSeconds = 0;
-    unschedule(timer::kIdleMode);
+    idleSeconds.reset();
+    flow::cancel(*this, kIdleMode);
     // The box now belongs to this line: a reminder's close must not shut it early.
-    unschedule(timer::kHideLabelRepeat);
+    flow::cancel(*this, kHideLabelRepeat);
     narrationLayer->stopAllActions();
     dialogBox->stopAllActions();
     narrationLayer->setScale(1);
@@ -256,9 +257,9 @@ void Water_Cycle_View::Hide_Label() {
     isNarrating = false;
     endLineWork(lineNumber);
     restartIdleMode();
-    if (linePending) {
-        linePending = false;
-        scheduleLine(kAfterLine);
+    if (pendingLine != 0) {
+        lines.say(pendingLine, flow::after(kAfterLine));
+        pendingLine = 0;
     }
 }
 
@@ -266,22 +267,22 @@ void Water_Cycle_View::endLineWork(int n) {
     const Line* line = lineAt(n);
     switch (line->end) {
         case LineEnd::NextLine:
-            scheduleLine(line->endDelay);
+            lines.say(n + 1, flow::after(line->endDelay));
             break;
         case LineEnd::Wait:
             break;
         case LineEnd::TouchOffNextLine:
             setTouchOff();
-            scheduleLine(line->endDelay);
+            lines.say(n + 1, flow::after(line->endDelay));
             break;
         case LineEnd::TouchOn:
             setTouchOn();
             break;
         case LineEnd::RainStops:
-            scheduleOnce([this](float) { ninteenStep(); }, line->endDelay, timer::kNinteenStep);
+            flow::once(*this, kNinteenStep, line->endDelay);
             break;
         case LineEnd::WipeStarts:
-            scheduleOnce([this](float) { twentyStep(); }, line->endDelay, timer::kTwentyStep);
+            flow::once(*this, kTwentyStep, line->endDelay);
             break;
         case LineEnd::LessonEnd:
             completeLesson();
@@ -290,31 +291,28 @@ void Water_Cycle_View::endLineWork(int n) {
 }
 
 void Water_Cycle_View::completeLesson() {
-    completed = true;
-    SettingPanal* panel = getSettingPanal();
-    panel->showSettingPanal();
-    getParticleLayer()->ResetParticle(true, {}, 0);
-    ScaleInOutEffect(panel->getMenuControl());
+    // Nothing is stored: the water cycle is the last tile of its bunch and starts afresh.
+    getSettingPanal()->showSettingPanal();
+    completion.finish({.view = 0, .burstDelay = 0});
 }
 
 // ---- The reminder -----------------------------------------------------------------------------
 
 void Water_Cycle_View::restartIdleMode() {
-    idleSeconds = 0;
-    unschedule(timer::kIdleMode);
-    schedule([this](float) { Idle_Mode(); }, timer::kIdleMode, 1);
+    idleSeconds.reset();
+    flow::restartEvery(*this, kIdleMode, 1);
 }
 
 void Water_Cycle_View::stopReminder() {
-    idleSeconds = 0;
-    unschedule(timer::kIdleMode);
+    idleSeconds.reset();
+    flow::cancel(*this, kIdleMode);
 }
 
 void Water_Cycle_View::Idle_Mode() {
-    if (idleSeconds++ != kReminderTick) return;
+    if (!idleSeconds.tick()) return;
     Vocal_Repeat();
-    unschedule(timer::kIdleMode);
-    idleSeconds = 0;
+    flow::cancel(*this, kIdleMode);
+    idleSeconds.reset();
 }
 
 void Water_Cycle_View::Vocal_Repeat() {
@@ -325,7 +323,7 @@ void Water_Cycle_View::Vocal_Repeat() {
     narrationLabel->setString(
         ZuvMultiLanguageString(getFormatedString(kLineTextFormat, lineNumber)));
     playOnMusicChannel(getFormatedString(kLineAudioFormat, lineNumber), false);
-    scheduleOnce([this](float) { Hide_Label_Repeat(); }, line->seconds, timer::kHideLabelRepeat);
+    flow::restartOnce(*this, kHideLabelRepeat, line->seconds);
 }
 
 void Water_Cycle_View::Hide_Label_Repeat() {
@@ -343,7 +341,7 @@ void Water_Cycle_View::Unschedule_Vocal_Rpeat() {
 // ---- Thoughts ---------------------------------------------------------------------------------
 
 bool Water_Cycle_View::tapCharacter() {
-    if (!painter->getBoundingBox().contains(touchPoint)) return false;
+    if (!flow::contains(painter, touchPoint)) return false;
     if (isTalking || narrationLayer->getScaleX() >= 0.9f) return false;
     Thinking_Vocal();
     return true;
@@ -360,14 +358,12 @@ void Water_Cycle_View::Thinking_Vocal() {
     thinkingLabel->setString(
         ZuvMultiLanguageString(getFormatedString(kThoughtTextFormat, thoughtNumber)));
     playOnMusicChannel(getFormatedString(kThoughtAudioFormat, thoughtNumber), false);
-    unschedule(timer::kThinkingStop);
-    scheduleOnce([this](float) { Thinking_Vocal_Stop(); }, kThoughtSeconds[drawn],
-                 timer::kThinkingStop);
+    flow::restartOnce(*this, kThinkingStop, kThoughtSeconds[drawn]);
 }
 
 void Water_Cycle_View::Thinking_Vocal_Stop() {
     // Ended early by a line, its own timer must not end it a second time later.
-    unschedule(timer::kThinkingStop);
+    flow::cancel(*this, kThinkingStop);
     isTalking = false;
     isThinkingVoice = false;
     thinkingLayer->stopAllActions();

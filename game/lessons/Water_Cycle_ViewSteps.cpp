@@ -7,6 +7,8 @@
 //   3     three swipes up from the river      9   twentyOneStep
 //   4     the storm, lines 6 and 7            10  line 10
 //   5     a tap on the umbrella               11  tapping the 18 clouds away
+#include <span>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -15,73 +17,84 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Globals.h"
+#include "game/flow/Picking.h"
 #include "game/lessons/Water_Cycle_View.h"
 #include "game/lessons/Water_Cycle_ViewFrames.h"
+#include "game/lessons/Water_Cycle_ViewTimers.h"
 #include "game/toolkit/ActionSteps.h"
 #include "game/toolkit/SceneHelpers.h"
 
 using namespace engine;
 using namespace water;
+using namespace water::timers;
+
+namespace {
+
+using W = Water_Cycle_View;
+
+/// The steps: what each waits for, the rule that answers a touch begun in it, the step after.
+/// Steps without a rule move on by themselves (lines, timers) or by moves and lifts.
+constexpr flow::StageRow<W, Step> kSteps[] = {
+    {Step::kIntro, "lines 1 and 2", nullptr, Step::kTapSun},
+    {Step::kTapSun, "a tap on the sun", &W::beganSun, Step::kSunShines},
+    {Step::kSunShines, "lines 3 to 5", nullptr, Step::kSwipe},
+    {Step::kSwipe, "three swipes up from the river", nullptr, Step::kStorm},
+    {Step::kStorm, "the storm and lines 6 and 7", nullptr, Step::kTapUmbrella},
+    {Step::kTapUmbrella, "a tap on the umbrella", &W::beganUmbrella, Step::kDragUmbrella},
+    {Step::kDragUmbrella, "the umbrella dragged onto the duck", nullptr, Step::kRain},
+    {Step::kRain, "the rain, lines 8 and 9", nullptr, Step::kWipe},
+    {Step::kWipe, "at least five drops wiped away", &W::beganWipe, Step::kWiped},
+    {Step::kWiped, "twentyOneStep", nullptr, Step::kClouds},
+    {Step::kClouds, "line 10", nullptr, Step::kTapClouds},
+    {Step::kTapClouds, "the 18 clouds tapped away", &W::beganCloud, Step::kTapClouds},
+};
+
+}  // namespace
 
 // ---- Touches --------------------------------------------------------------------------------
 
 bool Water_Cycle_View::onTouchesBegan(Touch*, Event*) {
     touchStartY = touchPoint.y;
     isSad = false;
-    noTouchSeconds = 0;
-    unschedule(timer::kNoTouch);
-    if (step == step::kSwipe && river->getBoundingBox().contains(touchPoint)) riverTouched = true;
+    noTouchSeconds.reset();
+    flow::cancel(*this, kNoTouch);
+    if (step == Step::kSwipe && flow::contains(river, touchPoint)) riverTouched = true;
     tapFrog();
-    switch (step) {
-        case step::kTapSun:
-            tapSun();
-            break;
-        case step::kTapUmbrella:
-            pickUmbrella();
-            break;
-        case step::kWipe:
-            wipe(false);
-            break;
-        case step::kTapClouds:
-            tapCloud();
-            break;
-        default:
-            break;
-    }
+    flow::beganInStage(*this, step, kSteps);
     tapCharacter();
     return true;
 }
 
 void Water_Cycle_View::onTouchesMoved(Touch*, Event*) {
-    if (step == step::kDragUmbrella) carryUmbrella();
-    if (step == step::kWipe) wipe(true);
+    if (step == Step::kDragUmbrella) carryUmbrella();
+    if (step == Step::kWipe) wipe(true);
 }
 
 void Water_Cycle_View::onTouchesEnded(Touch*, Event*) {
     startMoodTimer();
     endSwipe();
-    if (step == step::kWipe) endWipe();
-    if (step == step::kDragUmbrella) letGoOfUmbrella();
+    if (step == Step::kWipe) endWipe();
+    if (step == Step::kDragUmbrella) letGoOfUmbrella();
     if (tappedClouds == kBunchClouds) endClouds();
 }
 
 // ---- The sun ----------------------------------------------------------------------------------
 
 void Water_Cycle_View::sunEnable() {
-    step = step::kTapSun;
+    step.enter(Step::kTapSun);
 }
 
-void Water_Cycle_View::tapSun() {
-    if (!sun->getBoundingBox().contains(touchPoint)) return;
+bool Water_Cycle_View::beganSun() {
+    if (!flow::contains(sun, touchPoint)) return false;
     const float m = mean();
     sun->stopAllActions();
     setTouchOff();
     playEffectOnce(kSunTapSound);
-    step = step::kSunShines;
+    flow::advance(step, kSteps);
     stopReminder();
     sun->runAction(Sequence::create(ScaleTo::create(kSunPressStep, kSunPress * m),
                                     ScaleTo::create(kSunPressStep, m)));
-    scheduleLine(kLine3AfterSun);
+    lines.say(3, flow::after(kLine3AfterSun));
     sunRays->runAction(ScaleTo::create(kRaysGrow, m));
     sunRays->runAction(RepeatForever::create(RotateBy::create(kRaysTurn, 360)));
     if (auto vapour = ParticleSystem::create(kEvaporation)) {
@@ -98,12 +111,13 @@ void Water_Cycle_View::tapSun() {
         cloud->runAction(RepeatForever::create(Sequence::create(
             ScaleTo::create(grow, kSmallCloudScale * m), ScaleTo::create(0.01f, 0))));
     }
+    return true;
 }
 
 // ---- The swipes and the bunches -----------------------------------------------------------------
 
 void Water_Cycle_View::endSwipe() {
-    if (step == step::kSwipe && riverTouched && touchPoint.y - touchStartY >= kSwipeRise) {
+    if (step == Step::kSwipe && riverTouched && touchPoint.y - touchStartY >= kSwipeRise) {
         const int b = nextBunch;
         bunchWhite(kCloudsPerBunch * (b - 1))->setOpacity(kBunchFormed);
         nextBunch = nextBunch % 3 + 1;
@@ -118,22 +132,22 @@ void Water_Cycle_View::endSwipe() {
         allFormed = allFormed && bunchWhite(kCloudsPerBunch * b)->getOpacity() == kBunchFormed;
     if (allFormed) {
         bunchWhite(0)->setOpacity(kStormScheduled);
-        step = step::kStorm;
-        scheduleOnce([this](float) { twelveStep(); }, kStormAfterBunches, timer::kTwelveStep);
+        step.enter(Step::kStorm);
+        flow::once(*this, kTwelveStep, kStormAfterBunches);
     }
 }
 
 void Water_Cycle_View::bunch1Clouds() {
-    formBunch(1);
+    flyBunch(1);
 }
 void Water_Cycle_View::bunch2Clouds() {
-    formBunch(2);
+    flyBunch(2);
 }
 void Water_Cycle_View::bunch3Clouds() {
-    formBunch(3);
+    flyBunch(3);
 }
 
-void Water_Cycle_View::formBunch(int b) {
+void Water_Cycle_View::flyBunch(int b) {
     playEffectOnce(kBunchSound);
     const auto& targets = kBunchTargets[static_cast<size_t>(b - 1)];
     for (int j = 0; j < kCloudsPerBunch; ++j) {
@@ -158,10 +172,9 @@ void Water_Cycle_View::twelveStep() {
     if (evaporation) evaporation->setVisible(false);
     sky->setTexture(kSkyStorm);
     stormShade->runAction(FadeIn::create(kStormShadeFade));
-    schedule([this](float) { thirteenStepRepeat(); }, timer::kLightning, kLightningEvery);
-    scheduleOnce([this](float) { Unschedule_Vocal_Rpeat(); }, kStormCloseReminder,
-                 timer::kCloseReminder);
-    scheduleLine(kStormLine);
+    flow::every(*this, kLightning, kLightningEvery);
+    flow::once(*this, kCloseReminder, kStormCloseReminder);
+    lines.say(6, flow::after(kStormLine));
     light->setOpacity(kLightStorm);
     thunderSoundId = AudioEngine::instance().playEffect(kThunderSound, true, 1, 0, 1);
 }
@@ -184,7 +197,7 @@ void Water_Cycle_View::pulseUmbrella() {
 void Water_Cycle_View::fifteenStepRepeat() {
     umbrella->stopAllActions();
     pulseUmbrella();
-    step = step::kTapUmbrella;
+    step.enter(Step::kTapUmbrella);
 }
 
 void Water_Cycle_View::runUmbrellaFrames(bool opening) {
@@ -193,14 +206,16 @@ void Water_Cycle_View::runUmbrellaFrames(bool opening) {
                             : frameRun(kUmbrellaFormat, kUmbrellaFrames, 1, kUmbrellaFrameSeconds));
 }
 
-void Water_Cycle_View::pickUmbrella() {
-    if (!umbrella->getBoundingBox().contains(touchPoint)) return;
+bool Water_Cycle_View::beganUmbrella() {
+    if (!flow::contains(umbrella, touchPoint)) return false;
     blockReminder = true;
     playEffectOnce(kTapSound);
-    step = step::kDragUmbrella;
+    flow::advance(step, kSteps);
     umbrella->stopAllActions();
     umbrella->setOpacity(kUmbrellaPicked);
     reorderChild(umbrella, kHeldUmbrellaZ);
+    held.pick(Held::Umbrella, 0, umbrella, {}, flow::Home{.position = at(kUmbrellaHome)});
+    return true;
 }
 
 void Water_Cycle_View::carryUmbrella() {
@@ -210,27 +225,31 @@ void Water_Cycle_View::carryUmbrella() {
         runUmbrellaFrames(true);
         umbrella->runAction(RotateTo::create(kUmbrellaTurn, 0));
     }
-    umbrella->setPosition(touchPoint);
-    if (!umbrella->getBoundingBox().intersects(umbrellaTarget->getBoundingBox())) return;
+    held.follow(touchPoint);
+    if (!flow::meets(umbrella, umbrellaTarget)) return;
+    held.drop();
     playEffectOnce(kUmbrellaInHandSound);
-    step = step::kRain;
+    flow::advance(step, kSteps);
     stopReminder();
     holdsUmbrella = true;
     painter->setAnimation(kTrack, kUmbrellaOpenPose, false);
     umbrella->setVisible(false);
     umbrella->runAction(MoveTo::create(kUmbrellaToHand, at(kUmbrellaInHand)));
-    scheduleOnce([this](float) { seventeenStep(); }, kUmbrellaToHand, timer::kSeventeenStep);
+    flow::once(*this, kSeventeenStep, kUmbrellaToHand);
 }
 
 void Water_Cycle_View::letGoOfUmbrella() {
-    step = step::kTapUmbrella;
+    step.enter(Step::kTapUmbrella);
     umbrella->stopAllActions();
     blockReminder = false;
-    if (umbrella->getOpacity() != kUmbrellaOpen) return;  // only tapped: it stays there
+    if (umbrella->getOpacity() != kUmbrellaOpen) {
+        held.drop();  // only tapped: it stays where it is
+        return;
+    }
     setTouchOff();
-    scheduleOnce([this](float) { Set_Touch_On(); }, kTouchBackAfterLetGo, timer::kTouchOn);
+    flow::once(*this, kTouchOn, kTouchBackAfterLetGo);
     runUmbrellaFrames(false);
-    umbrella->runAction(MoveTo::create(kUmbrellaHomeSeconds, at(kUmbrellaHome)));
+    held.sendHome(kUmbrellaHomeSeconds);
     pulseUmbrella();
 }
 
@@ -258,7 +277,7 @@ void Water_Cycle_View::seventeenStep() {
     for (int i = 0; i < kSmallClouds; ++i)
         whiteClouds[static_cast<size_t>(i)]->setVisible(false);
     setTouchOff();
-    scheduleOnce([this](float) { eighteenStep(); }, kDropsAfterRain, timer::kEighteenStep);
+    flow::once(*this, kEighteenStep, kDropsAfterRain);
 }
 
 void Water_Cycle_View::eighteenStep() {
@@ -280,7 +299,7 @@ void Water_Cycle_View::ninteenStep() {
 }
 
 void Water_Cycle_View::twentyStep() {
-    step = step::kWipe;
+    step.enter(Step::kWipe);
     stormShade->setOpacity(255);
 }
 
@@ -297,26 +316,32 @@ void Water_Cycle_View::lightenStorm() {
     stormShade->setOpacity(stepOpacity(stormShade->getOpacity(), -kWipeStep));
 }
 
-void Water_Cycle_View::wipe(bool moved) {
+bool Water_Cycle_View::beganWipe() {
+    return wipe(false);
+}
+
+bool Water_Cycle_View::wipe(bool moved) {
     if (bunchDark(0)->getOpacity() < kClearSky)
         sky->setTexture(kSkyDay);
     else
         lightenStorm();
+    bool wiped = false;
     for (size_t i = 0; i < drops.size(); ++i) {
         Sprite* drop = drops[i];
-        if (!drop->getBoundingBox().contains(touchPoint)) continue;
+        if (!flow::contains(drop, touchPoint)) continue;
         if (!dropSoundBusy) {
             dropSoundBusy = true;
             runAction(SoundAction::create(kWipeSound, kWipeSoundSeconds, 0));
-            scheduleOnce([this](float) { Reset_Rain_Drop_Sound(); }, kWipeSoundSeconds,
-                         timer::kDropSound);
+            flow::once(*this, kDropSound, kWipeSoundSeconds);
         }
         ++cleanedDrops;
         isDropCleaned[i] = true;
         drop->setVisible(false);
         drop->setPosition({kParked.x, kParked.y});
         if (moved) blockReminder = true;
+        wiped = true;
     }
+    return wiped;
 }
 
 void Water_Cycle_View::Reset_Rain_Drop_Sound() {
@@ -332,15 +357,15 @@ void Water_Cycle_View::endWipe() {
         drops[i]->setPosition({kParked.x, kParked.y});
     }
     painter->setAnimation(kTrack, kBlink, false);
-    step = step::kWiped;
+    flow::advance(step, kSteps);
     stopReminder();
     blockThinking = false;
     Unschedule_Vocal_Rpeat();
-    scheduleOnce([this](float) { twentyOneStep(); }, kCloudsAfterWipe, timer::kTwentyOneStep);
+    flow::once(*this, kTwentyOneStep, kCloudsAfterWipe);
 }
 
 void Water_Cycle_View::twentyOneStep() {
-    step = step::kClouds;
+    step.enter(Step::kClouds);
     Vocal_Text();
     runUmbrellaFrames(false);
     umbrella->setVisible(true);
@@ -355,17 +380,17 @@ void Water_Cycle_View::twentyOneStep() {
 // ---- The clouds and the flowers
 // ------------------------------------------------------------------
 
-void Water_Cycle_View::tapCloud() {
-    for (int k = 0; k < kBunchClouds; ++k) {
-        Sprite* white = bunchWhite(k);
-        if (!white->getBoundingBox().contains(touchPoint)) continue;
-        blockReminder = true;
-        playEffectOnce(kCloudTapSound);
-        ++tappedClouds;
-        white->setPosition({kParked.x, kParked.y});
-        bunchDark(k)->setPosition({kParked.x, kParked.y});
-        return;
-    }
+bool Water_Cycle_View::beganCloud() {
+    // The first cloud under the finger, in order 0..17; it leaves, so it counts once.
+    const auto bunch = std::span(whiteClouds).subspan(kFirstBunchCloud, kBunchClouds);
+    const int k = flow::firstUnder(bunch, touchPoint);
+    if (k < 0) return false;
+    blockReminder = true;
+    playEffectOnce(kCloudTapSound);
+    ++tappedClouds;
+    bunchWhite(k)->setPosition({kParked.x, kParked.y});
+    bunchDark(k)->setPosition({kParked.x, kParked.y});
+    return true;
 }
 
 void Water_Cycle_View::endClouds() {
@@ -377,5 +402,5 @@ void Water_Cycle_View::endClouds() {
     for (Sprite* puddle : puddles)
         puddle->runAction(ScaleTo::create(kPuddlesDry, 0));
     Unschedule_Vocal_Rpeat();
-    scheduleLine(kLastLineAfterClouds);
+    lines.say(11, flow::after(kLastLineAfterClouds));
 }
