@@ -1,0 +1,88 @@
+// The water cycle played through by a script against the real game, headless: the sun, three
+// swipes, the umbrella, the wipe and the 18 clouds, as a child would; and bunch 1's fourth
+// tile opening it from the level screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/lib/Program.h"
+#include "engine/data/KeyValueStore.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+int count(const std::string& trace, const std::string& what) {
+    int n = 0;
+    for (auto at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+/// Runs `script` from scene `scene` and returns the trace ("" when the run failed).
+std::string run(const TempFolder& folder, const std::string& scene, const std::string& script) {
+    std::ostringstream err;
+    desktop::ProgramEnv env;
+    env.err = &err;
+    const std::string path = std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/" + script;
+    const int status = desktop::runProgram(
+        {"--headless", "--scene", scene, "--script", path, "--assets", FLORIMO_ASSETS_DIR, "--data",
+         folder / "data", "--trace", folder / "trace.txt"},
+        env);
+    EXPECT_EQ(status, 0) << err.str();
+    if (status != 0) return "";
+    std::ifstream in(folder / "trace.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(WaterCycleScript, TheWholeLessonIsPlayedToItsEnd) {
+    TempFolder folder;
+    const std::string trace = run(folder, "Water_Cycle_View", "water_cycle.script");
+    ASSERT_FALSE(trace.empty());
+    // The eleven lines, each once and in order.
+    size_t at = 0;
+    for (int n = 1; n <= 11; ++n) {
+        const std::string line = "music play \"ph1_watervocal_" + std::to_string(n) + ".mp3\" once";
+        EXPECT_EQ(count(trace, line), 1) << line;
+        const size_t next = trace.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << " after line " << n - 1;
+        at = next;
+    }
+    EXPECT_EQ(count(trace, "effect play \"sun tap.mp3\""), 1);
+    EXPECT_EQ(count(trace, "effect play \"tap pond & cloud drag up.mp3\""), 3);
+    EXPECT_EQ(count(trace, "effect play \"thunder Lightning.mp3\" loop"), 1);
+    EXPECT_EQ(count(trace, "effect play \"umbrella in hand.mp3\""), 1);
+    EXPECT_EQ(count(trace, "effect play \"rain.mp3\" once"), 1);
+    EXPECT_GE(count(trace, "effect play \"water cleaning.mp3\""), 1);
+    EXPECT_EQ(count(trace, "effect play \"cloud tap.mp3\""), 18);
+    // The burst comes after line 11, once; nothing is stored.
+    const size_t burst = trace.find("effect play \"Level Complete particle.mp3\"");
+    ASSERT_NE(burst, std::string::npos);
+    EXPECT_GT(burst, at);
+    EXPECT_EQ(count(trace, "Level Complete particle.mp3"), 1);
+    EXPECT_EQ(count(trace, "IsView_Enable_"), 0);
+    EXPECT_GT(count(trace, "host AppActivity.adhide"), 1000);
+    EXPECT_EQ(count(trace, "host AppActivity.adshow"), 0);
+}
+
+TEST(WaterCycleScript, BunchOnesFourthTileOpensTheWaterCycle) {
+    TempFolder folder;
+    {
+        engine::KeyValueStore earlier(folder / "data/store.txt");
+        for (int view = 1; view <= 3; ++view)
+            earlier.setBoolForKey("IsView_Enable_" + std::to_string(view), true);
+        earlier.flush();
+    }
+    const std::string trace = run(folder, "LevelScreen", "water_cycle_from_level_screen.script");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(count(trace, "scene replace Water_Cycle_View"), 1);
+    EXPECT_EQ(count(trace, "host GoogleAnalytics.sendScreen \"Florimo :: Water_Cycle_View\""), 1);
+    EXPECT_EQ(count(trace, "music play \"ph1_watervocal_1.mp3\" once"), 1);
+    EXPECT_EQ(count(trace, "effect play \"sun tap.mp3\""), 1);
+}
+
+}  // namespace
