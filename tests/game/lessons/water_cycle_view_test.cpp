@@ -684,6 +684,23 @@ TEST_F(WaterCycle, ATapOnThePainterThinksOnlyWhenNothingIsSaid) {
     EXPECT_FALSE(lesson->isTalking);
 }
 
+TEST_F(WaterCycle, ANewLineClosesTheBubbleOfAThoughtAtOnce) {
+    toSunStep();
+    h.advance(2.8);  // line 2 closed at 12 s
+    Random::queue(0);
+    tapAt(centre(lesson->painter));  // thought 1, 7.42 s long
+    ASSERT_TRUE(lesson->isThinkingVoice);
+    tapSun();  // line 3 in 3 s, long before the thought would end
+    waitFor([&] { return lesson->lineNumber == 3; }, 4, "line 3");
+    EXPECT_FALSE(lesson->isThinkingVoice);
+    EXPECT_TRUE(lesson->isTalking);
+    EXPECT_FALSE(lesson->isScheduled("Thinking_Vocal_Stop"));
+    h.advance(0.15);
+    EXPECT_FLOAT_EQ(lesson->thinkingLayer->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(lesson->narrationLayer->getScaleX(), 1);
+    EXPECT_EQ(rec->musicPlays().back(), lineFile(3));
+}
+
 TEST_F(WaterCycle, ThirtyQuietSecondsMakeThePainterSadAndATouchEndsIt) {
     open();
     h.advance(29.9);
