@@ -388,7 +388,6 @@ constexpr const Line* lineAt(int n) {
 /// Seconds of thought k (1..4) at index k − 1.
 inline constexpr std::array<float, 4> kThoughtSeconds{7.42f, 4.22f, 7.2f, 4.8f};
 
-inline constexpr float kBoxOpen = 0.2f;
 inline constexpr float kBoxClose = 0.2f;
 inline constexpr float kBoxClosedY = 0.1f;  ///< × the vertical factor
 inline constexpr float kThoughtOpen = 0.2f;

@@ -69,6 +69,24 @@ TEST(WaterCycleScript, TheWholeLessonIsPlayedToItsEnd) {
     EXPECT_EQ(count(trace, "host AppActivity.adshow"), 0);
 }
 
+TEST(WaterCycleScript, TwoRunsOfTheLessonLeaveTheSameTrace) {
+    // From the scene on: the launch before it writes the skeleton cache's bookkeeping, which
+    // a second run in the same process finds already made.
+    auto fromScene = [](const std::string& trace) {
+        const auto at = trace.find("scene run Water_Cycle_View");
+        return at == std::string::npos ? std::string() : trace.substr(at);
+    };
+    TempFolder first, second;
+    const std::string a = fromScene(run(first, "Water_Cycle_View", "water_cycle.script"));
+    const std::string b = fromScene(run(second, "Water_Cycle_View", "water_cycle.script"));
+    ASSERT_FALSE(a.empty());
+    std::istringstream ia(a), ib(b);
+    int n = 1;
+    for (std::string la, lb; std::getline(ia, la) && std::getline(ib, lb); ++n)
+        ASSERT_EQ(la, lb) << "line " << n;
+    EXPECT_EQ(a.size(), b.size());
+}
+
 TEST(WaterCycleScript, BunchOnesFourthTileOpensTheWaterCycle) {
     TempFolder folder;
     {

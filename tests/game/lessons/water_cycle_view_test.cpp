@@ -267,6 +267,7 @@ TEST_F(WaterCycle, TheParkAsItOpens) {
     EXPECT_EQ(lesson->stormShade->getLocalZOrder(), 100);
     EXPECT_EQ(lesson->umbrella->getLocalZOrder(), 8);
     EXPECT_EQ(lesson->umbrella->getPosition(), Vec2(980, 247));
+    EXPECT_EQ(lesson->umbrella->getOpacity(), water::kUmbrellaUntouched);
     EXPECT_EQ(lesson->painter->getPosition(), Vec2(762, 283));
     EXPECT_FLOAT_EQ(lesson->painter->getScaleX(), 0.6f);
     EXPECT_EQ(lesson->narrationLayer->getLocalZOrder(), 1000);
