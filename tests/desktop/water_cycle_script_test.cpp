@@ -69,6 +69,38 @@ TEST(WaterCycleScript, TheWholeLessonIsPlayedToItsEnd) {
     EXPECT_EQ(count(trace, "host AppActivity.adshow"), 0);
 }
 
+// The trace kept beside the script, without the banner-hiding call the lesson makes every
+// frame (counted instead). When a change is meant, record it again:
+//   build/florimo --headless --scene Water_Cycle_View --script
+//   tests/desktop/scripts/water_cycle.script
+//                 --data FRESH_FOLDER --trace T && grep -v 'host AppActivity.adhide$' T
+//                 > tests/desktop/golden/water_cycle.trace
+TEST(WaterCycleScript, TheTraceIsTheKeptOne) {
+    TempFolder folder;
+    const std::string trace = run(folder, "Water_Cycle_View", "water_cycle.script");
+    ASSERT_FALSE(trace.empty());
+    std::vector<std::string> got;
+    int hides = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with("host AppActivity.adhide"))
+            ++hides;
+        else
+            got.push_back(line);
+    }
+    std::vector<std::string> want;
+    std::ifstream kept(std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/golden/water_cycle.trace");
+    for (std::string line; std::getline(kept, line);)
+        want.push_back(line);
+    ASSERT_FALSE(want.empty()) << "the kept trace cannot be read";
+    for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
+        ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of the kept trace";
+    EXPECT_EQ(got.size(), want.size());
+    // One a frame, at 60 frames a second, at least until the last event kept.
+    const double last = std::stod(got.back().substr(0, got.back().find(' ')));
+    EXPECT_GE(hides, static_cast<int>(last * 60) - 1);
+}
+
 TEST(WaterCycleScript, TwoRunsOfTheLessonLeaveTheSameTrace) {
     // From the scene on: the launch before it writes the skeleton cache's bookkeeping, which
     // a second run in the same process finds already made.
