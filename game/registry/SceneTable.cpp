@@ -5,6 +5,7 @@
 #include "game/house/Phase3_Common_Bg.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
+#include "game/lessons/Water_Cycle_View.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
@@ -24,6 +25,7 @@ const BuiltIn kBuiltInScenes[] = {
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
     {Phase1_View4::kClassName, &Phase1_View4::scene},
+    {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
