@@ -92,8 +92,10 @@ Vec2 Phase3_BirdView::houseBurstPoint() const {
 int Phase3_BirdView::drawHungryBird() {
     // Drawing until a hungry bird comes up would never end once all three have eaten.
     if (allFed()) return 0;
+    // Each draw asks for the house burst again; asked for again in the same frame, it is still
+    // the one burst.
+    particles->ResetParticle(false, houseBurstPoint(), 0);
     for (;;) {
-        particles->ResetParticle(false, houseBurstPoint(), 0);
         const int i = static_cast<int>(Random::randomModulo(kBirdCount)) + 1;
         if (!fed(i)) return i;
     }
