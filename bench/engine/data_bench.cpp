@@ -9,6 +9,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Plist.h"
 #include "engine/data/StoreFile.h"
+#include "support/ProcessFolder.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ void BM_StoreFlush200Keys(benchmark::State& state) {
     // With a director alive a change waits for the flush (or the next frame), as in the game.
     engine::Director::reset();
     engine::Director::instance();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("florimo-bench-store." + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = testing_support::freshFolder("store");
     {
         engine::KeyValueStore store((dir / "store.txt").string());
         fill(store, 199);

@@ -14,6 +14,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/SkeletonDataCache.h"
 #include "game/app/TextHelpers.h"
+#include "support/ProcessFolder.h"
 #include "support/SyntheticSkeleton.h"
 
 namespace {
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 class BenchGame {
   public:
     BenchGame()
-        : folder_(fs::temp_directory_path() / ("florimo-app-bench-" + std::to_string(getpid()))) {
-        fs::remove_all(folder_);
+        : folder_(testing_support::freshFolder("app")) {
         fs::create_directories(folder_ / "assets");
         write("Girl.json", testing_support::syntheticSkeletonJson({}));  // 40 bones, 4 animations
         write("Girl.atlas", testing_support::syntheticAtlas());

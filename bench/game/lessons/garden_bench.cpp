@@ -15,6 +15,7 @@
 #include "engine/media/AssetSearch.h"
 #include "engine/scene/Scene.h"
 #include "game/lessons/Phase1_View1.h"
+#include "support/ProcessFolder.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 class BenchGarden {
   public:
     BenchGarden()
-        : folder_(fs::temp_directory_path() /
-                  ("florimo-garden-bench-" + std::to_string(getpid()))) {
+        : folder_(testing_support::freshFolder("garden")) {
         engine::Log::setEchoLevel(engine::LogLevel::Warning);
         fs::create_directories(folder_);
         engine::FileUtils::instance().setSearchPaths({FLORIMO_ASSETS_DIR});
