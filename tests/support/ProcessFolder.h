@@ -30,9 +30,8 @@ class ProcessFolderOwner {
     ProcessFolderOwner() : owner_(::getpid()) {
         const char* base = std::getenv("FLORIMO_TEST_TMP");
         std::error_code ec;
-        const std::filesystem::path root = base && *base
-                                               ? std::filesystem::path(base)
-                                               : std::filesystem::temp_directory_path(ec);
+        const std::filesystem::path root =
+            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path(ec);
         std::filesystem::create_directories(root, ec);
         std::string pattern = (root / ("florimo-" + std::to_string(owner_) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {

@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 // Assets and a store in a folder of their own, for the whole benchmark run.
 class BenchGame {
   public:
-    BenchGame()
-        : folder_(testing_support::freshFolder("app")) {
+    BenchGame() : folder_(testing_support::freshFolder("app")) {
         fs::create_directories(folder_ / "assets");
         write("Girl.json", testing_support::syntheticSkeletonJson({}));  // 40 bones, 4 animations
         write("Girl.atlas", testing_support::syntheticAtlas());

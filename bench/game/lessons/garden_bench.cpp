@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 // The kit as the game's assets and a store of its own, for the whole run.
 class BenchGarden {
   public:
-    BenchGarden()
-        : folder_(testing_support::freshFolder("garden")) {
+    BenchGarden() : folder_(testing_support::freshFolder("garden")) {
         engine::Log::setEchoLevel(engine::LogLevel::Warning);
         fs::create_directories(folder_);
         engine::FileUtils::instance().setSearchPaths({FLORIMO_ASSETS_DIR});
