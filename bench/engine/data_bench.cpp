@@ -10,6 +10,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Plist.h"
 #include "engine/data/StoreFile.h"
+#include "support/ProcessFolder.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ void BM_StoreFlush200Keys(benchmark::State& state) {
     // With an engine context alive a change waits for the flush (or the next frame), as in the
     // game.
     engine::EngineContext context;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("florimo-bench-store." + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = testing_support::freshFolder("store");
     {
         engine::KeyValueStore store((dir / "store.txt").string());
         fill(store, 199);

@@ -15,6 +15,7 @@
 #include "engine/data/Plist.h"
 #include "engine/particles/ParticleSystem.h"
 #include "support/PngFile.h"
+#include "support/ProcessFolder.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ BENCHMARK(BM_Particles500UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_ParticlesCreateFromFile(benchmark::State& state) {
     // A burst file as the scenes make them on every tap: keys plus a gzip-embedded 64x64 image.
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("florimo-particles-bench." + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const auto folder = testing_support::freshFolder("particles");
     engine::PlistValue dict = engine::PlistValue::dict();
     dict.set("maxParticles", engine::PlistValue::integer(200));
     dict.set("particleLifespan", engine::PlistValue::real(0.8));

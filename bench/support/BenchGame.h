@@ -1,5 +1,5 @@
-// One run of the game for a benchmark: the asset kit as the game's assets, a store in a folder
-// of this process's own, and the whole game context, for as long as the object lives.
+// One run of the game for a benchmark: the asset kit as the game's assets, a store in a fresh
+// folder of this process's own, and the whole game context, for as long as the object lives.
 //
 //   void BM_BuildGarden(benchmark::State& state) {
 //       BenchGame game("garden");
@@ -7,20 +7,18 @@
 //   }
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "game/startup/GameContext.h"
+#include "support/ProcessFolder.h"
 
 class BenchGame {
   public:
     explicit BenchGame(const std::string& name)
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("florimo-" + name + "-bench-" + std::to_string(getpid()))) {
+        : folder_(testing_support::freshFolder(name)) {
         engine::Log::setEchoLevel(engine::LogLevel::Warning);
         std::filesystem::create_directories(folder_);
         engine::EngineSetup setup;
@@ -28,11 +26,7 @@ class BenchGame {
         setup.storeFolder = folder_.string();
         context_ = std::make_unique<GameContext>(std::move(setup));
     }
-    ~BenchGame() {
-        context_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~BenchGame() { context_.reset(); }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 

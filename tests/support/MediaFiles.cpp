@@ -5,21 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/media/AssetPath.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
-#include "support/Pictures.h"
+#include "support/ProcessFolder.h"
 
 namespace testing_support {
 
 MediaFiles::MediaFiles(const std::string& name) {
-    // Tests run side by side in separate processes: each gets a folder of its own.
-    dir_ = testTempDir() + "/" + name + "_" + std::to_string(::getpid());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_, ec);
+    dir_ = freshFolder(name).string();
     const std::string d = dir_;
     engine::setAssetPathResolver([d](const std::string& n) { return d + "/" + n; });
     engine::TextureCache::reset();

@@ -1,7 +1,7 @@
 // MediaFiles: a scratch asset folder for media tests.
 //
-// Makes a fresh folder under the test temporary folder (one per process, since tests run side
-// by side), points the asset path resolver at it and empties the texture and sprite frame
+// Makes a fresh folder in the process's test folder (support/ProcessFolder.h), points the
+// asset path resolver at it and empties the texture and sprite frame
 // caches; undoes all of that, folder included, when it goes.
 #pragma once
 

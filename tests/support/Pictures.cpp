@@ -1,8 +1,9 @@
 #include "support/Pictures.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
+
+#include "support/ProcessFolder.h"
 
 namespace testing_support {
 
@@ -52,12 +53,7 @@ std::string describePicture(const engine::Image& image, const Palette& palette) 
 }
 
 std::string testTempDir() {
-    const char* env = std::getenv("FLORIMO_TEST_TMP");
-    std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                            : std::filesystem::temp_directory_path() / "florimo";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir.string();
+    return processFolder().string();
 }
 
 ::testing::AssertionResult picturesMatch(const engine::Image& actual, const engine::Image& expected,

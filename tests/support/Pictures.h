@@ -6,8 +6,9 @@
 //                                     "...."}, pal);
 //   EXPECT_TRUE(picturesMatch(renderer.capture(), expected, "sprite_anchor"));
 //
-// On a mismatch the actual and expected pictures are written as PNGs into the test temporary
-// folder (FLORIMO_TEST_TMP, else the system's), and the message shows both as characters.
+// On a mismatch the actual and expected pictures are written as PNGs into the process's test
+// folder (kept after a failed run, see support/ProcessFolder.h), and the message shows both as
+// characters.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::string describePicture(const engine::Image& image, const Palette& palette);
                                          const std::string& name, const Palette& palette,
                                          int tolerance = 0);
 
-/// The folder for files a test writes (made if missing).
+/// The folder for files a test writes: this test process's own (support/ProcessFolder.h).
 std::string testTempDir();
 
 }  // namespace testing_support

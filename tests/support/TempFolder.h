@@ -1,35 +1,26 @@
 // A fresh, empty folder for one test, removed with everything in it when the test ends.
 //
-// It lives under $FLORIMO_TEST_TMP (set by the test runner to the build tree) or the system
-// temporary folder, and its name carries the test's name and the process id, so tests that
-// run in parallel never share one.
+// It lives in the process's own folder (support/ProcessFolder.h), named after the running test
+// and numbered, so no other test, test process or test run on the machine ever shares it.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/ProcessFolder.h"
 
 namespace testing_support {
 
 class TempFolder {
   public:
     TempFolder() {
-        const char* base = std::getenv("FLORIMO_TEST_TMP");
-        std::filesystem::path root =
-            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
         std::string name = "test";
         if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
             name = std::string(info->test_suite_name()) + "." + info->name();
         }
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = root / (name + "." + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        path_ = freshFolder(name);
     }
     ~TempFolder() {
         std::error_code ignored;

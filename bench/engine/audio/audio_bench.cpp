@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "support/ProcessFolder.h"
 #include "support/Wav.h"
 
 using engine::AudioEngine;
@@ -16,7 +17,7 @@ using engine::SdlAudioBackend;
 namespace {
 
 std::filesystem::path toneFile() {
-    auto path = std::filesystem::temp_directory_path() / "florimo-bench-tone.wav";
+    auto path = testing_support::processFolder() / "tone.wav";
     testing_support::writeBytes(path, testing_support::toneWav(1.0));
     return path;
 }

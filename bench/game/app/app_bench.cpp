@@ -15,6 +15,7 @@
 #include "game/app/SkeletonDataCache.h"
 #include "game/app/TextHelpers.h"
 #include "game/startup/GameContext.h"
+#include "support/ProcessFolder.h"
 #include "support/SyntheticSkeleton.h"
 
 namespace {
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 // Assets and a store in a folder of their own, for the whole benchmark run.
 class BenchGame {
   public:
-    BenchGame()
-        : folder_(fs::temp_directory_path() / ("florimo-app-bench-" + std::to_string(getpid()))) {
-        fs::remove_all(folder_);
+    BenchGame() : folder_(testing_support::freshFolder("app")) {
         fs::create_directories(folder_ / "assets");
         write("Girl.json", testing_support::syntheticSkeletonJson({}));  // 40 bones, 4 animations
         write("Girl.atlas", testing_support::syntheticAtlas());

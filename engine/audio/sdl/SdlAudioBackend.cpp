@@ -52,11 +52,13 @@ void reportUnplayable(const SoundFile& file, const char* what, const std::string
 
 struct SdlAudioBackend::State {
     // What one mixer channel is playing, as far as we know: the audio thread may end the
-    // sound at any time, so "playing" is always asked of the mixer, never assumed.
+    // sound at any time, so "playing" is always asked of the mixer, never assumed. Only this
+    // thread pauses and resumes, so "paused" is ours to keep (see holdChannel).
     struct Voice {
         unsigned id = 0;
         float gain = 1.0f;
         Mix_Chunk* chunk = nullptr;
+        bool paused = false;
     };
 
     SdlAudioConfig config;
@@ -140,6 +142,22 @@ struct SdlAudioBackend::State {
         Mix_AllocateChannels(want);
         voices.resize(static_cast<size_t>(want));
         return have;
+    }
+
+    // Pauses a playing channel. The mixer marks a paused channel with the tick count of the
+    // moment (SDL_GetTicks) and reads a mark of 0 as "not paused", so a pause in the first
+    // millisecond after SDL started (or in the one millisecond every 49.7 days when the count
+    // wraps) would be lost and the sound play on: wait that millisecond out.
+    void holdChannel(int ch) {
+        while (SDL_GetTicks() == 0)
+            SDL_Delay(1);
+        Mix_Pause(ch);
+        voices[ch].paused = true;
+    }
+
+    void releaseChannel(int ch) {
+        Mix_Resume(ch);
+        voices[ch].paused = false;
     }
 
     void forget(int ch) {
@@ -267,11 +285,11 @@ void SdlAudioBackend::stopEffect(unsigned id) {
 }
 
 void SdlAudioBackend::pauseEffect(unsigned id) {
-    if (int ch = state_->channelOf(id); ch >= 0) Mix_Pause(ch);
+    if (int ch = state_->channelOf(id); ch >= 0) state_->holdChannel(ch);
 }
 
 void SdlAudioBackend::resumeEffect(unsigned id) {
-    if (int ch = state_->channelOf(id); ch >= 0) Mix_Resume(ch);
+    if (int ch = state_->channelOf(id); ch >= 0) state_->releaseChannel(ch);
 }
 
 void SdlAudioBackend::stopAllEffects() {
@@ -281,11 +299,16 @@ void SdlAudioBackend::stopAllEffects() {
 }
 
 void SdlAudioBackend::pauseAllEffects() {
-    Mix_Pause(-1);
+    State& s = *state_;
+    for (size_t ch = 0; ch < s.voices.size(); ++ch)
+        if (s.voices[ch].id != 0 && s.channelOf(s.voices[ch].id) >= 0)
+            s.holdChannel(static_cast<int>(ch));
 }
 
 void SdlAudioBackend::resumeAllEffects() {
-    Mix_Resume(-1);
+    State& s = *state_;
+    for (size_t ch = 0; ch < s.voices.size(); ++ch)
+        if (s.voices[ch].paused) s.releaseChannel(static_cast<int>(ch));
 }
 
 bool SdlAudioBackend::isEffectPlaying(unsigned id) const {
@@ -294,7 +317,7 @@ bool SdlAudioBackend::isEffectPlaying(unsigned id) const {
 
 bool SdlAudioBackend::isEffectPaused(unsigned id) const {
     int ch = state_->channelOf(id);
-    return ch >= 0 && Mix_Paused(ch) != 0;
+    return ch >= 0 && state_->voices[ch].paused;
 }
 
 void SdlAudioBackend::setEffectsVolume(float volume) {

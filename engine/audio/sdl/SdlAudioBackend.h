@@ -18,6 +18,10 @@
 // left/right levels (centre plays both sides at full level), gain scales the channel volume
 // together with the effects volume.
 //
+// Pause: the backend keeps which effects it paused itself (the mixer's own mark is a tick
+// count that reads as "not paused" in SDL's first millisecond), and makes sure the mixer
+// really holds them.
+//
 // Only one SdlAudioBackend may be open at a time (the mixer is process-wide): destroy the old
 // one before opening a new one (AudioEngine::setBackend(nullptr) does), and before SDL_Quit.
 // Without a sound card, run with SDL_AUDIODRIVER=dummy: the mixer then runs in real time

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "TestFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/audio/silent/SilentAudioBackend.h"
+#include "support/TempFolder.h"
 #include "support/Wav.h"
 
 using engine::AudioEngine;
@@ -21,25 +21,56 @@ namespace {
 
 enum class Kind { Silent, Sdl };
 
+// Stops the clock of the SDL mixer while it lives: the audio thread mixes nothing, so no sound
+// ends on its own however long the test takes. It holds the lock the mixer's audio callback
+// runs under (SDL's locks are recursive, so the backend's own calls still go through); the
+// mixer keeps its device id to itself, but it is the only device a test process opens.
+class MixerClock {
+  public:
+    void stop() {
+        for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                SDL_LockAudioDevice(id);
+                device_ = id;
+            }
+        }
+        ASSERT_NE(device_, 0u) << "no open audio device";
+    }
+    void start() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+        device_ = 0;
+    }
+    ~MixerClock() { start(); }
+
+  private:
+    SDL_AudioDeviceID device_ = 0;
+};
+
 class BackendContract : public ::testing::TestWithParam<Kind> {
   protected:
     void SetUp() override {
         AudioEngine::reset();
-        folder_ = audio_test::testFolder();
-        testing_support::writeBytes(folder_ / "short.wav", testing_support::toneWav(0.05));
-        testing_support::writeBytes(folder_ / "long.wav", testing_support::toneWav(1.0));
-        audio().setResolver([dir = folder_](const std::string& name) { return dir / name; });
+        const std::filesystem::path dir = folder_.path();
+        testing_support::writeBytes(dir / "short.wav", testing_support::toneWav(0.05));
+        testing_support::writeBytes(dir / "long.wav", testing_support::toneWav(1.0));
+        audio().setResolver([dir](const std::string& name) { return dir / name; });
         if (GetParam() == Kind::Sdl) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real device in tests
             auto sdl = SdlAudioBackend::open();
             ASSERT_NE(sdl, nullptr);
             sdl_ = sdl.get();
             audio().setBackend(std::move(sdl));
+            // The dummy device plays in real time: time passes for its sounds only where a
+            // test waits for one to end.
+            clock_.stop();
         } else {
             silent_ = &audio().emplaceBackend<SilentAudioBackend>();
         }
     }
-    void TearDown() override { AudioEngine::reset(); }
+    void TearDown() override {
+        clock_.start();  // closing the device waits for the audio thread
+        AudioEngine::reset();
+    }
 
     AudioEngine& audio() { return AudioEngine::instance(); }
 
@@ -57,14 +88,19 @@ class BackendContract : public ::testing::TestWithParam<Kind> {
     }
 
   private:
+    // Lets the mixer play until `done`. A short sound ends within milliseconds; the bound only
+    // turns a sound that never ends into a failure instead of a hung test.
     template <class F>
-    static bool waitUntil(F done) {
-        for (int i = 0; i < 500 && !done(); ++i)
-            SDL_Delay(10);  // the dummy device plays in real time
+    bool waitUntil(F done) {
+        if (sdl_) clock_.start();
+        for (int i = 0; i < 60000 && !done(); ++i)
+            SDL_Delay(1);
+        if (sdl_) clock_.stop();
         return done();
     }
 
-    std::filesystem::path folder_;
+    testing_support::TempFolder folder_;
+    MixerClock clock_;
     SilentAudioBackend* silent_ = nullptr;
     SdlAudioBackend* sdl_ = nullptr;
 };

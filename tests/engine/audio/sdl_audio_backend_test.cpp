@@ -1,5 +1,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "TestFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "support/TempFolder.h"
 #include "support/Wav.h"
 
 using engine::AudioEngine;
@@ -25,8 +27,7 @@ class SdlAudio : public ::testing::Test {
     void SetUp() override {
         AudioEngine::reset();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder_ = audio_test::testFolder();
-        audio().setResolver([dir = folder_](const std::string& name) { return dir / name; });
+        audio().setResolver([dir = folder_.path()](const std::string& name) { return dir / name; });
     }
     void TearDown() override { AudioEngine::reset(); }
 
@@ -38,11 +39,11 @@ class SdlAudio : public ::testing::Test {
         return ref;
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        testing_support::writeBytes(folder_ / name, bytes);
+        testing_support::writeBytes(folder_.path() / name, bytes);
     }
     AudioEngine& audio() { return AudioEngine::instance(); }
 
-    std::filesystem::path folder_;
+    testing_support::TempFolder folder_;
 };
 
 TEST_F(SdlAudio, ContentNotExtensionTellsTheFormatAndEachFileIsDecodedOnce) {
@@ -76,7 +77,7 @@ TEST_F(SdlAudio, UnplayableFilesAreLoggedOncePerNameAndStaySilent) {
     open();
     for (const auto& c : cases)
         if (c.bytes) write(c.name, *c.bytes);
-    std::filesystem::create_directories(folder_ / "folder.mp3");
+    std::filesystem::create_directories(folder_.path() / "folder.mp3");
 
     LogCapture log;
     for (int round = 0; round < 2; ++round) {
@@ -161,6 +162,31 @@ TEST_F(SdlAudio, PitchIsNotedOnceAndTheSoundStillPlays) {
     EXPECT_TRUE(audio().isEffectPlaying(b));
     EXPECT_EQ(log.records().size(), 1u);
     EXPECT_TRUE(log.contains("recorded pitch"));
+}
+
+TEST_F(SdlAudio, APauseInTheFirstMillisecondHoldsTheSound) {
+    // The mixer stamps a pause with SDL's tick count, which starts at 0 when SDL starts: a
+    // pause made right after the start, as a game sent to the background at once makes it,
+    // must still hold the sound, and the mixer must agree that it does.
+    write("rain.mp3", testing_support::toneWav(0.02));  // short, so that it loads at once
+    for (bool all : {false, true}) {
+        open();  // the first opening loads the decoders, which would take the millisecond
+        audio().setBackend(nullptr);
+        SDL_Quit();  // SDL's ticks start again from 0 with the next opening
+        open();
+        unsigned id = audio().playEffect("rain.mp3", true);
+        if (all) {
+            audio().pauseAllEffects();
+        } else {
+            audio().pauseEffect(id);
+        }
+        EXPECT_TRUE(audio().isEffectPaused(id)) << all;
+        EXPECT_EQ(Mix_Paused(-1), 1) << all;
+        audio().resumeAllEffects();
+        EXPECT_FALSE(audio().isEffectPaused(id)) << all;
+        EXPECT_EQ(Mix_Paused(-1), 0) << all;
+        audio().setBackend(nullptr);
+    }
 }
 
 TEST_F(SdlAudio, OnlyOneDeviceIsOpenAtATime) {

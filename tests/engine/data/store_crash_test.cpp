@@ -57,6 +57,12 @@ void sleepMicroseconds(long us) {
     }
 }
 
+bool isRunning(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 TEST(StoreCrash, AWriterKilledAtAnyMomentLeavesACompleteState) {
     testing_support::TempFolder dir;
     const std::string path = dir / engine::KeyValueStore::kFileName;
@@ -67,6 +73,10 @@ TEST(StoreCrash, AWriterKilledAtAnyMomentLeavesACompleteState) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) runWriter(path, ::getppid());
+        // The first writer is let finish one write, however slow the machine is today, so
+        // that every later round has a state to keep.
+        while (round == 0 && !std::filesystem::exists(path) && isRunning(child))
+            sleepMicroseconds(1000);
         // A few milliseconds: the child gets through its start and some writes, then dies.
         sleepMicroseconds(2000 + static_cast<long>(engine::Random::randomModulo(20000)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/ProcessFolder.h"
 
 using engine::JavaStatus;
 using engine::JniHelper;
@@ -55,22 +56,24 @@ extern "C" __attribute__((used)) const char* __lsan_default_options() {
 // create one VM). Null when either step fails.
 JavaVM* probeVm() {
     static JavaVM* vm = []() -> JavaVM* {
-        const char* tmp = std::getenv("FLORIMO_TEST_TMP");
-        auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("jni-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
+        const auto dir = testing_support::freshFolder("jni");
         std::filesystem::create_directories(dir / "src" / "florimo" / "probe");
         const auto source = dir / "src" / "florimo" / "probe" / "Probe.java";
         std::ofstream(source) << kProbeSource;
-        const std::string javac = std::string(FLORIMO_JAVAC) + " -nowarn -d '" +
+        // -XX:-UsePerfData: no statistics file in the system's temporary folder.
+        const std::string javac = std::string(FLORIMO_JAVAC) + " -J-XX:-UsePerfData -nowarn -d '" +
                                   (dir / "classes").string() + "' '" + source.string() + "'";
         if (std::system(javac.c_str()) != 0) return nullptr;
 
         std::string classPath = "-Djava.class.path=" + (dir / "classes").string();
         std::string reduceSignals = "-Xrs";  // leave the test program's signals alone
-        JavaVMOption options[] = {{classPath.data(), nullptr}, {reduceSignals.data(), nullptr}};
+        std::string noPerfData = "-XX:-UsePerfData";
+        JavaVMOption options[] = {{classPath.data(), nullptr},
+                                  {reduceSignals.data(), nullptr},
+                                  {noPerfData.data(), nullptr}};
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         JavaVM* created = nullptr;
         void* env = nullptr;

@@ -6,10 +6,11 @@
 #include "engine/render/software/SoftwareRenderer.h"
 #include "support/Harness.h"
 #include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using testing_support::Harness;
-using testing_support::testTempDir;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST(RenderTexture, SavesAStraightAlphaPng) {
     rt->render(dot({255, 0, 0, 128}, {0, 0}));
     rt->render(dot({0, 255, 0, 255}, {2, 1}));
     rt->end();
-    const std::string path = testTempDir() + "/Image_Save.png";
+    TempFolder folder;
+    const std::string path = folder / "Image_Save.png";
     ASSERT_TRUE(rt->saveToFile(path));
     Image img;
     std::string reason;
@@ -111,7 +113,7 @@ TEST(RenderTexture, SavesAStraightAlphaPng) {
     EXPECT_EQ(img.pixelAt(1, 0), 0u);
 
     LogCapture log;
-    EXPECT_FALSE(rt->saveToFile(testTempDir() + "/no/such/folder/x.png"));
+    EXPECT_FALSE(rt->saveToFile(folder / "no/such/folder/x.png"));
     EXPECT_EQ(log.records().size(), 1u);
 }
 

@@ -8,9 +8,10 @@
 #include <fstream>
 
 #include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using testing_support::testTempDir;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -27,7 +28,8 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 TEST(Image, PngRoundTripKeepsEveryByte) {
-    const std::string path = testTempDir() + "/image_roundtrip.png";
+    TempFolder folder;
+    const std::string path = folder / "image_roundtrip.png";
     std::string reason;
     ASSERT_TRUE(savePng(sample(), path, reason)) << reason;
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
@@ -45,7 +47,8 @@ TEST(Image, DecodesJpeg) {
         flat.rgba[i] = 200, flat.rgba[i + 1] = 100, flat.rgba[i + 2] = 50, flat.rgba[i + 3] = 255;
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(flat.rgba.data(), 8, 8, 32, 32, SDL_PIXELFORMAT_RGBA32);
-    const std::string path = testTempDir() + "/image_flat.jpg";
+    TempFolder folder;
+    const std::string path = folder / "image_flat.jpg";
     ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
     SDL_FreeSurface(s);
     Image back;
@@ -58,7 +61,8 @@ TEST(Image, DecodesJpeg) {
 }
 
 TEST(Image, BadFilesSayWhy) {
-    const std::string dir = testTempDir();
+    TempFolder folder;
+    const std::string dir = folder.str();
     std::string png;
     {
         std::string reason;
@@ -90,7 +94,8 @@ TEST(Image, BadFilesSayWhy) {
 }
 
 TEST(Image, SavingIntoAMissingFolderFailsCleanly) {
-    const std::string path = testTempDir() + "/no_such_folder/out.png";
+    TempFolder folder;
+    const std::string path = folder / "no_such_folder/out.png";
     std::string reason;
     EXPECT_FALSE(savePng(sample(), path, reason));
     EXPECT_FALSE(reason.empty());

@@ -73,26 +73,14 @@ int run(const Lines& argv, const Lines& extraEnv, const fs::path& out, const fs:
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A folder removed when the test process ends.
-struct ProcessFolder {
-    fs::path path;
-    ~ProcessFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 // The compiled test host, once per test process; empty when javac failed.
 const fs::path& hostClasses() {
-    static ProcessFolder folder;
     static const fs::path classes = []() -> fs::path {
-        const char* tmp = std::getenv("FLORIMO_TEST_TMP");
-        const fs::path dir =
-            fs::path(tmp && *tmp ? tmp : "/tmp") / ("java-host-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        folder.path = dir;
+        const fs::path dir = testing_support::freshFolder("java-host");
         fs::create_directories(dir / "classes");
-        Lines argv = {FLORIMO_JAVAC, "-nowarn", "-d", (dir / "classes").string()};
+        // -XX:-UsePerfData: no statistics file in the system's temporary folder.
+        Lines argv = {FLORIMO_JAVAC, "-J-XX:-UsePerfData", "-nowarn", "-d",
+                      (dir / "classes").string()};
         for (const auto& f : fs::recursive_directory_iterator(FLORIMO_JAVA_TEST_SOURCES))
             if (f.path().extension() == ".java") argv.push_back(f.path().string());
         if (run(argv, {}, dir / "javac.out", dir / "javac.err") != 0) {
@@ -128,6 +116,7 @@ class JavaHostTest : public ::testing::Test {
         std::ofstream(folder.path() / "assets" / "florimo-settings.plist") << settingsFile;
 
         Lines argv = {FLORIMO_JAVA,
+                      "-XX:-UsePerfData",
                       "-Djava.library.path=" + std::string(FLORIMO_NATIVE_LIBRARY_DIR),
                       "-cp",
                       classes.string(),

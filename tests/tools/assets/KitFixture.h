@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "support/ProcessFolder.h"
 #include "tools/assets/Kit.h"
 #include "tools/assets/Manifest.h"
 
@@ -28,18 +26,11 @@ inline const assetkit::Manifest& realManifest() {
     return m;
 }
 
-/// A fresh, empty folder under the test scratch area, private to this process; removed with
-/// the object.
+/// A fresh, empty folder in the process's test folder; removed with the object.
 class ScratchDir {
   public:
-    explicit ScratchDir(const std::string& name) {
-        const char* base = std::getenv("FLORIMO_TEST_TMP");
-        // ctest runs tests as parallel processes: each process keeps to its own folders.
-        path_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-                ("assets-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
+    explicit ScratchDir(const std::string& name)
+        : path_(testing_support::freshFolder("assets-" + name)) {}
     ~ScratchDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);
