@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/house/Phase3_BirdView.h"
+#include "game/house/Phase3_Bubble_View.h"
 #include "game/house/Phase3_Common_Bg.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
@@ -28,6 +29,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase1_View4::kClassName, &Phase1_View4::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
+    {Phase3_Bubble_View::kClassName, &Phase3_Bubble_View::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
