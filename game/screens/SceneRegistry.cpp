@@ -8,6 +8,7 @@
 #include "game/house/Phase3_BirdView.h"
 #include "game/house/Phase3_Bubble_View.h"
 #include "game/house/Phase3_Common_Bg.h"
+#include "game/house/Phase3_DressupView.h"
 #include "game/house/Phase3_LeafJigsaw_View.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
@@ -32,6 +33,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
     {Phase3_Bubble_View::kClassName, &Phase3_Bubble_View::scene},
     {Phase3_LeafJigsaw_View::kClassName, &Phase3_LeafJigsaw_View::scene},
+    {Phase3_DressupView::kClassName, &Phase3_DressupView::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {

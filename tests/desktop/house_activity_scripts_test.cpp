@@ -1,6 +1,6 @@
 // The house activities played by scripts against the real game, headless, each from the house
-// hub dressed for it, through the activity to its end, and (for those that store their view)
-// out through the exit to the level screen, where the next tile of bunch 3 is open now. Each
+// hub dressed for it, through the activity to its end and out through the exit to the level
+// screen, where (for those that store their view) the next tile of bunch 3 is open now. Each
 // trace is also compared line by line with the one kept beside the script; when a change is
 // meant, record it again with the run's own options:
 //   build/florimo --headless --scene Phase3_Common_Bg --global Bunch_Selected=3
@@ -59,6 +59,19 @@ const std::vector<ActivityRun> kRuns{
       // The last tile leads to the house dressed for the dress-up.
       {"TIME TO ENJOY.mp3\" once", 1}},
      "IsView_Enable_9"},
+    {"dressup",
+     "4",
+     {"scene replace Phase3_DressupView", "scene replace LevelScreen"},
+     // One try-again line, for the trousers let go over the panel; the shoes sent home from
+     // the character before the socks are on say nothing.
+     {{"KINDLY TRY AGAIN .mp3\" once", 1},
+      {"AWW THAT'S WRONG .mp3\" once", 0},
+      {"A AW IT DOESN'T FIT HERE .mp3\" once", 0},
+      // The hub's button, one per garment and one more for the second glove and sock.
+      {"Event Particle Start", 11},
+      {"Level Complete Particle Start", 1},
+      {"store set \"IsView_Enable_", 0}},
+     nullptr},
 };
 
 size_t linesWith(const std::string& trace, const std::string& fragment) {
