@@ -294,6 +294,18 @@ TEST_F(Dressup, TheDraggedIconNeverWiggles) {
         << "the tick that reaches icon 1 wiggles icon 2";
 }
 
+TEST_F(Dressup, AnIconPickedInTheMiddleOfItsWiggleKeepsItsSize) {
+    h.advance(5.2);  // icon 1 is growing
+    ASSERT_GT(view->icon(1)->getScaleX(), 1);
+    const Vec2 at = centreOf(view->icon(1));
+    touchDown(at.x, at.y);
+    ASSERT_EQ(view->selectedItem, 1);
+    touchMove(500, 150);
+    h.advance(1);
+    EXPECT_FLOAT_EQ(view->icon(1)->getScaleX(), 1);
+    touchUp(500, 150);
+}
+
 TEST_F(Dressup, WithSevenWornTheLastIconWigglesEveryOtherTick) {
     h.advance(1);
     for (int k : {1, 2, 3, 4, 5, 6, 8}) {

@@ -245,6 +245,20 @@ TEST_F(LeafJigsaw, TheWiggleGoesRoundTheTrayAndNeverMovesTheDraggedLeaf) {
     EXPECT_GE(wiggled.size(), 10u);
 }
 
+TEST_F(LeafJigsaw, ALeafPickedInTheMiddleOfItsWiggleFollowsUpright) {
+    h.advance(3.25);  // leaf 1 is turning
+    ASSERT_LT(view->leaf(1)->getRotation(), 0);
+    const Vec2 at = leafOnScreen(1);
+    touchDown(at.x, at.y);
+    ASSERT_EQ(view->selectedLeaf, 1);
+    EXPECT_FLOAT_EQ(view->leaf(1)->getRotation(), 0);
+    touchMove(600, 250);
+    h.advance(1.5);
+    EXPECT_FLOAT_EQ(view->leaf(1)->getRotation(), 0);
+    EXPECT_FLOAT_EQ(view->leaf(1)->getScaleX(), 1);
+    touchUp(600, 250);
+}
+
 TEST_F(LeafJigsaw, WithFivePlacedTheLastLeafWigglesOnlyWhenTheCursorReachesIt) {
     h.advance(3.5);
     for (int i = 1; i <= 5; ++i) {
