@@ -2,7 +2,10 @@
 
 #include "engine/scene/Scene.h"
 #include "game/house/Phase3_BirdView.h"
+#include "game/house/Phase3_Bubble_View.h"
 #include "game/house/Phase3_Common_Bg.h"
+#include "game/house/Phase3_DressupView.h"
+#include "game/house/Phase3_LeafJigsaw_View.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
 #include "game/lessons/Water_Cycle_View.h"
@@ -30,6 +33,9 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
+    {Phase3_Bubble_View::kClassName, &Phase3_Bubble_View::scene},
+    {Phase3_LeafJigsaw_View::kClassName, &Phase3_LeafJigsaw_View::scene},
+    {Phase3_DressupView::kClassName, &Phase3_DressupView::scene},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -50,8 +51,11 @@ class HouseHub : public ::testing::Test {
         for (const char* name : kActivities)
             if (!SceneRegistry::instance().contains(name)) standIn(name);
     }
+    /// Whether the activity is opened as itself (it is in this build) or as a stand-in.
+    bool built(const std::string& name) const { return !standIns.contains(name); }
 
     void standIn(const char* name) {
+        standIns.insert(name);
         SceneRegistry::instance().add(name, [this, name] {
             ++made[name];
             auto scene = Scene::create();
@@ -83,6 +87,7 @@ class HouseHub : public ::testing::Test {
     GameHarness h;
     Phase3_Common_Bg* hub = nullptr;
     std::map<std::string, int> made;
+    std::set<std::string> standIns;
 };
 
 TEST_F(HouseHub, EachViewHasItsLookGreetingAndActivity) {
@@ -190,13 +195,13 @@ TEST_F(HouseHub, EachViewHasItsLookGreetingAndActivity) {
         tapButton();
         EXPECT_EQ(plays("Other button.mp3"), 1u);
         h.advance(1.45);
-        EXPECT_EQ(made[kActivities[c.view - 1]], 0) << "the burst plays for 1.5 s first";
+        EXPECT_EQ(heading(), "Phase3_Common_Bg") << "the burst plays for 1.5 s first";
         h.advance(0.1);
         auto* fade = dynamic_cast<TransitionRoundFade*>(h.runningScene());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
-        if (c.view == 1) {
-            EXPECT_EQ(heading(), "Phase3_BirdView");
+        if (built(kActivities[c.view - 1])) {
+            EXPECT_EQ(heading(), kActivities[c.view - 1]);
         } else {
             EXPECT_EQ(made[kActivities[c.view - 1]], 1);
         }
@@ -246,9 +251,9 @@ TEST_F(HouseHub, AnEarlyTapCancelsTheGreetingAndStillOpensTheActivity) {
     h.advance(1.4);
     EXPECT_EQ(plays("IT'S FUN TIME .mp3"), 0u);
     EXPECT_EQ(plays("particle 1.mp3"), 1u);
-    EXPECT_EQ(made["Phase3_Bubble_View"], 0);
+    EXPECT_EQ(heading(), "Phase3_Common_Bg");
     h.advance(0.2);
-    EXPECT_EQ(made["Phase3_Bubble_View"], 1);
+    EXPECT_EQ(heading(), "Phase3_Bubble_View");
     h.advance(3);
     EXPECT_EQ(plays("IT'S FUN TIME .mp3"), 0u);
 }
