@@ -28,10 +28,7 @@ constexpr flow::Timer<Scene> kQuiet{"user_Did_Not_Touch_Since_Long_Time",
                                     &Scene::user_Did_Not_Touch_Since_Long_Time};
 constexpr flow::Timer<Scene> kExpressions{"random_Animation", &Scene::random_Animation};
 constexpr flow::Timer<Scene> kWiggle{"dress_Random_Effect", &Scene::dress_Random_Effect};
-constexpr flow::Timer<Scene> kNextBurst{"nextBurst", &Scene::nextBurst};
 constexpr flow::Timer<Scene> kBigBurst{"levelCompleteBurst", &Scene::levelCompleteBurst};
-/// The particle layer's own timer: set while a burst is pending there.
-constexpr const char* kParticleTimerKey = "ResetTimer";
 
 const Item& item(int k) {
     return kItems[static_cast<size_t>(k - 1)];
@@ -251,22 +248,9 @@ void Phase3_DressupView::putOn(Sprite* g, Vec2 burstAt) {
     eventBurst(burstAt);
 }
 
-// The particle layer keeps one pending burst: a second one asked for before the first has
-// fired would take its place. The two parts of items 2 and 3 each get theirs, one frame apart.
+// Each part put on sparkles where it is (items 2 and 3 put on two parts at once: two bursts).
 void Phase3_DressupView::eventBurst(Vec2 at) {
-    pendingBursts_.push_back(at);
-    if (pendingBursts_.size() == 1) nextBurst();
-}
-
-void Phase3_DressupView::nextBurst() {
-    if (pendingBursts_.empty()) return;
-    if (particles->isScheduled(kParticleTimerKey)) {
-        flow::once(*this, kNextBurst, 0);
-        return;
-    }
-    particles->ResetParticle(false, pendingBursts_.front(), 0);
-    pendingBursts_.pop_front();
-    if (!pendingBursts_.empty()) flow::once(*this, kNextBurst, 0);
+    particles->ResetParticle(false, at, 0);
 }
 
 void Phase3_DressupView::completeActivity() {

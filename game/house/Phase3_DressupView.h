@@ -16,7 +16,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 
 #include "game/flow/Completion.h"
 #include "game/flow/IdleMood.h"
@@ -61,7 +60,6 @@ class Phase3_DressupView : public SceneClass<Phase3_DressupView> {
     bool worn(int k) const;
 
     /// The next event burst waiting for the particle layer, which keeps one at a time.
-    void nextBurst();
     /// The big burst, when its time comes.
     void levelCompleteBurst();
 
@@ -110,7 +108,5 @@ class Phase3_DressupView : public SceneClass<Phase3_DressupView> {
     void putOn(engine::Sprite* garment, engine::Vec2 burstAt);
     void eventBurst(engine::Vec2 at);
     void completeActivity();
-
-    std::deque<engine::Vec2> pendingBursts_;
     flow::Completion completion{*this};
 };
