@@ -9,7 +9,9 @@
 #include "game/house/Phase3_Common_Bg.h"
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
+#include "game/outdoor/Phase2_DottedActivity.h"
 #include "game/outdoor/Phase2_NatureView.h"
+#include "game/outdoor/Phase2_PanelActivtiy.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
@@ -32,6 +34,8 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
+    {Phase2_PanelActivtiy::kClassName, &Phase2_PanelActivtiy::scene},
+    {Phase2_DottedActivity::kClassName, &Phase2_DottedActivity::scene},
 };
 
 std::unique_ptr<SceneRegistry>& registrySlot() {
