@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +32,10 @@ class PuzzleFixture : public OutdoorFixture {
 
     /// A stand-in outdoor scene of `picture` on stage, then the puzzle P pushed over it.
     template <class P>
-    P* pushOverStandIn(int picture) {
+    P* pushOverStandIn(int picture, const std::function<void(PuzzleFixture&)>& prepare = nullptr) {
+        if (prepare) prepare(*this);
         Bunch_Level_Selected = picture;
-        outdoor = runTestScene(kOutdoorScenes[picture - 1]);
+        outdoor = runTestScene(kOutdoorScenes[std::clamp(picture, 1, 4) - 1]);
         advance(0.5);
         director().pushScene(P::scene());
         frames(1);  // the scene's last frame before the puzzle
@@ -80,11 +83,14 @@ class PuzzleFixture : public OutdoorFixture {
     float moverAtPush = 0;
 };
 
+using Prepare = std::function<void(PuzzleFixture&)>;
+
 // One visit of the puzzle over a stand-in outdoor scene, and the child's moves in it.
 class PanelPlay {
   public:
-    explicit PanelPlay(int picture = 1)
-        : puzzle(game.pushOverStandIn<Phase2_PanelActivtiy>(picture)) {}
+    /// `prepare` runs first (broken files put in place, ...).
+    explicit PanelPlay(int picture = 1, const Prepare& prepare = nullptr)
+        : puzzle(game.pushOverStandIn<Phase2_PanelActivtiy>(picture, prepare)) {}
 
     /// An icon of the cut in play that a finger can take now (in its slot, settled).
     int readyPiece() const {
@@ -144,8 +150,8 @@ class PanelPlay {
 /// One visit of the dot-matching puzzle over a stand-in outdoor scene.
 class DotPlay {
   public:
-    explicit DotPlay(int picture = 1)
-        : puzzle(game.pushOverStandIn<Phase2_DottedActivity>(picture)) {}
+    explicit DotPlay(int picture = 1, const Prepare& prepare = nullptr)
+        : puzzle(game.pushOverStandIn<Phase2_DottedActivity>(picture, prepare)) {}
 
     engine::Sprite* icon(int i) const { return puzzle->icons[static_cast<size_t>(i - 1)]; }
     engine::Sprite* outline(int i) const { return puzzle->outlines[static_cast<size_t>(i - 1)]; }

@@ -201,4 +201,38 @@ TEST(PuzzleVisit, TheNatureScenesPuzzleButtonOpensThePuzzleAndItComesBackToSprin
     EXPECT_EQ(game.director().getSceneStackSize(), 1u);
 }
 
+TEST(PuzzleVisit, BrokenFilesGivePlaceholdersAndThePuzzlesStillEnd) {
+    const Prepare breakFiles = [](PuzzleFixture& game) {
+        game.addAsset("Bg of Panel Activity.png", "not a picture");
+        game.addAsset("Panel Activity_popUp1.png", "");
+        game.addAsset("dottedActivitiBg1.png", "\x89PNG cut short");
+    };
+    {
+        PanelPlay play(1, breakFiles);
+        EXPECT_TRUE(play.game.log().contains("Bg of Panel Activity.png"));
+        play.game.advance(1.0);
+        play.solve();
+        play.game.advance(2.0);
+        EXPECT_EQ(play.game.director().getSceneStackSize(), 1u);
+    }
+    {
+        DotPlay play(1, breakFiles);
+        EXPECT_TRUE(play.game.log().contains("dottedActivitiBg1.png"));
+        play.solve();
+        play.game.advance(3.0);
+        EXPECT_EQ(play.game.director().getSceneStackSize(), 1u);
+    }
+}
+
+TEST(PuzzleVisit, AChoiceOutsideTheFourPicturesFallsBackToTheFirst) {
+    for (int chosen : {0, 5}) {
+        DotPlay dots(chosen);
+        EXPECT_EQ(dots.puzzle->picture, 1) << chosen;
+        EXPECT_EQ(dots.home(3), Vec2(801, 287));
+    }
+    PanelPlay pieces(7);
+    EXPECT_EQ(pieces.puzzle->picture, 1);
+    EXPECT_FLOAT_EQ(pieces.puzzle->cuts[2].pieces[0].outline->getScaleX(), 1.01f);
+}
+
 }  // namespace
