@@ -108,6 +108,21 @@ void Director::replaceScene(Ptr<Scene> scene) {
     dropUnstaged(old);
 }
 
+void Director::replaceAllScenes(Ptr<Scene> scene) {
+    if (!scene) return;
+    if (stack_.size() <= 1) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    notifySceneChange(SceneChange::Replace, scene.get());
+    std::vector<Ptr<Scene>> old;
+    old.swap(stack_);
+    stack_.push_back(std::move(scene));
+    // The paused scenes go now; the one on stage leaves at the end of the frame.
+    for (auto& s : old)
+        dropUnstaged(s);
+}
+
 void Director::pushScene(Ptr<Scene> scene) {
     if (!scene) return;
     notifySceneChange(SceneChange::Push, scene.get());

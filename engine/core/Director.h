@@ -17,6 +17,8 @@
 // - replaceScene: the top is swapped. The old scene leaves the stage (onExitTransitionDidStart,
 //   onExit) and is cleaned up (its whole tree's actions, timers and listeners stop) and
 //   released.
+// - replaceAllScenes: the whole stack gives way to one scene; every scene paused under the top
+//   is cleaned up and released with it (leaving a lesson for good from a scene pushed over it).
 // - pushScene: the running scene leaves the stage but stays in the stack, paused with all its
 //   timers, actions and listeners; popScene puts it back on stage and everything resumes
 //   exactly where it stopped.
@@ -83,6 +85,9 @@ class Director {
     void runWithScene(Ptr<Scene> scene);
     /// Replaces the running scene at the end of this frame; the old one is released.
     void replaceScene(Ptr<Scene> scene);
+    /// Replaces the running scene and every scene paused under it at the end of this frame;
+    /// `scene` is then alone in the stack. Reported as a Replace.
+    void replaceAllScenes(Ptr<Scene> scene);
     /// Puts `scene` on top at the end of this frame; the running one pauses and keeps its state.
     void pushScene(Ptr<Scene> scene);
     /// Removes the top scene at the end of this frame; the one underneath resumes where it

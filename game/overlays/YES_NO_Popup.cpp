@@ -168,7 +168,9 @@ void YES_NO_Popup::yesAction() {
     demoClass::Show_Banner();
     demoClass::ShowFullScreenAd();
     isbannerhide = false;
-    engine::Director::instance().replaceScene(
+    // The level screen takes the place of every scene: a puzzle pushed over an outdoor scene
+    // must not leave that scene paused in the stack for the rest of the run.
+    engine::Director::instance().replaceAllScenes(
         engine::TransitionFade::create(kLevelScreenFade, makeLevelScreen()));
 }
 

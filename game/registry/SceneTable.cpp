@@ -9,7 +9,9 @@
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
 #include "game/lessons/Water_Cycle_View.h"
+#include "game/outdoor/Phase2_DottedActivity.h"
 #include "game/outdoor/Phase2_NatureView.h"
+#include "game/outdoor/Phase2_PanelActivtiy.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
@@ -31,6 +33,8 @@ const BuiltIn kBuiltInScenes[] = {
     {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
+    {Phase2_PanelActivtiy::kClassName, &Phase2_PanelActivtiy::scene},
+    {Phase2_DottedActivity::kClassName, &Phase2_DottedActivity::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
     {Phase3_Bubble_View::kClassName, &Phase3_Bubble_View::scene},

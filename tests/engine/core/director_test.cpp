@@ -176,6 +176,47 @@ TEST(Director, PushThenReplaceInOneFrameKeepsTheSceneUnderneath) {
     EXPECT_EQ(std::count(trace.calls.begin(), trace.calls.end(), "A cleanup"), 0);
 }
 
+TEST(Director, ReplacingAllScenesReleasesThoseUnderneathToo) {
+    SceneTrace trace;  // outlives every scene, the director's included
+    Harness h;
+    Busy under, top;
+    auto a = TracedScene::create("A", trace);
+    under.fill(a);
+    h.runScene(a);
+    {
+        auto b = TracedScene::create("B", trace);
+        top.fill(b);
+        h.director().pushScene(b);
+    }
+    h.frames(1);
+    a.reset();
+    ASSERT_EQ(h.director().getSceneStackSize(), 2u);
+
+    // Each round trip leaves exactly one scene and nothing of the others still scheduled.
+    for (const char* name : {"C", "D"}) {
+        h.director().replaceAllScenes(TracedScene::create(name, trace));
+        h.frames(1);
+        EXPECT_EQ(h.runningScene()->getName(), name);
+        EXPECT_EQ(h.director().getSceneStackSize(), 1u);
+        h.director().pushScene(TracedScene::create("over", trace));
+        h.frames(1);
+        EXPECT_EQ(h.director().getSceneStackSize(), 2u);
+    }
+    EXPECT_TRUE(trace.destroyed.count("A"));
+    EXPECT_TRUE(trace.destroyed.count("B"));
+    EXPECT_TRUE(trace.destroyed.count("C"));
+    EXPECT_EQ(counts(h.director()), kIdle);
+
+    // With one scene in the stack it is a plain replace.
+    h.director().replaceAllScenes(TracedScene::create("E", trace));
+    h.frames(1);
+    h.director().replaceAllScenes(TracedScene::create("F", trace));
+    h.frames(1);
+    EXPECT_EQ(h.runningScene()->getName(), "F");
+    EXPECT_EQ(h.director().getSceneStackSize(), 1u);
+    EXPECT_TRUE(trace.destroyed.count("E"));
+}
+
 TEST(Director, EndingTheGameReleasesEverySceneAndStaysSafe) {
     SceneTrace trace;  // outlives every scene, the director's included
     Harness h;

@@ -121,6 +121,7 @@ TEST_F(OutdoorPieces, ThePuzzleButtonPushesThePuzzleTheDrawPicks) {
 }
 
 TEST_F(OutdoorPieces, WithOnePuzzleInTheBuildEveryDrawOpensIt) {
+    SceneRegistry::instance().remove(OutdoorScene::kPicturePuzzle);
     standIn(OutdoorScene::kDotPuzzle);
     for (uint32_t draw : {1u, 2u}) {
         Random::queue(draw);
@@ -133,6 +134,8 @@ TEST_F(OutdoorPieces, WithOnePuzzleInTheBuildEveryDrawOpensIt) {
 }
 
 TEST_F(OutdoorPieces, WithNoPuzzleInTheBuildThePressLogsAndTheSceneGoesOn) {
+    SceneRegistry::instance().remove(OutdoorScene::kPicturePuzzle);
+    SceneRegistry::instance().remove(OutdoorScene::kDotPuzzle);
     pressPuzzle();
     game.advance(2);
     EXPECT_EQ(game.director().getSceneStackSize(), 1u);

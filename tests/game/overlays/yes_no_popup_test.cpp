@@ -212,3 +212,30 @@ TEST_F(PopupTest, TheButtonsAreHitWhereTheyShow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PopupAnswers, YesFromAScenePushedOverAnotherLeavesOnlyTheLevelScreen) {
+    SceneFixture game;
+    setLevelScreenFactory([] { return TestScene::sceneNamed("LevelScreen"); });
+    game.runTestScene("Underneath");
+    // Every visit pushes a scene and leaves by the exit confirmation; nothing piles up.
+    for (int visit = 0; visit < 3; ++visit) {
+        game.director().pushScene(TestScene::sceneNamed("Pushed"));
+        game.frames(1);
+        auto* top = game.runningLayer<TestScene>();
+        ASSERT_EQ(runningSceneClassName(), "Pushed");
+        testing_support::tap(975, 700);
+        auto* popup = dynamic_cast<YES_NO_Popup*>(
+            top->getSettingPanal()->getChildByTag(SettingPanal::kPopupTag));
+        ASSERT_NE(popup, nullptr);
+        const Sprite* yes = popup->getYesButton();
+        const Vec2 at = yes->convertToWorldSpace(yes->getAnchorPointInPoints());
+        testing_support::tap(at.x, at.y);
+        game.advance(0.6);
+        EXPECT_EQ(runningSceneClassName(), "LevelScreen") << visit;
+        EXPECT_EQ(game.director().getSceneStackSize(), 1u) << visit;
+    }
+}
+
+}  // namespace
