@@ -55,8 +55,7 @@ std::vector<unsigned> storedIds(int picture) {
     return {};
 }
 
-// Both puzzles, each solved over each picture; the last seconds before the pop are where the
-// sounds restart.
+// Both puzzles, each solved over each picture; the pop is where the sounds restart.
 template <class Play>
 void solveAndComeBack(const char* name, double popAfter) {
     for (const Ambient& a : kAmbients) {
@@ -66,8 +65,8 @@ void solveAndComeBack(const char* name, double popAfter) {
         a.setFlags();
         EXPECT_EQ(play.puzzle->picture, a.picture);
         play.solve();
+        game.advance(popAfter - 0.1);  // the celebration has played by now
         game.audio().clearCalls();
-        game.advance(popAfter - 0.1);
         EXPECT_EQ(game.director().getSceneStackSize(), 2u);
         for (int frame = 0; frame < 12 && game.director().getSceneStackSize() > 1; ++frame)
             game.frames(1);
