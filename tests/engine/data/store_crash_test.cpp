@@ -72,7 +72,7 @@ TEST(StoreCrash, AWriterKilledAtAnyMomentLeavesACompleteState) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
-        if (std::filesystem::exists(engine::temporaryPathFor(path))) ++killedMidWrite;
+        if (std::filesystem::exists(engine::temporaryPathFor(path, child))) ++killedMidWrite;
 
         if (!std::filesystem::exists(path)) {
             ASSERT_EQ(lastGeneration, 0) << "the file vanished in round " << round;
