@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
@@ -24,6 +25,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/data/FileIO.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "game/app/Globals.h"
@@ -100,11 +102,18 @@ class EngineScope {
     }
 };
 
-/// A file opened for writing the trace; closed with the object.
+/// A file opened for writing the trace; closed with the object unless close() came first.
 struct TraceFile {
     std::FILE* file = nullptr;
     ~TraceFile() {
         if (file) std::fclose(file);
+    }
+    /// Closes the file; false with the reason when the last of it could not be written.
+    bool close(std::string& error) {
+        std::FILE* f = std::exchange(file, nullptr);
+        if (!f || std::fclose(f) == 0) return true;
+        error = std::strerror(errno);
+        return false;
     }
 };
 
@@ -113,19 +122,23 @@ uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+/// Scripts are small; a larger "script" is a mistake (or a device that never ends).
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
 std::optional<std::string> readFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string why;
+    // A stream is fine (--script /dev/stdin, a pipe): scripts may be made on the fly.
+    auto bytes = engine::readWholeStream(path, kMaxScriptBytes, &why);
+    if (!bytes) {
+        error = "cannot read " + path + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return text.str();
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;  // a symbolic-link loop or an unreadable path is simply not a folder
+    return fs::is_directory(path, ec);
 }
 
 #ifndef FLORIMO_KIT_DIR
@@ -136,8 +149,8 @@ std::optional<std::string> readFile(const std::string& path, std::string& error)
 /// another folder has none of its own next to the program).
 std::string defaultAssets(const std::string& programDir) {
     const std::string beside = (fs::path(programDir) / "assets").string();
-    if (fs::is_directory(beside)) return beside;
-    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && fs::is_directory(built))
+    if (isFolder(beside)) return beside;
+    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && isFolder(built))
         return built;
     engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
                        beside.c_str(), beside.c_str());
@@ -209,7 +222,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     }
 
     std::string assets = opt.assets;
-    if (!assets.empty() && !fs::is_directory(assets))
+    if (!assets.empty() && !isFolder(assets))
         return fail(kStatusUsage, "--assets " + assets + ": not a folder");
     if (assets.empty()) assets = defaultAssets(env.programDir);
 
@@ -248,6 +261,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         Session session(std::move(config), *game, shown, trace.get());
         LaunchPlan plan;
         plan.firstScene = opt.scene;
+        plan.startsPrograms = !opt.headless;
         plan.beforeFirstScene = [&opt] {
             for (const auto& g : opt.globals)
                 applyGlobal(g);
@@ -269,7 +283,16 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         }
     }
     game->setHostObserver(nullptr);
-    if (trace) trace->detach();
+    if (trace) {
+        // A full disk shows at a write, at the flush or only at the close: each is checked.
+        trace->detach();
+        bool written = trace->flush();
+        std::string error = trace->writeError();
+        trace.reset();
+        if (!traceFile.close(error)) written = false;
+        if (!written)
+            status = fail(kStatusFailed, "--trace " + opt.trace + ": cannot write: " + error);
+    }
     engine::Director::instance().setRenderer(nullptr);
     return status;
 }

@@ -145,7 +145,12 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes
                          std::string* error) {
     const std::string tmp = temporaryPathFor(path);
     {
-        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // The name is this process's own, so whatever is there is a leftover of a dead
+        // process with the same id; it is removed and the file made afresh, never followed
+        // (a link planted there cannot point the write at another file).
+        struct stat st {};
+        if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(tmp.c_str());
+        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (fd.get() < 0) {
             setError(error, errnoText(("cannot create " + tmp).c_str()));
             return false;

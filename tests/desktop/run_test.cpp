@@ -211,7 +211,7 @@ TEST(HeadlessRun, FailuresExitWithTheirStatusAndOneLine) {
          "wait 1\nwait 2\nwiat 3\n",
          2,
          "script:3: unknown command \"wiat\"\n"},
-        {{"--script", "missing.txt"}, "", 2, "florimo: --script: cannot read missing.txt\n"},
+        {{"--script", "missing.txt"}, "", 2, "florimo: --script: cannot read missing.txt: cannot open: No such file or directory\n"},
         {{"--scene", "TestFarm"},
          "",
          2,

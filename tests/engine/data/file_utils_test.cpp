@@ -152,6 +152,9 @@ TEST(FileIO, ReadsReportWhyTheyFailed) {
     TempFolder dir;
     writeText(dir / "big", std::string(100, 'x'));
     std::filesystem::create_directories(dir / "folder");
+    // A FIFO nobody writes to would hold a blocking open for ever.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", dir / "loop");
     struct Case {
         std::string path;
         size_t limit;
@@ -163,6 +166,9 @@ TEST(FileIO, ReadsReportWhyTheyFailed) {
         {dir / "big/inside", SIZE_MAX, engine::ReadFailure::Missing, "not found"},
         {dir / "big", 99, engine::ReadFailure::TooLarge, "larger than 99 bytes"},
         {dir / "folder", SIZE_MAX, engine::ReadFailure::Unreadable, "not a regular file"},
+        {dir / "fifo", SIZE_MAX, engine::ReadFailure::Unreadable, "not a regular file"},
+        {dir / "loop", SIZE_MAX, engine::ReadFailure::Unreadable,
+         "cannot open: Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -350,6 +351,19 @@ TEST_F(StoreTest, OnlyTemporaryFilesOfProcessesNoLongerRunningAreCleanedUp) {
                           {engine::temporaryPathFor(store, 2147483646L), true}};
     for (const auto& c : cases)
         EXPECT_EQ(std::filesystem::exists(c.path), c.kept) << c.path;
+}
+
+TEST_F(StoreTest, AFifoInPlaceOfTheFileIsMovedAsideWithoutWaitingOnIt) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    LogCapture log;
+    KeyValueStore& s = reopen();  // used to block here until someone wrote into the FIFO
+    EXPECT_TRUE(s.entries().empty());
+    EXPECT_TRUE(log.has(file() + ": not a regular file; moved aside to " + file() +
+                        ".corrupt-1, starting empty"))
+        << log.lines()[0];
+    s.setIntegerForKey("SpineIndex", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(std::filesystem::is_regular_file(file()));
 }
 
 TEST_F(StoreTest, AFolderNamedLikeTheOldTemporaryFileNoLongerBlocksWrites) {
