@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
                     dir.c_str(), folderBytes(dir) / 1048576.0, seconds, summary.c_str());
         return r.errors.empty() ? 0 : 1;
     }
-    if (!std::filesystem::is_directory(dir)) {
+    std::error_code ec;  // a symbolic-link loop is simply not a folder
+    if (!std::filesystem::is_directory(dir, ec)) {
         std::fprintf(stderr, "florimo-assets: %s is not a folder\n", dir.c_str());
         return 2;
     }
