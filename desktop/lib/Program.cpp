@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <utility>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
@@ -150,8 +150,7 @@ bool isFolder(const std::string& path) {
 std::string defaultAssets(const std::string& programDir) {
     const std::string beside = (fs::path(programDir) / "assets").string();
     if (isFolder(beside)) return beside;
-    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && isFolder(built))
-        return built;
+    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && isFolder(built)) return built;
     engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
                        beside.c_str(), beside.c_str());
     return beside;

@@ -26,7 +26,7 @@ inline std::string whyFontFileIsDamaged(std::span<const uint8_t> bytes) {
     };
     if (bytes.size() < 12) return "too short for a font file";
     const uint64_t tag = be(0, 4);
-    if (tag == 0x74746366) return {};  // "ttcf"
+    if (tag == 0x74746366) return {};                                 // "ttcf"
     if (tag != 0x00010000 && tag != 0x4F54544F && tag != 0x74727565)  // 1.0, "OTTO", "true"
         return "not a TrueType or OpenType font";
     const size_t tables = static_cast<size_t>(be(4, 2));

@@ -150,7 +150,8 @@ std::string checkedFontFile(const std::string& path) {
                             std::to_string(st.st_mtim.tv_nsec);
     if (auto it = checked.find(key); it != checked.end()) return it->second;
     std::string why;
-    if (auto bytes = readWholeFile(path, kMaxFontFileBytes, &why)) why = whyFontFileIsDamaged(*bytes);
+    if (auto bytes = readWholeFile(path, kMaxFontFileBytes, &why))
+        why = whyFontFileIsDamaged(*bytes);
     return checked[key] = why;
 }
 

@@ -57,10 +57,12 @@ bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& re
         reason = SDL_GetError();
         return false;
     }
-    SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, header.format == ImageFormat::Png ? "PNG" : "JPG");
+    SDL_Surface* decoded =
+        IMG_LoadTyped_RW(rw, 1, header.format == ImageFormat::Png ? "PNG" : "JPG");
     if (!decoded) {
         const char* err = IMG_GetError();
-        reason = std::string("a damaged image") + ((err && *err) ? std::string(" (") + err + ")" : "");
+        reason =
+            std::string("a damaged image") + ((err && *err) ? std::string(" (") + err + ")" : "");
         return false;
     }
     if (decoded->w > kMaxImageSide || decoded->h > kMaxImageSide) {

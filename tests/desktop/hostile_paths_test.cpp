@@ -107,7 +107,8 @@ TEST(HostilePaths, TheScriptsScreenshotIsRefusedTheSameWay) {
     writeText(folder / "script.txt", "screenshot " + folder / "fifo.png" + "\nwait 0.1\n");
     const RunResult r = run(folder, {"--script", folder / "script.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "script:1: screenshot fifo.png not written: exists and is not a regular file\n");
+    EXPECT_EQ(r.err,
+              "script:1: screenshot fifo.png not written: exists and is not a regular file\n");
     EXPECT_TRUE(isFifo(folder / "fifo.png"));
 }
 

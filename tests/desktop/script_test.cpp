@@ -114,7 +114,8 @@ TEST(Script, ABadLineIsNamedWithItsNumberAndReason) {
         {"drag 1 2 3 4 x", "script:1: time \"x\" is not a number"},
         {"key home", "script:1: unknown key \"home\" (the only key is back)"},
         // Bytes no script needs are named, never echoed raw.
-        {std::string("wait 1\ntap 1 1\0../x", 20), "script:2: the control byte \\x00 has no place in a script"},
+        {std::string("wait 1\ntap 1 1\0../x", 20),
+         "script:2: the control byte \\x00 has no place in a script"},
         {"screenshot \x1b[2Jshot.png", "script:1: the control byte \\x1B has no place in a script"},
         {"wait 1\x7f", "script:1: the control byte \\x7F has no place in a script"},
         // One finger: each touch must fit what the finger is doing.

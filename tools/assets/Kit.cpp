@@ -124,7 +124,8 @@ std::string badAtlasNumber(const std::string& line) {
         size_t comma = values.find(',', start);
         if (comma == std::string::npos) comma = values.size();
         std::string v = trim(values.substr(start, comma - start));
-        while (!v.empty() && (v.back() == '\t')) v.pop_back();
+        while (!v.empty() && (v.back() == '\t'))
+            v.pop_back();
         int out = 0;
         if (const char* why = engine::readAtlasNumber(v, out))
             return "'" + key + "' has a value that " + why;

@@ -379,7 +379,8 @@ TEST_F(StoreTest, AFolderNamedLikeTheOldTemporaryFileNoLongerBlocksWrites) {
 }
 
 TEST_F(StoreTest, ASecondInstanceOnTheFolderSaysSoOnceAndNeverWrites) {
-    const std::string before = "florimo-store 1\nIsView_Enable_1=true\nMyMultiLanguageID=13\nend 2\n";
+    const std::string before =
+        "florimo-store 1\nIsView_Enable_1=true\nMyMultiLanguageID=13\nend 2\n";
     writeText(file(), before);
     const std::string ownersTemporary = engine::temporaryPathFor(file(), 2147483647L);
     writeText(ownersTemporary, "florimo-store 1\n");
@@ -398,8 +399,9 @@ TEST_F(StoreTest, ASecondInstanceOnTheFolderSaysSoOnceAndNeverWrites) {
     }
     ASSERT_EQ(log.lines("store").size(), 1u);
     EXPECT_EQ(log.lines("store")[0],
-              file() + ": another running instance of the game owns this folder; playing on "
-                       "without saving settings");
+              file() +
+                  ": another running instance of the game owns this folder; playing on "
+                  "without saving settings");
     EXPECT_EQ(readText(file()), before);
     EXPECT_TRUE(std::filesystem::exists(ownersTemporary));  // only an owner cleans up
 
