@@ -14,6 +14,7 @@
 
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/Monkey.h"
 #include "desktop/lib/Options.h"
 #include "desktop/lib/Script.h"
 #include "desktop/lib/Session.h"
@@ -156,6 +157,16 @@ std::string defaultAssets(const std::string& programDir) {
     return beside;
 }
 
+/// The options besides --monkey and --seed that a monkey run needs to be replayed.
+std::string monkeyReplayOptions(const Options& opt) {
+    std::string out;
+    if (!opt.scene.empty()) out += " --scene " + opt.scene;
+    for (const auto& g : opt.globals)
+        out += " --global " + g.name + "=" + g.value;
+    if (opt.fps != 60) out += " --fps " + std::to_string(opt.fps);
+    return out.empty() ? out : out.substr(1);
+}
+
 void runHeadless(Session& session, int fps) {
     InterruptGuard interrupts;
     const float dt = 1.0f / static_cast<float>(fps);
@@ -207,6 +218,13 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
 
     Session::Config config;
     config.seconds = opt.seconds;
+    const uint64_t seed = opt.seed ? *opt.seed : opt.headless ? kHeadlessSeed : clockSeed();
+    if (opt.monkey > 0) {
+        if (!opt.script.empty())
+            return fail(kStatusUsage, "--monkey and --script cannot be given together");
+        config.script = monkeyScript(seed, opt.monkey);
+        config.hasScript = true;
+    }
     if (!opt.script.empty()) {
         std::string error;
         auto text = readFile(opt.script, error);
@@ -245,7 +263,6 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     }
     Screen& shown = window ? window->screen() : *screen;
 
-    const uint64_t seed = opt.seed ? *opt.seed : opt.headless ? kHeadlessSeed : clockSeed();
     EngineScope engineScope(assets, opt.data, seed, opt.headless);
 
     std::unique_ptr<Trace> trace;
@@ -265,6 +282,9 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
             for (const auto& g : opt.globals)
                 applyGlobal(g);
         };
+        std::unique_ptr<MonkeyWatch> monkey;
+        if (opt.monkey > 0)
+            monkey = std::make_unique<MonkeyWatch>(session, seed, monkeyReplayOptions(opt));
         session.launch(plan);
         if (window) {
             window->run(session);
@@ -274,6 +294,11 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         if (std::string why = session.failure(); !why.empty()) {
             err << why << "\n";
             status = kStatusFailed;
+        }
+        if (monkey) {
+            // However hard it is hammered, the game goes on running a scene.
+            if (engine::Director::instance().isEnded() || !engine::Director::instance().getRunningScene())
+                status = fail(kStatusFailed, monkey->failureLine("no scene is running"));
         }
         if (!opt.screenshot.empty()) {
             std::string error;
