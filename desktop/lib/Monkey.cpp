@@ -45,8 +45,8 @@ struct Weight {
     int percent;
 };
 constexpr Weight kWeights[] = {
-    {Event::Tap, 50}, {Event::Drag, 18}, {Event::LongPress, 8},
-    {Event::Wait, 17}, {Event::Back, 4}, {Event::Background, 3},
+    {Event::Tap, 50},  {Event::Drag, 18}, {Event::LongPress, 8},
+    {Event::Wait, 17}, {Event::Back, 4},  {Event::Background, 3},
 };
 
 Event pick(MonkeyRandom& random) {
@@ -200,9 +200,9 @@ int MonkeyWatch::event() const {
 
 std::string MonkeyWatch::failureLine(const std::string& what) const {
     const std::string n = std::to_string(event());
-    return "the monkey failed at event " + n + " (seed " + std::to_string(seed_) +
-           "): " + what + "; replay with --headless --monkey " + n + " --seed " +
-           std::to_string(seed_) + (replay_.empty() ? "" : " " + replay_);
+    return "the monkey failed at event " + n + " (seed " + std::to_string(seed_) + "): " + what +
+           "; replay with --headless --monkey " + n + " --seed " + std::to_string(seed_) +
+           (replay_.empty() ? "" : " " + replay_);
 }
 
 }  // namespace desktop

@@ -29,7 +29,8 @@ class Session;
 
 /// While it lives, a crash (a fatal signal, a sanitizer's report) also prints, on stderr,
 /// the event it happened in and the command line that replays the run up to it:
-///   florimo: the monkey failed at event 1234 (seed 7): replay with --headless --monkey 1234 --seed 7
+///   florimo: the monkey failed at event 1234 (seed 7): replay with --headless --monkey 1234 --seed
+///   7
 class MonkeyWatch {
   public:
     /// `replayOptions` are the other options that shaped the run ("--scene X").

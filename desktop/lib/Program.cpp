@@ -297,7 +297,8 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         }
         if (monkey) {
             // However hard it is hammered, the game goes on running a scene.
-            if (engine::Director::instance().isEnded() || !engine::Director::instance().getRunningScene())
+            if (engine::Director::instance().isEnded() ||
+                !engine::Director::instance().getRunningScene())
                 status = fail(kStatusFailed, monkey->failureLine("no scene is running"));
         }
         if (!opt.screenshot.empty()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,7 +13,10 @@
 
 #include "TestGame.h"
 #include "desktop/lib/GameBinding.h"
+#include "desktop/lib/HeadlessScreen.h"
 #include "desktop/lib/Program.h"
+#include "desktop/lib/Screen.h"
+#include "desktop/lib/Session.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -91,15 +95,17 @@ MonkeyRun runMonkey(const TempFolder& folder, std::vector<std::string> args, boo
 TEST(Monkey, AFailureNamesItsEventAndTheReplayRepeatsIt) {
     // The test puzzle pops itself on the back key: run first, that leaves no scene at all.
     TempFolder folder;
-    const MonkeyRun r = runMonkey(folder,
-                            {"--assets", folder.str(), "--monkey", "500", "--seed", "3", "--scene",
-                             "TestPuzzle"},
-                            true);
+    const MonkeyRun r = runMonkey(
+        folder,
+        {"--assets", folder.str(), "--monkey", "500", "--seed", "3", "--scene", "TestPuzzle"},
+        true);
     EXPECT_EQ(r.status, 1);
     const std::string prefix = "florimo: the monkey failed at event ";
     ASSERT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
-    const std::string event = r.err.substr(prefix.size(), r.err.find(' ', prefix.size()) - prefix.size());
-    EXPECT_EQ(r.err, prefix + event + " (seed 3): no scene is running; replay with --headless --monkey " +
+    const std::string event =
+        r.err.substr(prefix.size(), r.err.find(' ', prefix.size()) - prefix.size());
+    EXPECT_EQ(r.err, prefix + event +
+                         " (seed 3): no scene is running; replay with --headless --monkey " +
                          event + " --seed 3 --scene TestPuzzle\n");
     // The first back key among the events did it; the director acts on it at its next frame,
     // which may be in the event after it.
@@ -117,11 +123,30 @@ TEST(Monkey, AFailureNamesItsEventAndTheReplayRepeatsIt) {
     EXPECT_EQ(replay.err, r.err);
 }
 
+TEST(MonkeyDeathTest, ACrashNamesItsEventAndTheReplay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto crash = [] {
+        auto game = desktop_test::makeTestGame();
+        auto screen = desktop::makeHeadlessScreen(64, 48);
+        desktop::Session::Config config;
+        config.script = desktop::monkeyScript(5, 100);
+        config.hasScript = true;
+        desktop::Session session(std::move(config), *game, *screen, nullptr);
+        desktop::MonkeyWatch watch(session, 5, "--scene TestHome");
+        session.launch({});
+        while (session.scriptLine() < 40)
+            session.frame(1.0f / 60, session.clock() + 1.0 / 60);
+        std::raise(SIGSEGV);  // as a bug in the game would
+    };
+    EXPECT_DEATH(crash(),
+                 "florimo: the monkey failed at event 40 \\(seed 5\\): replay with --headless "
+                 "--monkey 40 --seed 5 --scene TestHome");
+}
+
 TEST(Monkey, RefusesToShareTheRunWithAScript) {
     TempFolder folder;
-    const MonkeyRun r = runMonkey(folder,
-                            {"--assets", folder.str(), "--monkey", "5", "--script", folder / "s.txt"},
-                            true);
+    const MonkeyRun r = runMonkey(
+        folder, {"--assets", folder.str(), "--monkey", "5", "--script", folder / "s.txt"}, true);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "florimo: --monkey and --script cannot be given together\n");
 }
@@ -138,8 +163,9 @@ class MonkeyOnTheGame : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MonkeyOnTheGame, TakesItsEventsAndKeepsASceneRunning) {
     TempFolder folder;
-    std::vector<std::string> args = {"--assets", FLORIMO_ASSETS_DIR, "--monkey",
-                                     std::to_string(kCiEvents), "--seed", std::to_string(kCiSeed)};
+    std::vector<std::string> args = {"--assets", FLORIMO_ASSETS_DIR,
+                                     "--monkey", std::to_string(kCiEvents),
+                                     "--seed",   std::to_string(kCiSeed)};
     if (!GetParam().empty()) args.insert(args.end(), {"--scene", GetParam()});
     const MonkeyRun r = runMonkey(folder, args, false);
     EXPECT_EQ(r.status, 0) << r.err;
