@@ -148,6 +148,19 @@ TEST_F(FileUtilsTest, WritesLandWholeInTheWritableFolder) {
     EXPECT_TRUE(log.contains(dir / "w/blocked/inner.txt: cannot write: "));
 }
 
+TEST_F(FileUtilsTest, AnAssetPastSixtyFourMegabytesIsRefusedUnread) {
+    files().setSearchPaths({dir.str()});
+    // Sparse: the size is there, the bytes are not, so nothing is written to make it.
+    std::ofstream(dir / "huge.png").close();
+    std::filesystem::resize_file(dir / "huge.png", (size_t{64} << 20) + 1);
+    std::ofstream(dir / "fits.png") << "x";
+    LogCapture log;
+    EXPECT_FALSE(files().getDataFromFile("huge.png"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], dir / "huge.png" + ": larger than 67108864 bytes");
+    EXPECT_TRUE(files().getDataFromFile("fits.png"));
+}
+
 TEST(FileIO, ReadsReportWhyTheyFailed) {
     TempFolder dir;
     writeText(dir / "big", std::string(100, 'x'));
