@@ -68,7 +68,7 @@ std::vector<ScriptCommand> monkeyScript(uint64_t seed, long events) {
                             static_cast<float>(random.between(0, design.height)));
     };
     std::vector<ScriptCommand> out;
-    out.reserve(static_cast<size_t>(events) * 2);
+    out.reserve(static_cast<size_t>(events) * 5 / 2);  // 2.2 commands an event on average
     for (long n = 1; n <= events; ++n) {
         const int line = static_cast<int>(n);
         auto add = [&](ScriptOp op) -> ScriptCommand& {

@@ -19,8 +19,10 @@
 
 namespace desktop {
 
-/// At most this many events in one run (a run of 10^6 takes a few minutes).
-constexpr long kMaxMonkeyEvents = 100'000'000;
+/// At most this many events in one run: the events are made before the run starts, about
+/// 250 bytes each (a run of 10^6 holds some 250 MB and takes about 15 minutes in the debug
+/// build).
+constexpr long kMaxMonkeyEvents = 10'000'000;
 
 /// The events for `seed`: the same seed and count give the same commands.
 std::vector<ScriptCommand> monkeyScript(uint64_t seed, long events);

@@ -45,7 +45,7 @@ std::string setSeconds(Options& o, std::string_view v) {
 
 std::string setMonkey(Options& o, std::string_view v) {
     auto n = engine::parseInteger(v);
-    if (!n || *n < 1 || *n > kMaxMonkeyEvents) return "needs a whole number from 1 to 100000000";
+    if (!n || *n < 1 || *n > kMaxMonkeyEvents) return "needs a whole number from 1 to 10000000";
     o.monkey = static_cast<long>(*n);
     return {};
 }
