@@ -5,11 +5,7 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/data/FileIO.h"
 #include "engine/render/ImageHeader.h"
