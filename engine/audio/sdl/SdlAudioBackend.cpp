@@ -37,7 +37,8 @@ SDL_RWops* openFile(const SoundFile& file, std::string& reason) {
     }
     // Effects are decoded whole into memory: a file past the limit every reader of outside
     // data keeps to is refused unread.
-    if (std::filesystem::file_size(file.path, ec) > kMaxSoundFileBytes) {
+    if (const auto size = std::filesystem::file_size(file.path, ec);
+        !ec && size > kMaxSoundFileBytes) {
         reason = "larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MB";
         return nullptr;
     }
