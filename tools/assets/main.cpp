@@ -26,8 +26,13 @@ int usage() {
 std::uintmax_t folderBytes(const std::string& dir) {
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file()) total += e.file_size();
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::error_code entry;
+        if (e.is_regular_file(entry)) {
+            const std::uintmax_t size = e.file_size(entry);
+            if (!entry) total += size;
+        }
+    }
     return total;
 }
 
