@@ -19,9 +19,8 @@
 
 namespace desktop {
 
-/// At most this many events in one run: the events are made before the run starts, about
-/// 250 bytes each (a run of 10^6 holds some 250 MB and takes about 15 minutes in the debug
-/// build).
+/// At most this many events in one run: the events are made before the run starts, a few
+/// hundred bytes each (a run of 10^6 peaks at 350 MB and takes 16 minutes in the debug build).
 constexpr long kMaxMonkeyEvents = 10'000'000;
 
 /// The events for `seed`: the same seed and count give the same commands.
