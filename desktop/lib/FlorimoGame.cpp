@@ -32,7 +32,8 @@ class FlorimoGame final : public GameBinding {
     // What launch sets up for a run (bridge, screens, view) is the game context's to undo.
 
     void launch(const LaunchPlan& plan) override {
-        auto bridge = std::make_unique<DesktopHostBridge>();
+        auto bridge = plan.startsPrograms ? std::make_unique<DesktopHostBridge>()
+                                          : std::make_unique<DesktopHostBridge>("");
         bridge->setObserver([this](const HostCall& call) {
             if (!host_) return;
             std::string line = traceLine(call);

@@ -25,6 +25,9 @@ struct LaunchPlan {
     /// Called right before the first scene is made (after the rest of the launch sequence),
     /// to set globals the way an earlier screen would have.
     std::function<void()> beforeFirstScene;
+    /// False for a headless run: the game starts no other program (a web page it asks for is
+    /// traced as a host call and not opened).
+    bool startsPrograms = true;
 };
 
 class GameBinding {

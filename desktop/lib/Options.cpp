@@ -1,5 +1,6 @@
 #include "desktop/lib/Options.h"
 
+#include "desktop/lib/Monkey.h"
 #include "engine/data/NumberText.h"
 
 #ifndef FLORIMO_VERSION
@@ -42,6 +43,13 @@ std::string setSeconds(Options& o, std::string_view v) {
     return {};
 }
 
+std::string setMonkey(Options& o, std::string_view v) {
+    auto n = engine::parseInteger(v);
+    if (!n || *n < 1 || *n > kMaxMonkeyEvents) return "needs a whole number from 1 to 10000000";
+    o.monkey = static_cast<long>(*n);
+    return {};
+}
+
 std::string addGlobal(Options& o, std::string_view v) {
     std::string error;
     auto a = parseGlobalAssignment(v, error);
@@ -78,6 +86,9 @@ constexpr OptionSpec kOptions[] = {
     {"--seconds", "S", setSeconds, nullptr, "stop after S seconds of game time"},
     {"--script", "FILE", [](Options& o, std::string_view v) { return setText(o.script, v); },
      nullptr, "drive input from a script (see the README)"},
+    {"--monkey", "N", setMonkey, nullptr,
+     "drive the game with N seeded random events (taps, drags, long presses, the back\n"
+     "                      key, the background); --seed picks them, a failure names its event"},
     {"--screenshot", "FILE",
      [](Options& o, std::string_view v) { return setText(o.screenshot, v); }, nullptr,
      "write a PNG of the last frame at exit"},

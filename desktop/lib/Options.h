@@ -31,6 +31,7 @@ struct Options {
     int fps = 60;  ///< headless frames are 1/fps s long
     std::optional<double> seconds{};
     std::string script{};
+    long monkey = 0;  ///< random input events (Monkey.h); 0: none
     std::string screenshot{};
     std::string trace{};
     bool help = false;

@@ -2,23 +2,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
+#include <utility>
 
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/Monkey.h"
 #include "desktop/lib/Options.h"
 #include "desktop/lib/Script.h"
 #include "desktop/lib/Session.h"
 #include "desktop/lib/Trace.h"
 #include "desktop/lib/Window.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "game/startup/GameContext.h"
@@ -70,11 +73,18 @@ std::unique_ptr<GameContext> startContext(const std::string& assets, const std::
     return std::make_unique<GameContext>(std::move(setup));
 }
 
-/// A file opened for writing the trace; closed with the object.
+/// A file opened for writing the trace; closed with the object unless close() came first.
 struct TraceFile {
     std::FILE* file = nullptr;
     ~TraceFile() {
         if (file) std::fclose(file);
+    }
+    /// Closes the file; false with the reason when the last of it could not be written.
+    bool close(std::string& error) {
+        std::FILE* f = std::exchange(file, nullptr);
+        if (!f || std::fclose(f) == 0) return true;
+        error = std::strerror(errno);
+        return false;
     }
 };
 
@@ -83,19 +93,23 @@ uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+/// Scripts are small; a larger "script" is a mistake (or a device that never ends).
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
 std::optional<std::string> readFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string why;
+    // A stream is fine (--script /dev/stdin, a pipe): scripts may be made on the fly.
+    auto bytes = engine::readWholeStream(path, kMaxScriptBytes, &why);
+    if (!bytes) {
+        error = "cannot read " + path + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return text.str();
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;  // a symbolic-link loop or an unreadable path is simply not a folder
+    return fs::is_directory(path, ec);
 }
 
 #ifndef FLORIMO_KIT_DIR
@@ -106,12 +120,21 @@ std::optional<std::string> readFile(const std::string& path, std::string& error)
 /// another folder has none of its own next to the program).
 std::string defaultAssets(const std::string& programDir) {
     const std::string beside = (fs::path(programDir) / "assets").string();
-    if (fs::is_directory(beside)) return beside;
-    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && fs::is_directory(built))
-        return built;
+    if (isFolder(beside)) return beside;
+    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && isFolder(built)) return built;
     engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
                        beside.c_str(), beside.c_str());
     return beside;
+}
+
+/// The options besides --monkey and --seed that a monkey run needs to be replayed.
+std::string monkeyReplayOptions(const Options& opt) {
+    std::string out;
+    if (!opt.scene.empty()) out += " --scene " + opt.scene;
+    for (const auto& g : opt.globals)
+        out += " --global " + g.name + "=" + g.value;
+    if (opt.fps != 60) out += " --fps " + std::to_string(opt.fps);
+    return out.empty() ? out : out.substr(1);
 }
 
 void runHeadless(Session& session, int fps) {
@@ -165,6 +188,13 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
 
     Session::Config config;
     config.seconds = opt.seconds;
+    const uint64_t seed = opt.seed ? *opt.seed : opt.headless ? kHeadlessSeed : clockSeed();
+    if (opt.monkey > 0) {
+        if (!opt.script.empty())
+            return fail(kStatusUsage, "--monkey and --script cannot be given together");
+        config.script = monkeyScript(seed, opt.monkey);
+        config.hasScript = true;
+    }
     if (!opt.script.empty()) {
         std::string error;
         auto text = readFile(opt.script, error);
@@ -179,7 +209,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     }
 
     std::string assets = opt.assets;
-    if (!assets.empty() && !fs::is_directory(assets))
+    if (!assets.empty() && !isFolder(assets))
         return fail(kStatusUsage, "--assets " + assets + ": not a folder");
     if (assets.empty()) assets = defaultAssets(env.programDir);
 
@@ -203,7 +233,6 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     }
     Screen& shown = window ? window->screen() : *screen;
 
-    const uint64_t seed = opt.seed ? *opt.seed : opt.headless ? kHeadlessSeed : clockSeed();
     std::unique_ptr<GameContext> context = startContext(assets, opt.data, seed, opt.headless);
 
     std::unique_ptr<Trace> trace;
@@ -218,10 +247,14 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         Session session(std::move(config), *game, shown, trace.get());
         LaunchPlan plan;
         plan.firstScene = opt.scene;
+        plan.startsPrograms = !opt.headless;
         plan.beforeFirstScene = [&opt] {
             for (const auto& g : opt.globals)
                 applyGlobal(g);
         };
+        std::unique_ptr<MonkeyWatch> monkey;
+        if (opt.monkey > 0)
+            monkey = std::make_unique<MonkeyWatch>(session, seed, monkeyReplayOptions(opt));
         session.launch(plan);
         if (window) {
             window->run(session);
@@ -232,6 +265,12 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
             err << why << "\n";
             status = kStatusFailed;
         }
+        if (monkey) {
+            // However hard it is hammered, the game goes on running a scene.
+            if (engine::Director::instance().isEnded() ||
+                !engine::Director::instance().getRunningScene())
+                status = fail(kStatusFailed, monkey->failureLine("no scene is running"));
+        }
         if (!opt.screenshot.empty()) {
             std::string error;
             if (!shown.savePng(opt.screenshot, error))
@@ -239,7 +278,16 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         }
     }
     game->setHostObserver(nullptr);
-    if (trace) trace->detach();
+    if (trace) {
+        // A full disk shows at a write, at the flush or only at the close: each is checked.
+        trace->detach();
+        bool written = trace->flush();
+        std::string error = trace->writeError();
+        trace.reset();
+        if (!traceFile.close(error)) written = false;
+        if (!written)
+            status = fail(kStatusFailed, "--trace " + opt.trace + ": cannot write: " + error);
+    }
     engine::Director::instance().setRenderer(nullptr);
     context.reset();  // before the window and the screen it drew on
     return status;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/NumberText.h"
 
@@ -162,18 +163,41 @@ const char* touchOrderError(ScriptOp op, bool& fingerDown) {
     }
 }
 
+/// The first byte of `line` no script has a use for (a control byte other than the tab and
+/// the CR of a CRLF line end, or DEL), as \xHH; empty when there is none. Such a byte would
+/// otherwise reach the message raw (a NUL cuts it, an escape sequence drives the terminal) or
+/// cut a file name short.
+std::string controlByteIn(std::string_view line) {
+    for (char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+            return engine::formatString("\\x%02X", c);
+    }
+    return {};
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 ParsedScript parseScript(std::string_view text) {
     ParsedScript out;
     bool fingerDown = false;
     int lineNo = 0;
+    // Editors that save UTF-8 with a byte-order mark put one before the first line.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     while (!text.empty() || lineNo == 0) {
         ++lineNo;
         const size_t nl = text.find('\n');
         const std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
 
+        if (std::string byte = controlByteIn(line); !byte.empty()) {
+            out.commands.clear();
+            out.error = "script:" + std::to_string(lineNo) + ": the control byte " + byte +
+                        " has no place in a script";
+            return out;
+        }
         const auto w = words(line);
         if (w.empty()) continue;
         std::string error;

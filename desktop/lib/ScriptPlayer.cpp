@@ -52,6 +52,7 @@ void ScriptPlayer::moveDrag(double now) {
 
 bool ScriptPlayer::run(const ScriptCommand& cmd) {
     using engine::TouchPhase;
+    lastLine_ = cmd.line;
     switch (cmd.op) {
         case ScriptOp::Wait:
             break;

@@ -50,6 +50,8 @@ class ScriptPlayer {
     double duration() const { return end_; }
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
+    /// The line of the command run last (0 before the first): what a crash was doing.
+    int lastLine() const { return lastLine_; }
 
   private:
     /// Runs one command that is due; false when it failed.
@@ -63,6 +65,7 @@ class ScriptPlayer {
     size_t next_ = 0;
     const ScriptCommand* drag_ = nullptr;  ///< the drag under way
     double dragStart_ = 0;
+    int lastLine_ = 0;
     std::string failure_;
 };
 

@@ -50,6 +50,8 @@ class Session final : public ScriptTarget {
     /// The script's failure ("script:LINE: reason"), empty when none.
     std::string failure() const;
     bool inBackground() const { return background_; }
+    /// The script line run last (0 before the first or without a script).
+    int scriptLine() const { return script_ ? script_->lastLine() : 0; }
 
     // ---- ScriptTarget: what scripts and the window's input reach -----------------------
     void touch(engine::TouchPhase phase, engine::Vec2 point) override;

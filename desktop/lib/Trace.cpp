@@ -1,5 +1,8 @@
 #include "desktop/lib/Trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "desktop/lib/SceneName.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -103,11 +106,17 @@ void Trace::detach() {
 }
 
 void Trace::event(std::string_view text) {
-    std::fprintf(file_, "%.3f %.*s\n", now_, static_cast<int>(text.size()), text.data());
+    if (std::fprintf(file_, "%.3f %.*s\n", now_, static_cast<int>(text.size()), text.data()) < 0)
+        noteWriteError();
 }
 
-void Trace::flush() {
-    std::fflush(file_);
+bool Trace::flush() {
+    if (std::fflush(file_) != 0) noteWriteError();
+    return writeError_.empty();
+}
+
+void Trace::noteWriteError() {
+    if (writeError_.empty()) writeError_ = std::strerror(errno);
 }
 
 }  // namespace desktop

@@ -53,10 +53,16 @@ class Trace {
     void event(std::string_view text);
     /// A host call, "CLASS.method [argument]".
     void host(std::string_view call) { event("host " + std::string(call)); }
-    void flush();
+    /// Pushes what is buffered to the file. False once any write so far has failed.
+    bool flush();
+    /// Why the first failed write failed (a full disk...); empty while all went well.
+    const std::string& writeError() const { return writeError_; }
 
   private:
+    void noteWriteError();
+
     std::FILE* file_;
+    std::string writeError_;
     double now_ = 0;
     bool attached_ = false;
     int logSink_ = 0;

@@ -130,7 +130,8 @@ std::string screenshotPath() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string folder = engine::FileUtils::instance().getWritablePath();
     std::string path = folder + "florimo-" + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(path); ++n)
+    std::error_code ec;  // a name that cannot be looked at is taken as free; the write says why
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
         path = folder + "florimo-" + stamp + "-" + std::to_string(n) + ".png";
     return path;
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
-#include "engine/data/FileIO.h"
 
 namespace engine {
 namespace {

@@ -31,8 +31,9 @@ namespace engine {
 
 class FileUtils {
   public:
-    /// Files larger than this are not read whole (a guard against a wrong or hostile file).
-    static constexpr size_t kMaxReadBytes = size_t{256} << 20;
+    /// Files larger than this are not read whole (a guard against a wrong or hostile file);
+    /// the same 64 MB as every other reader of outside data.
+    static constexpr size_t kMaxReadBytes = size_t{64} << 20;
 
     /// The process-wide instance, made on first use.
     static FileUtils& instance();

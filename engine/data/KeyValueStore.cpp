@@ -1,14 +1,18 @@
 #include "engine/data/KeyValueStore.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
-#include "engine/data/FileIO.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/FolderLock.h"
 #include "engine/data/NumberText.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -33,6 +37,29 @@ std::unique_ptr<KeyValueStore>& slot() {
 bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isRegularFileNoFollow(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+/// The process id in a temporary file's name ("store.txt.tmp.1234" -> 1234), or -1.
+long writerOf(std::string_view entry, std::string_view prefix) {
+    if (entry.substr(0, prefix.size()) != prefix) return -1;
+    std::string_view digits = entry.substr(prefix.size());
+    if (digits.empty() || digits.size() > 10) return -1;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool processIsRunning(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -66,13 +93,55 @@ KeyValueStore::~KeyValueStore() {
     flushIfDirty();
 }
 
-void KeyValueStore::load() {
-    // A temporary file is only ever left by a write that did not finish; the real file still
-    // holds the state before it.
-    const std::string tmp = temporaryPathFor(path_);
-    if (::unlink(tmp.c_str()) == 0) {
-        logInfo("store", "%s: removed an unfinished write", tmp.c_str());
+bool KeyValueStore::claimFolder() {
+    if (lock_ || readOnly_) return !readOnly_;
+    auto lock = std::make_unique<FolderLock>(parentFolder(path_));
+    switch (lock->state()) {
+        case FolderLock::State::Missing:
+            return true;  // nothing to claim yet: the first write makes the folder and claims it
+        case FolderLock::State::HeldElsewhere:
+            readOnly_ = true;
+            logWarning("store",
+                       "%s: another running instance of the game owns this folder; playing on "
+                       "without saving settings",
+                       path_.c_str());
+            return false;
+        case FolderLock::State::Held:
+        case FolderLock::State::Unsupported:
+            break;
     }
+    lock_ = std::move(lock);
+    removeStaleTemporaryFiles();
+    return true;
+}
+
+void KeyValueStore::removeStaleTemporaryFiles() const {
+    // A temporary file is only ever left by a write that did not finish; the real file still
+    // holds the state before it. Only the owner cleans up, and only files of processes that
+    // are not running (this one's own cannot be mid-write: writes finish before they return).
+    const std::string folder = parentFolder(path_);
+    const std::string name = path_.substr(path_.find_last_of('/') + 1);
+    const std::string prefix = name + ".tmp.";
+    const long self = static_cast<long>(::getpid());
+    std::vector<std::string> stale;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const long pid = writerOf(e->d_name, prefix);
+            if (pid < 0 || (pid != self && processIsRunning(pid))) continue;
+            stale.push_back(folder + "/" + e->d_name);
+        }
+        ::closedir(dir);
+    }
+    // The single name older versions used; a folder someone made there is left alone.
+    if (isRegularFileNoFollow(path_ + ".tmp")) stale.push_back(path_ + ".tmp");
+    for (const std::string& tmp : stale) {
+        if (isRegularFileNoFollow(tmp) && ::unlink(tmp.c_str()) == 0)
+            logInfo("store", "%s: removed an unfinished write", tmp.c_str());
+    }
+}
+
+void KeyValueStore::load() {
+    claimFolder();
 
     std::string reason;
     ReadFailure failure = ReadFailure::None;
@@ -88,6 +157,11 @@ void KeyValueStore::load() {
         reason = parsed.error;
     }
 
+    if (readOnly_) {
+        // The owner may be about to replace the file; moving it aside is its decision.
+        logError("store", "%s: %s; starting empty", path_.c_str(), reason.c_str());
+        return;
+    }
     std::string aside;
     for (int n = 1; n <= kMaxAsideCopies && aside.empty(); ++n) {
         std::string candidate = path_ + ".corrupt-" + std::to_string(n);
@@ -210,9 +284,14 @@ bool KeyValueStore::flushIfDirty() {
 }
 
 bool KeyValueStore::write() {
+    if (readOnly_) return false;  // said once, when the store opened
     std::string error;
-    if (!makeFolders(parentFolder(path_), &error) ||
-        !writeFileAtomically(path_, encodeStoreFile(entries_), &error)) {
+    if (!makeFolders(parentFolder(path_), &error)) {
+        logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
+        return false;
+    }
+    if (!claimFolder()) return false;
+    if (!writeFileAtomically(path_, encodeStoreFile(entries_), &error)) {
         logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
         return false;
     }

@@ -14,10 +14,14 @@
 // Every write is atomic and durable (FileIO.h): after a crash or a power cut the file holds the
 // state of the last completed write, never a mixture.
 //
+// One running process owns the store's folder (FolderLock.h). A second instance of the game
+// started on the same folder says so in one log line, reads the settings as they are and plays
+// on without writing them, so it can never undo what the owner stores.
+//
 // Loading: a missing file is a first run (empty store). A file that cannot be read or does not
 // parse is logged in one line (file and reason), renamed aside to "store.txt.corrupt-N" (kept
-// for a person to look at, never deleted) and the store starts empty. An unfinished temporary
-// file left by a crash is removed.
+// for a person to look at, never deleted) and the store starts empty. The owner removes the
+// unfinished temporary files that processes no longer running left behind.
 //
 // Usage:
 //   auto& store = KeyValueStore::instance();         // the file in FileUtils' writable folder
@@ -38,6 +42,8 @@
 #include "engine/data/StoreFile.h"
 
 namespace engine {
+
+class FolderLock;
 
 /// What the store reports to its observers.
 struct StoreEvent {
@@ -89,6 +95,8 @@ class KeyValueStore {
     bool flushIfDirty();
     /// True while some change is not on disk yet.
     bool isDirty() const { return dirty_; }
+    /// False when another running process owns the folder: changes then stay in memory.
+    bool ownsFolder() const { return !readOnly_; }
 
     /// Every key and its stored text (diagnostics, tools).
     const StoreEntries& entries() const { return entries_; }
@@ -101,6 +109,9 @@ class KeyValueStore {
 
   private:
     void load();
+    /// Claims the folder when it exists; true when this store may write into it.
+    bool claimFolder();
+    void removeStaleTemporaryFiles() const;
     void set(std::string_view key, std::string value, StoreEvent::ValueType type);
     void changed();
     bool write();
@@ -110,6 +121,8 @@ class KeyValueStore {
     std::string path_;
     StoreEntries entries_;
     bool dirty_ = false;
+    std::unique_ptr<FolderLock> lock_;
+    bool readOnly_ = false;
     std::vector<std::pair<int, std::function<void(const StoreEvent&)>>> observers_;
     int nextObserverId_ = 1;
 };

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/data/Base64.h"
-#include "engine/data/FileIO.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/NumberText.h"
 

@@ -1,6 +1,7 @@
 #include "engine/media/FontLibrary.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <map>
 #include <tuple>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
+#include "engine/media/FontFile.h"
 
 namespace engine {
 namespace {
@@ -132,6 +135,25 @@ std::map<FontKey, TTF_Font*>& openFonts() {
     return open.fonts;
 }
 
+/// Font files are outside data: larger ones are refused unread.
+constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
+
+/// Why the font file at `path` cannot be used (FontFile.h), or empty; each file (as long as
+/// its size and time stay the same) is looked at once.
+std::string checkedFontFile(const std::string& path) {
+    static std::map<std::string, std::string> checked;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "file not found";
+    const std::string key = path + '\n' + std::to_string(st.st_size) + '\n' +
+                            std::to_string(st.st_mtim.tv_sec) + '.' +
+                            std::to_string(st.st_mtim.tv_nsec);
+    if (auto it = checked.find(key); it != checked.end()) return it->second;
+    std::string why;
+    if (auto bytes = readWholeFile(path, kMaxFontFileBytes, &why))
+        why = whyFontFileIsDamaged(*bytes);
+    return checked[key] = why;
+}
+
 }  // namespace
 
 std::string defaultFontPath(bool bold) {
@@ -172,6 +194,10 @@ TTF_Font* openFont(const std::string& path, int pixelSize, int outline, bool bol
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         reason = "file not found";
+        return nullptr;
+    }
+    if (std::string damage = checkedFontFile(path); !damage.empty()) {
+        reason = damage;
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);

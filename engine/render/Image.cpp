@@ -3,11 +3,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cerrno>
+#include <sys/stat.h>
+
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "engine/base/FileIO.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -21,19 +22,13 @@ uint32_t Image::pixelAt(int x, int y) const {
 
 bool decodeImageFile(const std::string& path, Image& out, std::string& reason) {
     out = Image{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        reason = std::filesystem::exists(path, ec) ? "not a regular file" : "file not found";
+    ReadFailure failure = ReadFailure::None;
+    auto bytes = readWholeFile(path, kMaxImageFileBytes, &reason, &failure);
+    if (!bytes) {
+        if (failure == ReadFailure::Missing) reason = "file not found";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return decodeImageData(bytes, out, reason);
+    return decodeImageData(*bytes, out, reason);
 }
 
 bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& reason) {
@@ -42,8 +37,15 @@ bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& re
         reason = "empty file";
         return false;
     }
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    if (bytes.size() > kMaxImageFileBytes) {
         reason = "file too large";
+        return false;
+    }
+    // Only the two formats the game uses reach a decoder, and only at a size we accept:
+    // SDL_image would otherwise take any format it knows, at any size its header claims.
+    const ImageHeader header = readImageHeader(bytes);
+    if (std::string why = whyImageIsRefused(header); !why.empty()) {
+        reason = why;
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -51,10 +53,17 @@ bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& re
         reason = SDL_GetError();
         return false;
     }
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    SDL_Surface* decoded =
+        IMG_LoadTyped_RW(rw, 1, header.format == ImageFormat::Png ? "PNG" : "JPG");
     if (!decoded) {
         const char* err = IMG_GetError();
-        reason = (err && *err) ? err : "not a PNG or JPEG image";
+        reason =
+            std::string("a damaged image") + ((err && *err) ? std::string(" (") + err + ")" : "");
+        return false;
+    }
+    if (decoded->w > kMaxImageSide || decoded->h > kMaxImageSide) {
+        SDL_FreeSurface(decoded);
+        reason = "larger than its header says";
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -82,7 +91,42 @@ bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& re
     return true;
 }
 
-bool savePng(const Image& image, const std::string& path, std::string& reason) {
+namespace {
+
+/// An SDL stream that appends what is written to a byte vector (the PNG in memory).
+SDL_RWops* openByteSink(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        const auto end = static_cast<Sint64>(bytes->size());
+        // Only "where am I" is answered: the encoder writes straight through.
+        if ((whence == RW_SEEK_CUR && offset == 0) || (whence == RW_SEEK_END && offset == 0) ||
+            (whence == RW_SEEK_SET && offset == end))
+            return end;
+        return SDL_SetError("the PNG sink cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+bool encodePng(const Image& image, std::vector<uint8_t>& png, std::string& reason) {
+    png.clear();
     if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) *
                                                   static_cast<size_t>(image.height) * 4) {
         reason = "no pixels to save";
@@ -96,21 +140,31 @@ bool savePng(const Image& image, const std::string& path, std::string& reason) {
         reason = SDL_GetError();
         return false;
     }
-    const std::string temp = path + ".part";
-    const int rc = IMG_SavePNG(surface, temp.c_str());
+    SDL_RWops* sink = openByteSink(png);
+    const int rc = sink ? IMG_SavePNG_RW(surface, sink, 1) : -1;
     SDL_FreeSurface(surface);
-    if (rc != 0) {
+    if (rc != 0 || png.empty()) {
         const char* err = IMG_GetError();
-        reason = std::string("cannot write: ") + ((err && *err) ? err : "unknown error");
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
+        reason = std::string("cannot encode: ") + ((err && *err) ? err : "unknown error");
+        png.clear();
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        reason = "cannot move into place: " + ec.message();
-        std::filesystem::remove(temp, ec);
+    return true;
+}
+
+bool savePng(const Image& image, const std::string& path, std::string& reason) {
+    // Only a regular file is replaced: renaming over a FIFO, a device node or a folder would
+    // turn it into a picture (or fail half-way).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? "is a folder" : "exists and is not a regular file";
+        return false;
+    }
+    std::vector<uint8_t> png;
+    if (!encodePng(image, png, reason)) return false;
+    std::string error;
+    if (!writeFileAtomically(path, png, &error)) {
+        reason = "cannot write: " + error;
         return false;
     }
     return true;

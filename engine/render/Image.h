@@ -24,14 +24,21 @@ struct Image {
     uint32_t pixelAt(int x, int y) const;
 };
 
-/// Decodes a PNG or JPEG file. On failure `out` is left empty and `reason` says why
-/// ("file not found", "not a PNG or JPEG image", "truncated"...).
+/// Image files larger than this are refused unread.
+constexpr size_t kMaxImageFileBytes = size_t{64} << 20;
+
+/// Decodes a PNG or JPEG file of at most kMaxImageSide pixels a side (ImageHeader.h). On
+/// failure `out` is left empty and `reason` says why ("file not found", "not a PNG or JPEG
+/// image", "a 20000x20000 image, larger than 4096 pixels on a side", "a damaged image"...).
 bool decodeImageFile(const std::string& path, Image& out, std::string& reason);
-/// Decodes a whole image file held in memory (PNG, JPEG, and whatever else SDL_image reads).
+/// The same for a whole image file held in memory.
 bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& reason);
 
-/// Writes `image` as a PNG. The file is written next to its final name first and renamed
-/// into place, so a failed write never leaves a half-written file under `path`.
+/// Encodes `image` as a PNG in memory.
+bool encodePng(const Image& image, std::vector<uint8_t>& png, std::string& reason);
+/// Writes `image` as a PNG, atomically (FileIO.h): a failed or short write never leaves a
+/// half-written file under `path`, and is reported. Only a regular file or a path that does
+/// not exist yet is written; anything else there (a FIFO, a device node, a folder) is refused.
 bool savePng(const Image& image, const std::string& path, std::string& reason);
 
 /// Multiplies each pixel's colour by its alpha (straight to premultiplied).

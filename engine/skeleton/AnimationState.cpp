@@ -32,9 +32,12 @@ AnimationState::~AnimationState() = default;
 
 const SkeletonAnimation* AnimationState::find(const std::string& name) const {
     const SkeletonAnimation* a = data_ ? data_->findAnimation(name) : nullptr;
-    if (!a)
-        logError("skeleton", "%s: no animation named \"%s\"",
-                 data_ ? data_->fileName().c_str() : "(no skeleton data)", name.c_str());
+    if (!a) {
+        const std::string file = data_                      ? data_->fileName()
+                                 : missingFileName_.empty() ? "(no skeleton data)"
+                                                            : missingFileName_ + " (not loaded)";
+        logError("skeleton", "%s: no animation named \"%s\"", file.c_str(), name.c_str());
+    }
     return a;
 }
 

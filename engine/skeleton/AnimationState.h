@@ -101,6 +101,8 @@ class AnimationState {
     ~AnimationState();
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
+    /// The file the data should have come from, named in messages when there is no data.
+    void setMissingFileName(std::string name) { missingFileName_ = std::move(name); }
 
     /// Plays `name` on `track` now. An unknown name logs one line (naming the name and the
     /// skeleton file), changes nothing and returns nullptr.
@@ -161,6 +163,7 @@ class AnimationState {
     void deliver();
 
     Ptr<SkeletonData> data_;
+    std::string missingFileName_;
     std::vector<Track> tracks_;
     float timeScale_ = 1;
     float defaultMix_ = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/skeleton/AtlasNumber.h"
 
 namespace engine {
 namespace {
@@ -31,15 +32,6 @@ std::vector<std::string_view> splitValues(std::string_view s) {
     return out;
 }
 
-// An empty element reads as 0; anything else must be a whole number (a fraction is cut).
-std::optional<int> toInt(std::string_view v) {
-    if (v.empty()) return 0;
-    float f = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f)) return std::nullopt;
-    return static_cast<int>(f);
-}
-
 bool isTrue(std::string_view v) {
     return v == "true";
 }
@@ -53,9 +45,11 @@ class AtlasParser {
         if (values.size() < count)
             return fail("'" + key_ + "' needs " + std::to_string(count) + " values");
         for (size_t i = 0; i < count; ++i) {
-            auto v = toInt(values[i]);
-            if (!v) return fail("'" + key_ + "' has a value that is not a number");
-            out[i] = *v;
+            if (const char* why = readAtlasNumber(values[i], out[i])) {
+                return fail("'" + key_ + "' has a value that " + why + " (\"" +
+                            std::string(values[i].substr(0, 24)) + "\"; at most " +
+                            std::to_string(kMaxAtlasNumber) + " either way)");
+            }
         }
         return true;
     }

@@ -1,19 +1,19 @@
 #include "engine/skeleton/SkeletonLoader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 namespace engine {
+namespace {
+constexpr size_t kMaxSkeletonFileBytes = size_t{64} << 20;
+}  // namespace
+
 std::optional<std::string> SkeletonLoader::readFileFromDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(s).str();
+    // Outside data: a regular file of a sane size, never a FIFO or a device.
+    auto bytes = readWholeFile(path, kMaxSkeletonFileBytes);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 namespace {

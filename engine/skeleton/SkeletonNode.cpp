@@ -38,7 +38,11 @@ constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 
 Ptr<SkeletonNode> SkeletonNode::createWithFile(const std::string& jsonFile,
                                                const std::string& atlasFile, float scale) {
-    return createWithData(SkeletonLoader::load(jsonFile, atlasFile, scale));
+    Ptr<SkeletonNode> node = createWithData(SkeletonLoader::load(jsonFile, atlasFile, scale));
+    // The loader said why the files did not load; what the scene then asks of the node
+    // names the skeleton, so each line leads back to that reason.
+    if (node && !node->data_) node->state_->setMissingFileName(jsonFile);
+    return node;
 }
 
 Ptr<SkeletonNode> SkeletonNode::createWithData(Ptr<SkeletonData> data) {

@@ -52,6 +52,11 @@ bool DesktopHostBridge::openPage(const std::string& address) {
                          quoted(address).c_str());
         return false;
     }
+    if (opener_.empty()) {
+        engine::logInfo(kTag, "not opening %s: this run starts no other program",
+                        quoted(address).c_str());
+        return true;
+    }
     std::string program = opener_, argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;

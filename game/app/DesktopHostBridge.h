@@ -21,7 +21,8 @@ class DesktopHostBridge : public HostBridge {
   public:
     using Observer = std::function<void(const HostCall&)>;
 
-    /// `opener` is the program that opens web pages.
+    /// `opener` is the program that opens web pages; empty opens none (headless runs start
+    /// no other program: the call is logged and observed, and that is all).
     explicit DesktopHostBridge(std::string opener = "xdg-open");
     /// Collects the openers that have finished (those still running are left alone).
     ~DesktopHostBridge() override;

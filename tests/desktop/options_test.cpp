@@ -30,6 +30,8 @@ TEST(Options, ReadsEveryOptionInBothForms) {
           .globals = {{"Bunch_Level_Selected", "3"}, {"MoreAppPath", "x=y"}}}},
         {{"--seconds", "0.25", "--script", "tour.txt"}, {.seconds = 0.25, .script = "tour.txt"}},
         {{"--list-scenes"}, {.listScenes = true}},
+        {{"--headless", "--monkey", "1000000", "--seed", "7"},
+         {.seed = 7u, .headless = true, .monkey = 1000000}},
         {{"--help", "--version"}, {.help = true, .version = true}},
     };
     for (const auto& c : cases) {
@@ -55,6 +57,9 @@ TEST(Options, RefusesBadOptionsAndValuesInOneLine) {
         {{"--seed", "1.5"}, "--seed 1.5: needs a whole number of 0 or more"},
         {{"--fps", "0"}, "--fps 0: needs a whole number from 1 to 1000"},
         {{"--fps=100000"}, "--fps 100000: needs a whole number from 1 to 1000"},
+        {{"--monkey", "0"}, "--monkey 0: needs a whole number from 1 to 10000000"},
+        {{"--monkey=10000001"}, "--monkey 10000001: needs a whole number from 1 to 10000000"},
+        {{"--monkey", "many"}, "--monkey many: needs a whole number from 1 to 10000000"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene="}, "--scene : needs a non-empty value"},
         {{"--global", "Bunch_Level_Selected"},

@@ -82,6 +82,14 @@ TEST(Script, AnEmptyScriptIsGood) {
     }
 }
 
+TEST(Script, AByteOrderMarkBeforeTheFirstLineIsAccepted) {
+    const auto parsed = desktop::parseScript("\xEF\xBB\xBFwait 1\r\ntap 2 3\r\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(canonical(parsed.commands[0]), "wait 1");
+    EXPECT_EQ(parsed.commands[1].line, 2);
+}
+
 struct BadScript {
     std::string text;
     std::string error;
@@ -105,6 +113,11 @@ TEST(Script, ABadLineIsNamedWithItsNumberAndReason) {
         {"tap 10 -0.5", "script:1: y -0.5 is outside 0..768"},
         {"drag 1 2 3 4 x", "script:1: time \"x\" is not a number"},
         {"key home", "script:1: unknown key \"home\" (the only key is back)"},
+        // Bytes no script needs are named, never echoed raw.
+        {std::string("wait 1\ntap 1 1\0../x", 20),
+         "script:2: the control byte \\x00 has no place in a script"},
+        {"screenshot \x1b[2Jshot.png", "script:1: the control byte \\x1B has no place in a script"},
+        {"wait 1\x7f", "script:1: the control byte \\x7F has no place in a script"},
         // One finger: each touch must fit what the finger is doing.
         {"move 1 1", "script:1: move with no finger down (down first)"},
         {"up 1 1", "script:1: up with no finger down"},

@@ -15,9 +15,13 @@
 #include <mutex>
 #include <pugixml.hpp>
 #include <set>
+#include <span>
 #include <sstream>
 #include <thread>
 
+#include "engine/media/FontFile.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/skeleton/AtlasNumber.h"
 #include "tools/assets/PlistWriter.h"
 
 #include "tools/assets/Images.h"
@@ -52,6 +56,82 @@ bool readFile(const fs::path& path, std::string& out) {
     s << in.rdbuf();
     out = s.str();
     return true;
+}
+
+/// The game reads no asset file larger than this.
+constexpr std::uintmax_t kMaxAssetBytes = std::uintmax_t{64} << 20;
+
+/// Reads a file of the folder being checked (a regular file, as the caller made sure); false
+/// with the reason when it is too large to be read whole or cannot be read.
+bool readChecked(const fs::path& path, std::string& out, std::string& why) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || !readFile(path, out)) {
+        why = "cannot be read";
+        return false;
+    }
+    if (size > kMaxAssetBytes) {
+        why = "is larger than the " + std::to_string(kMaxAssetBytes >> 20) + " MB the game reads";
+        return false;
+    }
+    return true;
+}
+
+std::span<const uint8_t> bytesOf(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+/// Decodes a picture by the game's rules (ImageHeader.h); null with the reason.
+SDL_Surface* decodePicture(const fs::path& path, std::string& why) {
+    std::error_code ec;
+    std::string bytes;
+    if (!fs::is_regular_file(path, ec)) {
+        why = "is missing";
+        return nullptr;
+    }
+    if (!readChecked(path, bytes, why)) return nullptr;
+    const engine::ImageHeader header = engine::readImageHeader(bytesOf(bytes));
+    if (std::string refused = engine::whyImageIsRefused(header); !refused.empty()) {
+        why = refused;
+        return nullptr;
+    }
+    SDL_Surface* s =
+        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                         header.format == engine::ImageFormat::Png ? "PNG" : "JPG");
+    if (!s) why = std::string("a damaged image (") + IMG_GetError() + ")";
+    return s;
+}
+
+constexpr const char* kAtlasNumberKeys[] = {"size",   "xy",      "bounds", "orig",
+                                            "offset", "offsets", "index"};
+
+/// The first value of an atlas line the game refuses ("'xy' has a value that is out of
+/// range"), or empty.
+std::string badAtlasNumber(const std::string& line) {
+    const size_t colon = line.find(':');
+    const std::string key = trim(line.substr(0, colon));
+    bool numeric = false;
+    for (const char* k : kAtlasNumberKeys)
+        numeric |= key == k;
+    std::string values = line.substr(colon + 1);
+    if (key == "rotate") {
+        const std::string v = trim(values);
+        numeric = v != "true" && v != "false";
+    }
+    if (!numeric) return {};
+    size_t start = 0;
+    while (start <= values.size()) {
+        size_t comma = values.find(',', start);
+        if (comma == std::string::npos) comma = values.size();
+        std::string v = trim(values.substr(start, comma - start));
+        while (!v.empty() && (v.back() == '\t'))
+            v.pop_back();
+        int out = 0;
+        if (const char* why = engine::readAtlasNumber(v, out))
+            return "'" + key + "' has a value that " + why;
+        start = comma + 1;
+    }
+    return {};
 }
 
 bool makeSound(const Manifest& m, const Asset& a, std::vector<uint8_t>& mp3, std::string& error) {
@@ -222,8 +302,9 @@ struct Checker {
     void add(const std::string& file, const std::string& why) { problems.push_back({file, why}); }
 
     void image(const Asset& a, const fs::path& p) {
-        SDL_Surface* s = IMG_Load(p.string().c_str());
-        if (!s) return add(a.name, std::string("does not decode as an image: ") + IMG_GetError());
+        std::string why;
+        SDL_Surface* s = decodePicture(p, why);
+        if (!s) return add(a.name, "does not decode as an image: " + why);
         std::optional<Size> min = a.size("min");
         if (min && (s->w < min->w || s->h < min->h))
             add(a.name, "is " + std::to_string(s->w) + "x" + std::to_string(s->h) +
@@ -259,14 +340,20 @@ struct Checker {
     }
 
     void atlas(const Asset& a, const fs::path& p) {
-        std::string text;
-        readFile(p, text);
+        std::string text, why;
+        if (!readChecked(p, text, why)) return add(a.name, why);
         std::set<std::string> regions;
         std::vector<std::string> pages;
         bool expectPage = true, any = false;
         std::istringstream in(text);
+        int lineNo = 0;
         for (std::string line; std::getline(in, line);) {
+            ++lineNo;
             std::string t = trim(line);
+            if (!expectPage && t.find(':') != std::string::npos) {
+                if (std::string bad = badAtlasNumber(t); !bad.empty())
+                    return add(a.name, "line " + std::to_string(lineNo) + ": " + bad);
+            }
             if (t.empty()) {
                 expectPage = true;
                 continue;
@@ -281,9 +368,10 @@ struct Checker {
         }
         if (pages.empty() || !any) return add(a.name, "has no pages or no regions");
         for (const std::string& page : pages) {
-            SDL_Surface* s = IMG_Load((dir / page).string().c_str());
+            std::string pageWhy;
+            SDL_Surface* s = decodePicture(dir / page, pageWhy);
             if (!s)
-                add(a.name, "page " + page + " is missing or does not decode");
+                add(a.name, "page " + page + " is missing or does not decode (" + pageWhy + ")");
             else
                 SDL_FreeSurface(s);
         }
@@ -403,6 +491,10 @@ struct Checker {
     }
 
     void font(const Asset& a, const fs::path& p) {
+        std::string bytes, why;
+        if (!readChecked(p, bytes, why)) return add(a.name, why);
+        if (std::string damage = engine::whyFontFileIsDamaged(bytesOf(bytes)); !damage.empty())
+            return add(a.name, "does not open as a TrueType font: " + damage);
         TTF_Font* f = TTF_OpenFont(p.string().c_str(), 12);
         if (!f) return add(a.name, "does not open as a TrueType font");
         TTF_CloseFont(f);
@@ -480,7 +572,8 @@ std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir) 
     for (const Asset& a : manifest.assets()) {
         if (a.kind == "text" || a.kind == "other") continue;
         fs::path p = fs::path(dir) / a.name;
-        if (!fs::is_regular_file(p)) {
+        std::error_code ec;  // a symbolic-link loop is as good as missing
+        if (!fs::is_regular_file(p, ec)) {
             c.add(a.name, "is missing");
             continue;
         }

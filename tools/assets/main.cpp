@@ -26,8 +26,13 @@ int usage() {
 std::uintmax_t folderBytes(const std::string& dir) {
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file()) total += e.file_size();
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::error_code entry;
+        if (e.is_regular_file(entry)) {
+            const std::uintmax_t size = e.file_size(entry);
+            if (!entry) total += size;
+        }
+    }
     return total;
 }
 
@@ -73,7 +78,8 @@ int main(int argc, char** argv) {
                     dir.c_str(), folderBytes(dir) / 1048576.0, seconds, summary.c_str());
         return r.errors.empty() ? 0 : 1;
     }
-    if (!std::filesystem::is_directory(dir)) {
+    std::error_code ec;  // a symbolic-link loop is simply not a folder
+    if (!std::filesystem::is_directory(dir, ec)) {
         std::fprintf(stderr, "florimo-assets: %s is not a folder\n", dir.c_str());
         return 2;
     }

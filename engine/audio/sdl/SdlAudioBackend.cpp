@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kTag = "audio";
 bool deviceOpen = false;  // the mixer is one per process
+constexpr std::uintmax_t kMaxSoundFileBytes = std::uintmax_t{64} << 20;
 
 int mixerLevel(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -32,6 +33,13 @@ SDL_RWops* openFile(const SoundFile& file, std::string& reason) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file.path, ec)) {
         reason = std::filesystem::exists(file.path, ec) ? "not a regular file" : "no such file";
+        return nullptr;
+    }
+    // Effects are decoded whole into memory: a file past the limit every reader of outside
+    // data keeps to is refused unread.
+    if (const auto size = std::filesystem::file_size(file.path, ec);
+        !ec && size > kMaxSoundFileBytes) {
+        reason = "larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MB";
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromFile(file.path.c_str(), "rb");

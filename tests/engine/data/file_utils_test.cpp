@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
-#include "engine/data/FileIO.h"
 #include "support/TempFolder.h"
 
 using engine::FileUtils;
@@ -148,10 +148,26 @@ TEST_F(FileUtilsTest, WritesLandWholeInTheWritableFolder) {
     EXPECT_TRUE(log.contains(dir / "w/blocked/inner.txt: cannot write: "));
 }
 
+TEST_F(FileUtilsTest, AnAssetPastSixtyFourMegabytesIsRefusedUnread) {
+    files().setSearchPaths({dir.str()});
+    // Sparse: the size is there, the bytes are not, so nothing is written to make it.
+    std::ofstream(dir / "huge.png").close();
+    std::filesystem::resize_file(dir / "huge.png", (size_t{64} << 20) + 1);
+    std::ofstream(dir / "fits.png") << "x";
+    LogCapture log;
+    EXPECT_FALSE(files().getDataFromFile("huge.png"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], dir / "huge.png" + ": larger than 67108864 bytes");
+    EXPECT_TRUE(files().getDataFromFile("fits.png"));
+}
+
 TEST(FileIO, ReadsReportWhyTheyFailed) {
     TempFolder dir;
     writeText(dir / "big", std::string(100, 'x'));
     std::filesystem::create_directories(dir / "folder");
+    // A FIFO nobody writes to would hold a blocking open for ever.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", dir / "loop");
     struct Case {
         std::string path;
         size_t limit;
@@ -163,6 +179,9 @@ TEST(FileIO, ReadsReportWhyTheyFailed) {
         {dir / "big/inside", SIZE_MAX, engine::ReadFailure::Missing, "not found"},
         {dir / "big", 99, engine::ReadFailure::TooLarge, "larger than 99 bytes"},
         {dir / "folder", SIZE_MAX, engine::ReadFailure::Unreadable, "not a regular file"},
+        {dir / "fifo", SIZE_MAX, engine::ReadFailure::Unreadable, "not a regular file"},
+        {dir / "loop", SIZE_MAX, engine::ReadFailure::Unreadable,
+         "cannot open: Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         std::string error;

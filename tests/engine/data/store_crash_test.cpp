@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Random.h"
 #include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
-#include "engine/data/FileIO.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/StoreFile.h"
 #include "support/TempFolder.h"
@@ -83,7 +83,7 @@ TEST(StoreCrash, AWriterKilledAtAnyMomentLeavesACompleteState) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
-        if (std::filesystem::exists(engine::temporaryPathFor(path))) ++killedMidWrite;
+        if (std::filesystem::exists(engine::temporaryPathFor(path, child))) ++killedMidWrite;
 
         if (!std::filesystem::exists(path)) {
             ASSERT_EQ(lastGeneration, 0) << "the file vanished in round " << round;

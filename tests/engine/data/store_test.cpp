@@ -1,15 +1,18 @@
 #include "engine/data/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/data/FileIO.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/StoreFile.h"
 #include "support/Harness.h"
@@ -305,6 +308,137 @@ TEST_F(StoreTest, TheProcessWideStoreLivesInTheWritableFolder) {
     KeyValueStore::resetInstance();
     EXPECT_EQ(KeyValueStore::instance().filePath(), dir / "data/store.txt");
     engine::FileUtils::reset();
+}
+
+/// Another running instance of the game as the store sees it: a lock on the folder taken
+/// through a descriptor of its own (flock keeps separate descriptors apart even in one process).
+class OtherInstance {
+  public:
+    explicit OtherInstance(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~OtherInstance() { quit(); }
+    void quit() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+};
+
+TEST_F(StoreTest, OnlyTemporaryFilesOfProcessesNoLongerRunningAreCleanedUp) {
+    const std::string store = file();
+    writeText(store, "florimo-store 1\nMyMultiLanguageID=13\nend 1\n");
+    // A pid no system hands out (past the kernel's largest), the test's parent (running),
+    // this process, and the single name older versions wrote.
+    const std::string dead = engine::temporaryPathFor(store, 2147483647L);
+    const std::string live = engine::temporaryPathFor(store, static_cast<long>(::getppid()));
+    const std::string own = engine::temporaryPathFor(store);
+    const std::string legacy = store + ".tmp";
+    for (const auto& p : {dead, live, own, legacy})
+        writeText(p, "florimo-store 1\nhalf");
+    std::filesystem::create_directory(engine::temporaryPathFor(store, 2147483646L));
+
+    KeyValueStore& s = reopen();
+    EXPECT_EQ(s.getIntegerForKey("MyMultiLanguageID"), 13);
+    struct Case {
+        std::string path;
+        bool kept;
+    };
+    const Case cases[] = {{dead, false},
+                          {live, true},
+                          {own, false},
+                          {legacy, false},
+                          {engine::temporaryPathFor(store, 2147483646L), true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(c.path), c.kept) << c.path;
+}
+
+TEST_F(StoreTest, AFifoInPlaceOfTheFileIsMovedAsideWithoutWaitingOnIt) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    LogCapture log;
+    KeyValueStore& s = reopen();  // used to block here until someone wrote into the FIFO
+    EXPECT_TRUE(s.entries().empty());
+    EXPECT_TRUE(log.has(file() + ": not a regular file; moved aside to " + file() +
+                        ".corrupt-1, starting empty"))
+        << log.lines()[0];
+    s.setIntegerForKey("SpineIndex", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(std::filesystem::is_regular_file(file()));
+}
+
+TEST_F(StoreTest, AFolderNamedLikeTheOldTemporaryFileNoLongerBlocksWrites) {
+    std::filesystem::create_directory(file() + ".tmp");
+    LogCapture log;
+    KeyValueStore& s = reopen();
+    s.setIntegerForKey("IsView_Enable_1", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getIntegerForKey("IsView_Enable_1"), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(file() + ".tmp"));  // not ours to remove
+    for (const auto& r : log.records())
+        EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
+}
+
+TEST_F(StoreTest, ASecondInstanceOnTheFolderSaysSoOnceAndNeverWrites) {
+    const std::string before =
+        "florimo-store 1\nIsView_Enable_1=true\nMyMultiLanguageID=13\nend 2\n";
+    writeText(file(), before);
+    const std::string ownersTemporary = engine::temporaryPathFor(file(), 2147483647L);
+    writeText(ownersTemporary, "florimo-store 1\n");
+    OtherInstance owner(dir.str());
+
+    LogCapture log;
+    {
+        KeyValueStore s(file());
+        EXPECT_FALSE(s.ownsFolder());
+        EXPECT_TRUE(s.getBoolForKey("IsView_Enable_1"));
+        EXPECT_EQ(s.getIntegerForKey("MyMultiLanguageID"), 13);
+        s.setBoolForKey("IsView_Enable_2", true);
+        s.deleteValueForKey("MyMultiLanguageID");
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(s.getBoolForKey("IsView_Enable_2"), true);  // it plays on with its own state
+    }
+    ASSERT_EQ(log.lines("store").size(), 1u);
+    EXPECT_EQ(log.lines("store")[0],
+              file() +
+                  ": another running instance of the game owns this folder; playing on "
+                  "without saving settings");
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_TRUE(std::filesystem::exists(ownersTemporary));  // only an owner cleans up
+
+    // A corrupt file is the owner's to move aside.
+    writeText(file(), "garbage");
+    { KeyValueStore s(file()); }
+    EXPECT_EQ(readText(file()), "garbage");
+    EXPECT_FALSE(std::filesystem::exists(file() + ".corrupt-1"));
+
+    // Once the owner has quit, the next instance owns the folder and writes.
+    owner.quit();
+    writeText(file(), before);
+    {
+        KeyValueStore s(file());
+        EXPECT_TRUE(s.ownsFolder());
+        s.setBoolForKey("IsView_Enable_2", true);
+        EXPECT_TRUE(s.flush());
+    }
+    EXPECT_TRUE(KeyValueStore(file()).getBoolForKey("IsView_Enable_2"));
+}
+
+TEST_F(StoreTest, AnInstanceStartedBeforeTheFolderExistsClaimsItAtItsFirstWrite) {
+    const std::string folder = dir / "fresh";
+    KeyValueStore first(folder + "/store.txt");
+    first.setIntegerForKey("SpineIndex", 1);  // makes the folder and claims it
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(first.ownsFolder());
+    // The same process may open the store again (it shares its claim)...
+    KeyValueStore again(folder + "/store.txt");
+    EXPECT_TRUE(again.ownsFolder());
+    // ...another process may not.
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
 }
 
 }  // namespace

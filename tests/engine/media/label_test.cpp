@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/media/FontLibrary.h"
@@ -214,6 +215,38 @@ TEST(Label, MissingFontFileFallsBackWithOneLine) {
     EXPECT_TRUE(log.contains("arialbd_0.ttf"));
     EXPECT_GT(missing->getContentSize().width, 0);
     EXPECT_GT(inkOf(*good).count, 0);
+}
+
+TEST(Label, ADamagedFontFileFallsBackWithOneLine) {
+    Harness h;
+    MediaFiles files("label_damaged_font");
+    std::string font;
+    {
+        std::ifstream in(defaultFontPath(), std::ios::binary);
+        font.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"half.ttf", font.substr(0, font.size() / 2), "cut short ("},
+        {"head.ttf", font.substr(0, 40), "cut short (its table directory is incomplete)"},
+        {"text.ttf", "not a font, just words", "not a TrueType or OpenType font"},
+    };
+    for (const Case& c : cases) {
+        files.writeBytes(c.name, c.bytes);
+        LogCapture log;
+        auto caption = Label::createWithTTF("Tree", c.name, 26);
+        caption->setString("Trees");
+        ASSERT_EQ(log.records().size(), 1u) << c.name;
+        EXPECT_NE(log.records()[0].text.find(std::string("cannot open font \"") + c.name +
+                                             "\": " + c.reason),
+                  std::string::npos)
+            << log.records()[0].text;
+        EXPECT_GT(inkOf(*caption).count, 0) << c.name << ": the caption shows in the default sans";
+    }
 }
 
 }  // namespace

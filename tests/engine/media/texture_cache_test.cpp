@@ -94,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(Files, TextureCacheBadFile,
                                            BadFile{"", nullptr, "no file name"}),
                          [](const auto& p) { return std::to_string(p.index); });
 
+TEST(TextureCache, AnImageTooLargeIsRefusedUnreadWithOneLine) {
+    // The header of a 20000 x 20000 PNG: decoding it would take 1.6 GB.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    MediaFiles files("cache_huge");
+    files.writeBytes("huge.png", png + std::string(64, '\0'));
+    LogCapture log;
+    Ptr<Texture> t = TextureCache::instance().addImage("huge.png");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->isPlaceholder());
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_NE(log.records()[0].text.find(
+                  "huge.png): a 20000x20000 image, larger than 4096 pixels on a side; drawing a "
+                  "placeholder"),
+              std::string::npos)
+        << log.records()[0].text;
+    TextureCache::instance().removeAllTextures();
+}
+
 TEST(TextureCache, PlaceholderCarriesTheNameWhenAFontIsInstalled) {
     Ptr<Texture> t = TextureCache::makePlaceholder("ice.png");
     // The middle band is dark with light glyphs; without glyphs it would be the checker.

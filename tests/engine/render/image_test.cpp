@@ -1,12 +1,14 @@
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL2/SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/ImageHeader.h"
 #include "support/Pictures.h"
 #include "support/TempFolder.h"
 
@@ -32,7 +34,8 @@ TEST(Image, PngRoundTripKeepsEveryByte) {
     const std::string path = folder / "image_roundtrip.png";
     std::string reason;
     ASSERT_TRUE(savePng(sample(), path, reason)) << reason;
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(e.path().string().find("image_roundtrip.png."), std::string::npos) << e.path();
     Image back;
     ASSERT_TRUE(decodeImageFile(path, back, reason)) << reason;
     EXPECT_EQ(back.width, 3);
@@ -91,6 +94,79 @@ TEST(Image, BadFilesSayWhy) {
             EXPECT_NE(reason.find(k.reason), std::string::npos) << reason;
         }
     }
+}
+
+/// The first bytes of a PNG whose header claims `width` x `height` (no pixel data follows).
+std::string pngHeader(uint32_t width, uint32_t height) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b += static_cast<char>((v >> shift) & 0xff);
+    return b + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+}
+
+/// A JPEG start and a baseline frame header claiming `width` x `height`.
+std::string jpegHeader(uint16_t width, uint16_t height) {
+    std::string b("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+    b += std::string("\xff\xc0\0\x11\x08", 5);
+    b += static_cast<char>(height >> 8), b += static_cast<char>(height & 0xff);
+    b += static_cast<char>(width >> 8), b += static_cast<char>(width & 0xff);
+    return b + std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
+}
+
+TEST(Image, OnlyPngAndJpegOfAnAcceptedSizeReachADecoder) {
+    // A malformed XCF under a .png name once made the decoder ask for 17 GB.
+    const std::string xcf = std::string("gimp xcf v011\0", 14) + "\x00\x00\x9c\x40\x00\x00\x9c\x40";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"XCF", xcf, "not a PNG or JPEG image"},
+        {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
+         "not a PNG or JPEG image"},
+        {"GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG or JPEG image"},
+        {"BMP", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14), "not a PNG or JPEG image"},
+        {"huge PNG", pngHeader(20000, 20000),
+         "a 20000x20000 image, larger than 4096 pixels on a side"},
+        {"wide PNG", pngHeader(4097, 1), "a 4097x1 image, larger than 4096 pixels on a side"},
+        {"empty PNG", pngHeader(0, 10), "no image size in its header"},
+        {"PNG signature only", pngHeader(1, 1).substr(0, 8), "no image size in its header"},
+        {"huge JPEG", jpegHeader(30000, 30000),
+         "a 30000x30000 image, larger than 4096 pixels on a side"},
+        {"damaged PNG", pngHeader(16, 16), "a damaged image"},
+        {"damaged JPEG", jpegHeader(16, 16), "a damaged image"},
+    };
+    for (const auto& c : cases) {
+        Image img;
+        std::string reason;
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_FALSE(decodeImageData({data, c.bytes.size()}, img, reason)) << c.what;
+        EXPECT_TRUE(img.empty()) << c.what;
+        EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason) << c.what;
+    }
+    // The largest side accepted still decodes.
+    Image wide{kMaxImageSide, 1, std::vector<uint8_t>(size_t(kMaxImageSide) * 4, 255)};
+    std::vector<uint8_t> png;
+    std::string reason;
+    ASSERT_TRUE(encodePng(wide, png, reason)) << reason;
+    Image back;
+    EXPECT_TRUE(decodeImageData(png, back, reason)) << reason;
+    EXPECT_EQ(back.width, kMaxImageSide);
+}
+
+TEST(Image, SavingOverAnythingButARegularFileIsRefused) {
+    testing_support::TempFolder dir;
+    const std::string fifo = dir / "fifo.png", folder = dir / "folder.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, folder}) {
+        std::string reason;
+        EXPECT_FALSE(savePng(sample(), path, reason)) << path;
+        EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(Image, SavingIntoAMissingFolderFailsCleanly) {

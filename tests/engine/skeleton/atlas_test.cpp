@@ -1,4 +1,5 @@
 #include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/AtlasNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadAtlas{"p.png\nsize: 64,64\nr\n  xy: 0, zero\n", "line 4"},
                       BadAtlas{"p.png\nsize: 64\n", "needs 2 values"},
                       BadAtlas{"p.png\nr\n  rotate: 45\n", "not a multiple of 90"},
-                      BadAtlas{"\n\n", "no pages"}));
+                      BadAtlas{"\n\n", "no pages"},
+                      // Values that once overflowed while the reader added them up.
+                      BadAtlas{"p.png\nr\n  xy: 2000000000, 0\n  size: 2000000000, 4\n",
+                               "line 3: 'xy' has a value that is out of range"},
+                      BadAtlas{"p.png\nr\n  size: 4e+09, 4\n",
+                               "line 3: 'size' has a value that is out of range (\"4e+09\""},
+                      BadAtlas{"p.png\nr\n  bounds: 0, 0, 1e400, 1\n", "out of range"},
+                      BadAtlas{"p.png\nsize: -16777217, 64\n", "out of range"},
+                      BadAtlas{"p.png\nr\n  index: nan\n", "not a number"}));
+
+TEST(Atlas, TheLargestValuesAcceptedAddUpSafely) {
+    engine::LogCapture capture;
+    LoaderLog log;
+    const std::string edge = std::to_string(engine::kMaxAtlasNumber);
+    auto atlas = Atlas::parse("p.png\nsize: " + edge + "," + edge + "\nr\n  xy: " + edge + ", " +
+                                  edge + "\n  size: " + edge + ", " + edge + "\n  rotate: 90\n",
+                              "edge.atlas", "", log.loader());
+    ASSERT_TRUE(atlas);
+    EXPECT_FLOAT_EQ(atlas->findRegion("r")->u1, 2.0f);
+    EXPECT_TRUE(capture.records().empty());
+}
 
 }  // namespace

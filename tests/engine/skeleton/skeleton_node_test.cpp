@@ -125,7 +125,12 @@ TEST_P(UnloadableFiles, GiveAnEmptyNodeThatDoesNothing) {
     EXPECT_FALSE(node->hasSkeleton());
     EXPECT_EQ(node->findBone("root"), nullptr);
     EXPECT_EQ(node->getSlotCount(), 0u);
+    log.clear();
     EXPECT_EQ(node->setAnimation(0, "idle", true), nullptr);
+    // What follows the loader's line names the skeleton, so it leads back to the reason.
+    EXPECT_EQ(log.lines("skeleton"),
+              std::vector<std::string>{fixture(GetParam().json) +
+                                       " (not loaded): no animation named \"idle\""});
     EXPECT_TRUE(node->getAnimationList().empty());
     node->setPosition(5, 6);
     EXPECT_EQ(node->getBoundingBox(), Rect(5, 6, 0, 0));

@@ -137,6 +137,48 @@ TEST(AssetKit, CheckerNamesEachKindOfDamage) {
          },
          "hello", "has 5 entries in Words.plist, needs 11"},
         {"font that does not open", garbage("sans.ttf"), "sans.ttf", "does not open"},
+        {"font cut short",
+         [](const path& d) {
+             const std::string font = kit_test::readText(d / "sans.ttf");
+             kit_test::writeText(d / "sans.ttf", font.substr(0, font.size() / 2));
+         },
+         "sans.ttf", "does not open as a TrueType font: cut short"},
+        {"image in another format under its name",
+         [](const path& d) {
+             kit_test::writeText(d / "button.png", std::string("gimp xcf v011\0\0\0\x9c\x40", 18));
+         },
+         "button.png", "does not decode as an image: not a PNG or JPEG image"},
+        {"image larger than the game loads",
+         [](const path& d) {
+             // A PNG header claiming 20000 x 20000 pixels.
+             kit_test::writeText(d / "button.png",
+                                 std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0"
+                                             "\x4e\x20\x08\x06\0\0\0\0\0\0\0",
+                                             33));
+         },
+         "button.png", "a 20000x20000 image, larger than 4096 pixels on a side"},
+        {"atlas with a value past the limit",
+         [](const path& d) {
+             std::string s = kit_test::readText(d / "Kid.atlas");
+             const size_t at = s.find("  xy:");
+             s.replace(at, s.find('\n', at) - at, "  xy: 2000000000, 0");
+             kit_test::writeText(d / "Kid.atlas", s);
+         },
+         "Kid.atlas", "'xy' has a value that is out of range"},
+        {"atlas with a size past what a float holds",
+         [](const path& d) {
+             std::string s = kit_test::readText(d / "Kid.atlas");
+             const size_t at = s.find("  size:");
+             s.replace(at, s.find('\n', at) - at, "  size: 4e+09, 1");
+             kit_test::writeText(d / "Kid.atlas", s);
+         },
+         "Kid.atlas", "'size' has a value that is out of range"},
+        {"symbolic-link loop in place of a file",
+         [](const path& d) {
+             kit_test::fs::remove(d / "tap.mp3");
+             kit_test::fs::create_symlink("tap.mp3", d / "tap.mp3");
+         },
+         "tap.mp3", "is missing"},
         {"sound that does not decode", garbage("tap.mp3"), "tap.mp3", "does not decode as audio"},
         {"missing sound", remove("HELLO THERE .mp3"), "HELLO THERE .mp3", "is missing"},
     };

@@ -1,4 +1,4 @@
-#include "engine/data/FileIO.h"
+#include "engine/base/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,7 +62,9 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_
         return std::nullopt;
     };
     if (failure) *failure = ReadFailure::None;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO without a writer cannot hold the open for ever; the check
+    // below then refuses anything that is not a regular file before a byte is read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return fail(ReadFailure::Missing, "not found");
         return fail(ReadFailure::Unreadable, errnoText("cannot open"));
@@ -93,8 +95,43 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_
     return bytes;
 }
 
+std::optional<std::vector<uint8_t>> readWholeStream(const std::string& path, size_t maxBytes,
+                                                    std::string* error) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        setError(error, errnoText("cannot open"));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        setError(error, "a folder, not a file");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, errnoText("read"));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
 std::string temporaryPathFor(const std::string& path) {
-    return path + ".tmp";
+    return temporaryPathFor(path, static_cast<long>(::getpid()));
+}
+
+std::string temporaryPathFor(const std::string& path, long pid) {
+    return path + ".tmp." + std::to_string(pid);
 }
 
 std::string parentFolder(const std::string& path) {
@@ -108,7 +145,12 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes
                          std::string* error) {
     const std::string tmp = temporaryPathFor(path);
     {
-        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // The name is this process's own, so whatever is there is a leftover of a dead
+        // process with the same id; it is removed and the file made afresh, never followed
+        // (a link planted there cannot point the write at another file).
+        struct stat st {};
+        if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(tmp.c_str());
+        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (fd.get() < 0) {
             setError(error, errnoText(("cannot create " + tmp).c_str()));
             return false;

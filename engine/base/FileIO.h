@@ -4,11 +4,14 @@
 // (no search roots, no name checks) and report failures as text in `error` rather than
 // logging, so the caller can name its own file and fallback in one log line.
 //
-// writeFileAtomically(path, bytes): the bytes go to "<path>.tmp" in the same folder, which is
-// fsync'ed, renamed over `path`, and then the folder itself is fsync'ed. At every moment the
-// file at `path` is either the complete old one or the complete new one, even across a crash
-// or a power cut; at worst an unfinished "<path>.tmp" is left behind, which the next write
-// replaces.
+// writeFileAtomically(path, bytes): the bytes go to "<path>.tmp.<pid>" in the same folder (a
+// name of the writing process's own, so two processes writing the same file never share or
+// truncate each other's temporary file), which is fsync'ed, renamed over `path`, and then the
+// folder itself is fsync'ed. At every moment the file at `path` is either the complete old one
+// or the complete new one, even across a crash or a power cut; at worst an unfinished
+// temporary file is left behind, which the owner of the file may clean up later.
+//
+// Reads never block: a FIFO or a device node in place of a file is refused, not waited on.
 #pragma once
 
 #include <cstddef>
@@ -38,8 +41,15 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 bool writeFileAtomically(const std::string& path, std::string_view text,
                          std::string* error = nullptr);
 
-/// The temporary file writeFileAtomically uses for `path`.
+/// The temporary file writeFileAtomically uses for `path` in this process (or process `pid`).
 std::string temporaryPathFor(const std::string& path);
+std::string temporaryPathFor(const std::string& path, long pid);
+
+/// Reads a whole file or stream (a pipe, /dev/stdin) up to `maxBytes`, for input a person
+/// may pipe in. It blocks as long as the stream does; anything longer than `maxBytes` is
+/// refused (a device that never ends included). Nothing, with `error`, on failure.
+std::optional<std::vector<uint8_t>> readWholeStream(const std::string& path, size_t maxBytes,
+                                                    std::string* error = nullptr);
 
 /// Creates `folder` and its missing parents (like mkdir -p). True when it exists afterwards.
 bool makeFolders(const std::string& folder, std::string* error = nullptr);
