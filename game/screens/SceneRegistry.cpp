@@ -8,6 +8,7 @@
 #include "game/house/Phase3_BirdView.h"
 #include "game/house/Phase3_Common_Bg.h"
 #include "game/lessons/Phase1_View1.h"
+#include "game/lessons/Phase1_Seasons.h"
 #include "game/lessons/Phase1_View4.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
@@ -26,6 +27,7 @@ const BuiltIn kBuiltInScenes[] = {
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
     {Phase1_View4::kClassName, &Phase1_View4::scene},
+    {Phase1_Seasons::kClassName, &Phase1_Seasons::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
 };
