@@ -41,9 +41,10 @@ void Phase1_Seasons::buildPhysics() {
     orbit.position = metres(orbitImage->getPosition());
     orbitBody = world->CreateBody(&orbit);
     auto& shapes = ShapeCache::instance();
-    orbitHasWalls = shapes.addShapesWithFile(kShapeFile) &&
-                    shapes.addFixturesToBody(orbitBody, kOrbitBody);
-    if (!orbitHasWalls)
+    // An unusable file is logged by the cache; the Earth is then dragged without walls.
+    const bool read = shapes.addShapesWithFile(kShapeFile);
+    orbitHasWalls = read && shapes.addFixturesToBody(orbitBody, kOrbitBody);
+    if (read && !orbitHasWalls)
         logWarning(kClassName, "%s: no body %s; the orbit has no walls", kShapeFile, kOrbitBody);
 
     b2BodyDef def;

@@ -17,6 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/DebugSwitches.h"
+#include "game/overlays/SettingPanal.h"
+#include "game/overlays/YES_NO_Popup.h"
 #include "game/lessons/Phase1_SeasonsLayout.h"
 #include "game/toolkit/SkeletonSprite.h"
 #include "support/GameHarness.h"
@@ -353,6 +355,75 @@ TEST_F(Seasons, ABrokenShapeFileLeavesTheOrbitWithoutWallsAndTheLessonGoesOn) {
     dragQuarter(1);
     h.advance(1.5);
     EXPECT_EQ(lesson->lineNumber, 3);
+}
+
+TEST_F(Seasons, TheDragWaitsUnderTheExitPopupAndInTheBackground) {
+    open();
+    toQuarterOne();
+    SettingPanal* panel = lesson->settingPanel;
+    const Vec2 exit =
+        panel->getMenuControl()->convertToWorldSpace(panel->getExitButton()->getPosition());
+    tap(exit.x, exit.y);
+    h.frames(1);
+    auto* popup = dynamic_cast<YES_NO_Popup*>(panel->getChildByTag(SettingPanal::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(lesson->lineNumber, 2);
+    const Rect no = popup->getNoButton()->getBoundingBox();
+    const Vec2 noAt =
+        popup->getNoButton()->getParent()->convertToWorldSpace({no.getMidX(), no.getMidY()});
+    tap(noAt.x, noAt.y);
+    h.advance(0.5);
+    ASSERT_EQ(panel->getChildByTag(SettingPanal::kPopupTag), nullptr);
+
+    // Half the quarter, then the app goes away with the finger down and comes back.
+    const Vec2 from = earthAt();
+    touchDown(from.x, from.y);
+    h.frames(1);
+    for (int tag = 1; tag <= 10; ++tag) {
+        touchMove(kWaypoints[static_cast<size_t>(tag)].x, kWaypoints[static_cast<size_t>(tag)].y);
+        h.frames(3);
+    }
+    const Vec2 halfway = earthAt();
+    h.app().applicationDidEnterBackground();
+    h.advance(5);
+    h.app().applicationWillEnterForeground();
+    EXPECT_NEAR(earthAt().x, halfway.x, 1);
+    for (int tag = 11; tag <= 20; ++tag) {
+        touchMove(kWaypoints[static_cast<size_t>(tag)].x, kWaypoints[static_cast<size_t>(tag)].y);
+        h.frames(3);
+    }
+    touchUp(kWaypoints[20].x, kWaypoints[20].y);
+    h.advance(1.5);
+    EXPECT_EQ(lesson->lineNumber, 3);
+}
+
+TEST(SeasonsAssets, BrokenPicturesAndSkeletonGivePlaceholdersAndTheLessonPlays) {
+    GameHarness h;
+    ShapeCache::reset();
+    h.addAsset(kSkeletonJson, "{\"skeleton\": ");
+    h.addAsset(kOrbitImage, "not a picture");
+    h.addAsset("Ph1_tree_fall_leaf.png", "not a picture");
+    auto scene = Phase1_Seasons::scene();
+    auto* lesson = static_cast<Phase1_Seasons*>(scene->getChildren().front().get());
+    h.director().runWithScene(scene);
+    EXPECT_TRUE(h.log().contains(kOrbitImage));
+    EXPECT_TRUE(h.log().contains(kSkeletonJson));
+    h.advance(23.3);
+    ASSERT_EQ(lesson->orbitQuarter, 1);
+    const Vec2 from = lesson->earth->getPosition();
+    touchDown(from.x, from.y);
+    h.frames(1);
+    for (int tag = 1; tag <= 20; ++tag) {
+        touchMove(kWaypoints[static_cast<size_t>(tag)].x, kWaypoints[static_cast<size_t>(tag)].y);
+        h.frames(3);
+    }
+    touchUp(kWaypoints[20].x, kWaypoints[20].y);
+    h.advance(1.5);
+    EXPECT_EQ(lesson->lineNumber, 3);
+    tap(170, 440);
+    h.advance(9.5);
+    EXPECT_EQ(lesson->lineNumber, 5);
+    ShapeCache::reset();
 }
 
 TEST_F(Seasons, ThePhysicsDebugViewIsOffUntilSwitchedOn) {
