@@ -11,7 +11,6 @@
 #include "desktop/lib/HeadlessScreen.h"
 #include "desktop/lib/Screen.h"
 #include "desktop/lib/Session.h"
-#include "game/app/DebugSwitches.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/FileUtils.h"
@@ -20,6 +19,7 @@
 #include "engine/render/sdl/CanvasPresenter.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "game/app/DebugSwitches.h"
 
 namespace desktop {
 namespace {
@@ -272,7 +272,8 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
                     return;
                 }
             }
-            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || key == SDLK_F2 || e.key.repeat)
+            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || key == SDLK_F2 ||
+                e.key.repeat)
                 break;
             engine::Director::instance().getEventDispatcher().dispatchKey(keyCodeOf(key), down);
             break;

@@ -36,8 +36,7 @@ void PhysicsDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 count, const b2
     node_->drawPoly(points, true, colourOf(color, 1));
 }
 
-void PhysicsDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 count,
-                                        const b2Color& color) {
+void PhysicsDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 count, const b2Color& color) {
     std::vector<Vec2> points;
     for (int32 i = 0; i < count; ++i)
         points.push_back({vertices[i].x * ptm_, vertices[i].y * ptm_});

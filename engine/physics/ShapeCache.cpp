@@ -19,13 +19,15 @@ std::unique_ptr<ShapeCache>& slot() {
 }
 
 bool parseNumber(const char*& p, float& out) {
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     char* end = nullptr;
     const double v = std::strtod(p, &end);
     if (end == p || !std::isfinite(v)) return false;
     out = static_cast<float>(v);
     p = end;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     return true;
 }
 
@@ -63,12 +65,14 @@ const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::ve
 
 bool parsePointString(const std::string& text, Vec2& out) {
     const char* p = text.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     if (*p++ != '{') return false;
     float x = 0, y = 0;
     if (!parseNumber(p, x) || *p++ != ',') return false;
     if (!parseNumber(p, y) || *p++ != '}') return false;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     if (*p != '\0') return false;
     out = {x, y};
     return true;
@@ -135,9 +139,9 @@ bool ShapeCache::addShapesWithFile(const std::string& plist) {
                 const PlistValue& circle = f.getDict("circle");
                 fixture.radius = circle.getFloat("radius") / ptm;
                 Vec2 at;
-                if (!(fixture.radius > 0) ||
-                    !parsePointString(circle.getString("position"), at)) {
-                    logWarning(kLogTag, "%s: body %s: a circle without a radius or position, left out",
+                if (!(fixture.radius > 0) || !parsePointString(circle.getString("position"), at)) {
+                    logWarning(kLogTag,
+                               "%s: body %s: a circle without a radius or position, left out",
                                plist.c_str(), name.c_str());
                     continue;
                 }
@@ -147,8 +151,8 @@ bool ShapeCache::addShapesWithFile(const std::string& plist) {
                 for (const PlistValue& polygon : f.getArray("polygons")) {
                     std::vector<Vec2> points;
                     if (const char* why = polygonInMetres(polygon.items(), ptm, points))
-                        logWarning(kLogTag, "%s: body %s: polygon %zu left out: %s",
-                                   plist.c_str(), name.c_str(), index, why);
+                        logWarning(kLogTag, "%s: body %s: polygon %zu left out: %s", plist.c_str(),
+                                   name.c_str(), index, why);
                     else
                         fixture.polygons.push_back(std::move(points));
                     ++index;

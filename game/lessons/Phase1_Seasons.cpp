@@ -112,8 +112,8 @@ void Phase1_Seasons::buildLandscape() {
 }
 
 void Phase1_Seasons::buildOrbit() {
-    orbitImage = addSprite(this, kOrbitImage, fitted(kOrbitAt.x, kOrbitAt.y), fit.fx, fit.fy,
-                           kOrbitZ);
+    orbitImage =
+        addSprite(this, kOrbitImage, fitted(kOrbitAt.x, kOrbitAt.y), fit.fx, fit.fy, kOrbitZ);
     orbitImage->setOpacity(0);
     sun = addSprite(this, kSunImage, fitted(kSunAt.x, kSunAt.y), fit.fx, fit.fy, kSunZ);
     for (size_t i = 0; i < moons.size(); ++i) {
@@ -139,8 +139,8 @@ void Phase1_Seasons::buildCharacter() {
     auto group = Layer::create();
     addChild(group, kCharacterZ);
     character = group.get();
-    body = addSprite(character, "ph1_season_Body01.png", fitted(kBodyAt.x, kBodyAt.y), fit.fx,
-                     fit.fy);
+    body =
+        addSprite(character, "ph1_season_Body01.png", fitted(kBodyAt.x, kBodyAt.y), fit.fx, fit.fy);
     auto node = SkeletonNode::createWithFile(kSkeletonJson, kSkeletonAtlas, 1);
     node->setPosition(fitted(kSkeletonAt.x, kSkeletonAt.y));
     node->setScale(fit.fx, fit.fy);
@@ -153,9 +153,9 @@ void Phase1_Seasons::buildCharacter() {
         drop->setOpacity(150);
         // Each drop keeps its own pace, drawn once.
         const float fall = 0.5f + 1.5f * static_cast<float>(Random::unit());
-        drop->runAction(RepeatForever::create(Sequence::create(
-            ScaleTo::create(0.001f, 0.8f), MoveBy::create(fall, {0, -kDropFall}),
-            ScaleTo::create(0.001f, 0), MoveBy::create(0.0001f, {0, kDropFall}))));
+        drop->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.001f, 0.8f), MoveBy::create(fall, {0, -kDropFall}),
+                             ScaleTo::create(0.001f, 0), MoveBy::create(0.0001f, {0, kDropFall}))));
         drops[i] = drop;
     }
     auto hat = SkeletonSprite::create("ph1_season_cap1.png", skeleton);
@@ -181,8 +181,8 @@ void Phase1_Seasons::buildNarration() {
     thinking->setScale(0);
     addChild(thinking, kNarrationZ);
     thinkingLayer = thinking.get();
-    thoughtBubble = addSprite(thinkingLayer, "ph1_character_thinking.png", fitted(601, 550),
-                              fit.fx, fit.fy, 100);
+    thoughtBubble = addSprite(thinkingLayer, "ph1_character_thinking.png", fitted(601, 550), fit.fx,
+                              fit.fy, 100);
     thoughtBubble->setFlippedX(true);
     const Size bubble = thoughtBubble->getContentSize();
     auto thought = Label::createWithTTF(ZuvMultiLanguageString("season_tab_4"), kCaptionFont, 26,
@@ -206,8 +206,8 @@ void Phase1_Seasons::buildNarration() {
     menu->setPosition(fitted(512, 384));
     narrationLayer->addChild(menu);
     // Low on the screen: the orbit above stays in sight while a line asks for the drag.
-    captionBox = addSprite(narrationLayer, "dialogBox1 copy.png", {350 * fit.fx, 215 * fit.fy + 10},
-                           0, 0);
+    captionBox =
+        addSprite(narrationLayer, "dialogBox1 copy.png", {350 * fit.fx, 215 * fit.fy + 10}, 0, 0);
     const Size box = captionBox->getContentSize();
     auto text = Label::createWithTTF(ZuvMultiLanguageString("ph1_season_1"), kCaptionFont, 30,
                                      {box.width - 50, box.height - 20}, Label::HAlign::Left);

@@ -26,17 +26,19 @@ bool Phase1_Seasons::tapTree() {
     // A tap during line 3 skips line 4; the crown brings line 5 when it has faded.
     if (lineNumber == 3) lineNumber = 4;
     flow::cancel(*this, kVocalText);
-    layer(kFallCrown)->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(8, 0),
-                                                  CallFunc::create([this] { Vocal_Text(); })));
+    layer(kFallCrown)
+        ->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(8, 0),
+                                     CallFunc::create([this] { Vocal_Text(); })));
     for (Sprite* leaf : leaves) {
         const float wait = 0.5f + 1.5f * static_cast<float>(Random::unit());
         const float turn = 270.0f + static_cast<float>(Random::randomModulo(91));
         const Vec2 start = leaf->getPosition();
         leaf->runAction(Repeat::create(
-            Sequence::create(DelayTime::create(wait),
-                             Spawn::create(FadeTo::create(0.5f, 255), RotateBy::create(1.5f, turn),
-                                           MoveTo::create(2, {start.x, start.y - kLeafDrop * fit.fy})),
-                             FadeTo::create(1, 0), Place::create(start)),
+            Sequence::create(
+                DelayTime::create(wait),
+                Spawn::create(FadeTo::create(0.5f, 255), RotateBy::create(1.5f, turn),
+                              MoveTo::create(2, {start.x, start.y - kLeafDrop * fit.fy})),
+                FadeTo::create(1, 0), Place::create(start)),
             2));
     }
     return true;
@@ -69,8 +71,7 @@ void Phase1_Seasons::putOn(Garment g) {
     const int s = dressSet;
     playEffectOnce(kTapSound);
     Sprite* garments[] = {shirt, bottoms, shoes};
-    const Vec2 burst = g == kHead ? fitted(kHeadBurst.x, kHeadBurst.y)
-                                  : garments[g]->getPosition();
+    const Vec2 burst = g == kHead ? fitted(kHeadBurst.x, kHeadBurst.y) : garments[g]->getPosition();
     particles->ResetParticle(false, burst, 0);
     garmentOn[static_cast<size_t>(s)][static_cast<size_t>(g)] = true;
     ++garmentsDone[static_cast<size_t>(s)];

@@ -29,10 +29,10 @@ constexpr int nextLine(int n) {
 
 struct LineRow {
     int line;
-    float duration;      ///< seconds to Hide_Label; 0: no timer (the orbit show closes line 1)
-    float repeatTime;    ///< the reminder's caption time; 0: the reminder does not replay it
-    int quarter;         ///< orbitQuarter set by the line; 0 leaves it
-    int dressSet;        ///< the dressing task it opens; 0 none
+    float duration;    ///< seconds to Hide_Label; 0: no timer (the orbit show closes line 1)
+    float repeatTime;  ///< the reminder's caption time; 0: the reminder does not replay it
+    int quarter;       ///< orbitQuarter set by the line; 0 leaves it
+    int dressSet;      ///< the dressing task it opens; 0 none
 };
 inline constexpr std::array<LineRow, 13> kLines{{
     {1, 0, 0, 0, 0},
@@ -66,7 +66,8 @@ struct ThoughtRow {
     float duration;
     int fontSize;
 };
-inline constexpr std::array<ThoughtRow, 4> kThoughts{{{5.7f, 26}, {12.4f, 25}, {6.6f, 26}, {6.8f, 26}}};
+inline constexpr std::array<ThoughtRow, 4> kThoughts{
+    {{5.7f, 26}, {12.4f, 25}, {6.6f, 26}, {6.8f, 26}}};
 
 // ---- Moods -----------------------------------------------------------------------------------
 
@@ -84,8 +85,8 @@ inline constexpr std::array<const char*, 5> kSadLooks{
     "idle_Sad_EB", "idle_Sad_Looking_Down_EB", "idle_Sad_Looking_Left_EB",
     "idle_Sad_Looking_Right_EB", "idle_Sad_Looking_up_EB"};
 inline constexpr std::array<const char*, 5> kShivers{
-    "idle_sad", "idle_Sad_Looking_Down_EB", "idle_Sad_Looking_Left_EB",
-    "idle_Sad_Looking_Right_EB", "idle_Sad_Looking_Up_Side_EB"};
+    "idle_sad", "idle_Sad_Looking_Down_EB", "idle_Sad_Looking_Left_EB", "idle_Sad_Looking_Right_EB",
+    "idle_Sad_Looking_Up_Side_EB"};
 
 // ---- Dressing --------------------------------------------------------------------------------
 
@@ -114,7 +115,7 @@ inline constexpr Prompt kPrompts[3][kGarmentCount] = {
 
 /// Praise by random & 7.
 inline constexpr std::array<const char*, 8> kPraise{
-    "fantastic .mp3",        "great job .mp3", "intelligent .mp3",      "superb .mp3",
+    "fantastic .mp3",         "great job .mp3", "intelligent .mp3",    "superb .mp3",
     "that's super cool .mp3", "too good .mp3",  "very well done .mp3", "you are awesome .mp3"};
 
 inline constexpr const char* kTapSound = "tap button.mp3";
@@ -155,11 +156,24 @@ inline constexpr int kVelocityIterations = 25, kPositionIterations = 1;
 /// The Earth's trip, once round in kTripSeconds (closed cardinal spline, tension 0).
 inline constexpr float kTripSeconds = 12;
 inline constexpr std::array<engine::Vec2, 18> kTrip{{
-    {516.09f, 565.53f}, {531.11f, 558.62f}, {656.90f, 557.54f}, {759.67f, 567.48f},
-    {835.53f, 607.46f}, {822.56f, 653.28f}, {742.70f, 693.26f}, {656.90f, 716.17f},
-    {558.02f, 730.22f}, {456.23f, 732.17f}, {358.43f, 725.25f}, {292.51f, 704.29f},
-    {260.63f, 672.30f}, {292.51f, 626.48f}, {354.43f, 594.49f}, {419.27f, 578.50f},
-    {498.15f, 565.53f}, {516.09f, 565.53f},
+    {516.09f, 565.53f},
+    {531.11f, 558.62f},
+    {656.90f, 557.54f},
+    {759.67f, 567.48f},
+    {835.53f, 607.46f},
+    {822.56f, 653.28f},
+    {742.70f, 693.26f},
+    {656.90f, 716.17f},
+    {558.02f, 730.22f},
+    {456.23f, 732.17f},
+    {358.43f, 725.25f},
+    {292.51f, 704.29f},
+    {260.63f, 672.30f},
+    {292.51f, 626.48f},
+    {354.43f, 594.49f},
+    {419.27f, 578.50f},
+    {498.15f, 565.53f},
+    {516.09f, 565.53f},
 }};
 
 /// The 82 waypoints along the path, evenly by arc length within each quarter: 0..20 from the
@@ -201,21 +215,27 @@ inline constexpr const char* kDragSound = "earth drag.mp3";
 /// regions are bounded by waypoints 21, 39 and 64.
 constexpr bool inQuarterRegion(int q, engine::Vec2 touch) {
     switch (q) {
-        case 1: return touch.x > kQuarterOneLeft;
-        case 2: return touch.x < kWaypoints[21].x && touch.y >= kWaypoints[21].y;
-        case 3: return touch.x < kWaypoints[39].x;
-        case 4: return touch.x > kWaypoints[64].x && touch.y < kWaypoints[64].y;
-        default: return false;
+        case 1:
+            return touch.x > kQuarterOneLeft;
+        case 2:
+            return touch.x < kWaypoints[21].x && touch.y >= kWaypoints[21].y;
+        case 3:
+            return touch.x < kWaypoints[39].x;
+        case 4:
+            return touch.x > kWaypoints[64].x && touch.y < kWaypoints[64].y;
+        default:
+            return false;
     }
 }
 
-// ---- The sky and the orbit's pictures ------------------------------------------------------------
+// ---- The sky and the orbit's pictures
+// ------------------------------------------------------------
 
 inline constexpr const char* kDaySky = "Ph1_day_sky.png";
 inline constexpr const char* kNightSky = "Ph1_night_sky.png";
 inline constexpr const char* kTopSky = "Ph1_sky_bg_top.png";
 inline constexpr const char* kDarkTopSky = "Ph1_dark_sky_bg_top.png";
-inline constexpr engine::Vec2 kTopSkyAt{512, 608};
+inline constexpr engine::Vec2 kTopSkyAt{512, 558};
 inline constexpr const char* kOrbitImage = "Ph1_season_orbit.png";
 inline constexpr const char* kSunImage = "Ph1_season_sun.png";
 inline constexpr const char* kEarthImage = "Ph1_season_earth.png";
@@ -223,7 +243,7 @@ inline constexpr const char* kWaypointImage = "Ph1_season_waypoint.png";
 inline constexpr const char* kMoonFormat = "Ph1_season_moon%d.png";
 inline constexpr int kMoonFrames = 6;
 inline constexpr float kMoonFrameSeconds = 0.15f;
-inline constexpr std::array<engine::Vec2, 2> kMoons{{{120, 700}, {930, 690}}};
+inline constexpr std::array<engine::Vec2, 2> kMoons{{{120, 700}, {860, 705}}};
 
 // z-orders of the scene layer.
 inline constexpr int kSkyZ = 0, kTopSkyZ = 1, kLandZ = 2, kOrbitZ = 40, kSunZ = 42, kMoonZ = 43,
@@ -234,10 +254,28 @@ inline constexpr int kSkyZ = 0, kTopSkyZ = 1, kLandZ = 2, kOrbitZ = 40, kSunZ = 
 
 /// Every switched layer, drawn in this order; `opacity` is the summer the lesson starts with.
 enum Scenery : int {
-    kRainbow, kSpringMountain, kWinterMountain, kFallBackground1, kFallBackground2,
-    kFallBackground4, kWinterBackground, kSpringBackground1, kSpringBackground2, kSummerRiver,
-    kRiverWaves, kWinterRiver, kWinterStepStone, kFallStone4, kSpringStone4, kFallStones,
-    kSpringStones, kWinterStones, kFallCrown, kSpringCrown, kIcedTree, kLayerCount
+    kRainbow,
+    kSpringMountain,
+    kWinterMountain,
+    kFallBackground1,
+    kFallBackground2,
+    kFallBackground4,
+    kWinterBackground,
+    kSpringBackground1,
+    kSpringBackground2,
+    kSummerRiver,
+    kRiverWaves,
+    kWinterRiver,
+    kWinterStepStone,
+    kFallStone4,
+    kSpringStone4,
+    kFallStones,
+    kSpringStones,
+    kWinterStones,
+    kFallCrown,
+    kSpringCrown,
+    kIcedTree,
+    kLayerCount
 };
 struct LayerRow {
     const char* asset;  ///< a row: the format with 1..3
@@ -282,9 +320,9 @@ inline constexpr const char* kSnowPlist = "snow.plist";
 inline constexpr const char* kSnowSound = "winter snow fall.mp3";
 inline constexpr const char* kSpringSound = "spring new leaf come out.mp3";
 /// Quarter 4 brings these back to full over 2 s: the summer the lesson began with.
-inline constexpr std::array<Scenery, 7> kSummerLayers{kSpringBackground1, kSpringBackground2,
-                                                    kSpringMountain, kSpringStone4, kSpringStones,
-                                                    kSpringCrown, kSummerRiver};
+inline constexpr std::array<Scenery, 7> kSummerLayers{
+    kSpringBackground1, kSpringBackground2, kSpringMountain, kSpringStone4,
+    kSpringStones,      kSpringCrown,       kSummerRiver};
 inline constexpr float kSummerFade = 2;
 
 /// Opacity of the layers crossing over at waypoint `i` of quarters 1 to 3.

@@ -60,7 +60,9 @@ void Phase1_Seasons::startLine(const std::string& audio, const std::string& capt
 
 void Phase1_Seasons::openDressingTask(int line) {
     switch (line) {
-        case 5: dressSet = 1; break;
+        case 5:
+            dressSet = 1;
+            break;
         case 9:
             dressSet = 2;
             character->setAnchorPoint(kShakingAnchor);
@@ -87,7 +89,8 @@ void Phase1_Seasons::openDressingTask(int line) {
             flow::cancel(*this, kShivering);
             flow::restartEvery(*this, kRandom, kRandomEvery);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -120,7 +123,9 @@ void Phase1_Seasons::Hide_Label() {
 void Phase1_Seasons::afterClose(int line) {
     switch (line) {
         case 1:
-        case 3: flow::restartOnce(*this, kVocalText, kNextLineDelay); break;
+        case 3:
+            flow::restartOnce(*this, kVocalText, kNextLineDelay);
+            break;
         case 2:
         case 7:
         case 11:
@@ -152,7 +157,8 @@ void Phase1_Seasons::afterClose(int line) {
             settingPanel->showSettingPanal();
             completion.finish({.view = 3, .burstDelay = 1.0f, .flush = true});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

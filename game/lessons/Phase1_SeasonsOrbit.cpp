@@ -93,9 +93,9 @@ void Phase1_Seasons::Orbit_Earth_Move() {
     std::vector<Vec2> path;
     for (const Vec2& p : kTrip)
         path.push_back(fitted(p.x, p.y));
-    travellingEarth->runAction(Sequence::create(
-        CardinalSplineTo::create(kTripSeconds, path, 0, SplinePath::Closed), Hide::create(),
-        CallFunc::create([this] { earth->setVisible(true); })));
+    travellingEarth->runAction(
+        Sequence::create(CardinalSplineTo::create(kTripSeconds, path, 0, SplinePath::Closed),
+                         Hide::create(), CallFunc::create([this] { earth->setVisible(true); })));
     flow::once(*this, kOrbitSkyShow, 4);
     flow::restartOnce(*this, kHideLabel, kLineOneCloses);
 }
@@ -174,8 +174,8 @@ void Phase1_Seasons::releaseEarth() {
 }
 
 void Phase1_Seasons::completeQuarter(int q) {
-    const Vec2 end = waypoints[static_cast<size_t>(kQuarters[static_cast<size_t>(q - 1)].last)]
-                         ->getPosition();
+    const Vec2 end =
+        waypoints[static_cast<size_t>(kQuarters[static_cast<size_t>(q - 1)].last)]->getPosition();
     destroyJoint();
     earthBody->SetEnabled(false);
     earthBody->SetTransform(metres(end), 0);
@@ -206,6 +206,7 @@ void Phase1_Seasons::completeQuarter(int q) {
             lineNumber = 15;
             Vocal_Text();
             break;
-        default: break;
+        default:
+            break;
     }
 }

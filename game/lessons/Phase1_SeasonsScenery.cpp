@@ -32,8 +32,8 @@ void Phase1_Seasons::playFrames(Sprite* sprite, const char* format,
 void Phase1_Seasons::crossFade(int q, int tag) {
     if (q == 1) {
         const int i = tag;
-        for (Scenery l : {kSpringCrown, kSpringStone4, kSpringStones, kSpringBackground1,
-                        kSpringBackground2})
+        for (Scenery l :
+             {kSpringCrown, kSpringStone4, kSpringStones, kSpringBackground1, kSpringBackground2})
             setOpacity(l, fadingOutInQuarterOne(i));
         for (Scenery l : {kFallStone4, kFallBackground4})
             setOpacity(l, fadingInInQuarterOne(i));
@@ -55,7 +55,7 @@ void Phase1_Seasons::Winter_Animation() {
         snow = flakes.get();
     }
     for (Scenery l : {kFallBackground1, kFallBackground2, kFallBackground4, kSpringMountain,
-                    kFallStone4, kSpringStones})
+                      kFallStone4, kSpringStones})
         setOpacity(l, 0);
     for (Scenery l : {kWinterBackground, kWinterMountain, kWinterStepStone})
         setOpacity(l, 255);

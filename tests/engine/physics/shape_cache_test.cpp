@@ -105,14 +105,17 @@ TEST_F(ShapeCacheTest, UnusableFilesAddNoBody) {
     };
     const Case cases[] = {
         {"not a plist", "this is not xml"},
-        {"format 2", fixture(kWall, "<key>format</key><integer>2</integer><key>ptm_ratio</key>"
-                                    "<real>32</real>")},
+        {"format 2", fixture(kWall,
+                             "<key>format</key><integer>2</integer><key>ptm_ratio</key>"
+                             "<real>32</real>")},
         {"no ratio", fixture(kWall, "<key>format</key><integer>1</integer>")},
-        {"zero ratio", fixture(kWall, "<key>format</key><integer>1</integer><key>ptm_ratio</key>"
-                                      "<real>0</real>")},
+        {"zero ratio", fixture(kWall,
+                               "<key>format</key><integer>1</integer><key>ptm_ratio</key>"
+                               "<real>0</real>")},
         {"no metadata", "<plist><dict><key>bodies</key><dict>" + kWall + "</dict></dict></plist>"},
-        {"no bodies", "<plist><dict><key>metadata</key><dict><key>format</key><integer>1"
-                      "</integer><key>ptm_ratio</key><real>32</real></dict></dict></plist>"},
+        {"no bodies",
+         "<plist><dict><key>metadata</key><dict><key>format</key><integer>1"
+         "</integer><key>ptm_ratio</key><real>32</real></dict></dict></plist>"},
     };
     for (const Case& c : cases) {
         ShapeCache::reset();

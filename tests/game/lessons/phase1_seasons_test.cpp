@@ -17,9 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/app/DebugSwitches.h"
+#include "game/lessons/Phase1_SeasonsLayout.h"
 #include "game/overlays/SettingPanal.h"
 #include "game/overlays/YES_NO_Popup.h"
-#include "game/lessons/Phase1_SeasonsLayout.h"
 #include "game/toolkit/SkeletonSprite.h"
 #include "support/GameHarness.h"
 #include "support/Touches.h"
@@ -346,8 +346,9 @@ TEST_F(Seasons, SetThreesHeadTapTakesOffTheCapAndTheDropsTogether) {
 }
 
 TEST_F(Seasons, ABrokenShapeFileLeavesTheOrbitWithoutWallsAndTheLessonGoesOn) {
-    h.addAsset(kShapeFile, "<plist><dict><key>metadata</key><dict><key>format</key>"
-                           "<integer>2</integer></dict></dict></plist>");
+    h.addAsset(kShapeFile,
+               "<plist><dict><key>metadata</key><dict><key>format</key>"
+               "<integer>2</integer></dict></dict></plist>");
     open();
     EXPECT_FALSE(lesson->orbitHasWalls);
     EXPECT_EQ(lesson->orbitBody->GetFixtureList(), nullptr);
