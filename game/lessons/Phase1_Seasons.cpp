@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/core/Director.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
 #include "engine/media/DrawNode.h"
@@ -265,7 +266,12 @@ void Phase1_Seasons::resetMoodOnTouch() {
 
 void Phase1_Seasons::update(float dt) {
     if (!world) return;
-    world->Step(dt, kVelocityIterations, kPositionIterations);
+    // The smallest phones spend fewer velocity steps and more position steps.
+    const Size win = Director::instance().getWinSize();
+    const bool small =
+        (win.width == 320 && win.height == 480) || (win.width == 480 && win.height == 320);
+    world->Step(dt, small ? kSmallScreenIterations : kVelocityIterations,
+                small ? kSmallScreenIterations : kPositionIterations);
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
         auto* sprite = reinterpret_cast<Sprite*>(b->GetUserData().pointer);
         if (!sprite) continue;

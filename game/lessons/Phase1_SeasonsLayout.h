@@ -152,6 +152,8 @@ inline constexpr const char* kOrbitBody = "Ph1_season_orbit";
 inline constexpr float kEarthRadiusOfWidth = 0.4f;
 inline constexpr float kJointMaxForce = 5e10f, kJointFrequency = 25000000, kJointDamping = 1;
 inline constexpr int kVelocityIterations = 25, kPositionIterations = 1;
+/// Both iteration counts on a 320 x 480 screen.
+inline constexpr int kSmallScreenIterations = 10;
 
 /// The Earth's trip, once round in kTripSeconds (closed cardinal spline, tension 0).
 inline constexpr float kTripSeconds = 12;

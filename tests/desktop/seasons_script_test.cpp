@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop/lib/Program.h"
 #include "engine/data/KeyValueStore.h"
@@ -52,6 +53,39 @@ TEST(SeasonsScript, FourQuartersThreeDressingsAndTheEndLineStoreViewThree) {
     EXPECT_EQ(count(trace, "store set \"IsView_Enable_3\" true"), 1);
     engine::KeyValueStore stored(folder / "data/store.txt");
     EXPECT_TRUE(stored.getBoolForKey("IsView_Enable_3"));
+}
+
+// The run's trace, line by line, is the one kept beside the script. When a change is meant,
+// record it again:
+//   build/florimo --headless --seed 1 --scene Phase1_Seasons
+//                 --script tests/desktop/scripts/seasons.script --data FRESH_FOLDER
+//                 --trace tests/desktop/golden/seasons.trace
+TEST(SeasonsScript, TheTraceIsTheKeptOne) {
+    const std::string source = FLORIMO_SOURCE_DIR;
+    const std::string kept = source + "/tests/desktop/golden/seasons.trace";
+    TempFolder folder;
+    std::ostringstream err;
+    desktop::ProgramEnv env;
+    env.err = &err;
+    const std::string trace = folder / "trace.txt";
+    const int status =
+        desktop::runProgram({"--headless", "--seed", "1", "--scene", "Phase1_Seasons", "--script",
+                             source + "/tests/desktop/scripts/seasons.script", "--assets",
+                             FLORIMO_ASSETS_DIR, "--data", folder / "data", "--trace", trace},
+                            env);
+    ASSERT_EQ(status, 0) << err.str();
+    auto linesOf = [](const std::string& path) {
+        std::ifstream in(path);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> want = linesOf(kept), got = linesOf(trace);
+    ASSERT_FALSE(want.empty()) << kept << " cannot be read";
+    for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
+        ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << kept;
+    EXPECT_EQ(got.size(), want.size()) << kept;
 }
 
 }  // namespace
