@@ -98,7 +98,7 @@ void Phase1_Seasons::Show_Label() {
     narrationLayer->stopAllActions();
     captionBox->stopAllActions();
     narrationLayer->setScale(1);
-    captionBox->setScale(fit.fx, 0.9f * fit.fy);
+    captionBox->setScale(fit.fx, fit.fy);
     if (isThinking) Thinking_Vocal_Stop();
     isLabelShown = true;
 }
