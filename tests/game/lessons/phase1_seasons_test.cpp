@@ -427,6 +427,43 @@ TEST(SeasonsAssets, BrokenPicturesAndSkeletonGivePlaceholdersAndTheLessonPlays) 
     ShapeCache::reset();
 }
 
+TEST_F(Seasons, AnIdleChildHearsTheDragLineAgainWithItsOwnTime) {
+    open();
+    toQuarterOne();  // line 2 closed at 23.1 s
+    h.advance(5.8);
+    EXPECT_EQ(music(), "music.mp3");
+    h.advance(0.2);  // the sixth tick
+    EXPECT_EQ(music(), "ph1_seasons_2.mp3");
+    EXPECT_TRUE(lesson->isLabelShown);
+    h.advance(5.3);  // 5.5 s from the sixth tick at 29.1 s
+    EXPECT_TRUE(lesson->isLabelShown);
+    h.advance(0.3);
+    EXPECT_FALSE(lesson->isLabelShown);
+    EXPECT_EQ(lesson->lineNumber, 2);
+}
+
+TEST_F(Seasons, TheFirstLetGoAfterTheDragOpensBringsTheLineBackAtOnce) {
+    open();
+    toQuarterOne();
+    const Vec2 from = earthAt();
+    touchDown(from.x, from.y);
+    h.frames(1);
+    touchMove(kWaypoints[2].x, kWaypoints[2].y);
+    h.frames(3);
+    touchUp(kWaypoints[2].x, kWaypoints[2].y);
+    h.frames(8);
+    EXPECT_EQ(music(), "ph1_seasons_2.mp3");
+    EXPECT_EQ(lesson->mouseJoint, nullptr);
+    // The Earth stays where it was let go, and a new touch picks it up again.
+    h.advance(6);
+    const Vec2 left = earthAt();
+    EXPECT_GT(left.x, from.x + 10);
+    touchDown(left.x, left.y);
+    h.frames(1);
+    EXPECT_NE(lesson->mouseJoint, nullptr);
+    EXPECT_TRUE(lesson->orbitReady);
+}
+
 TEST_F(Seasons, ThePhysicsDebugViewIsOffUntilSwitchedOn) {
     open();
     h.frames(2);
