@@ -173,8 +173,8 @@ class Phase1_Seasons : public SceneClass<Phase1_Seasons> {
     void destroyJoint();
     void completeQuarter(int q);
     void crossFade(int q, int tag);
-    void setOpacity(seasons::Scenery l, unsigned char opacity);
-    void fade(seasons::Scenery l, float seconds, bool in);
+    void setSceneryOpacity(seasons::Scenery l, unsigned char opacity);
+    void fadeScenery(seasons::Scenery l, float seconds, bool in);
     void playFrames(engine::Sprite* sprite, const char* format, std::initializer_list<int> frames,
                     float perFrame);
     engine::Vec2 designOf(engine::Vec2 screen) const;

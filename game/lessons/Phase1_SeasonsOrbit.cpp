@@ -187,7 +187,7 @@ void Phase1_Seasons::completeQuarter(int q) {
     particles->ResetParticle(false, end, 0);
     switch (q) {
         case 1:
-            setOpacity(kSpringCrown, 0);
+            setSceneryOpacity(kSpringCrown, 0);
             Unschedule_Vocal_Rpeat();
             flow::restartOnce(*this, kVocalText, 1);
             break;

@@ -12,11 +12,11 @@
 using namespace engine;
 using namespace seasons;
 
-void Phase1_Seasons::setOpacity(Scenery l, unsigned char opacity) {
+void Phase1_Seasons::setSceneryOpacity(Scenery l, unsigned char opacity) {
     forLayer(l, [opacity](Sprite* s) { s->setOpacity(opacity); });
 }
 
-void Phase1_Seasons::fade(Scenery l, float seconds, bool in) {
+void Phase1_Seasons::fadeScenery(Scenery l, float seconds, bool in) {
     forLayer(l, [seconds, in](Sprite* s) { s->runAction(FadeTo::create(seconds, in ? 255 : 0)); });
 }
 
@@ -34,13 +34,13 @@ void Phase1_Seasons::crossFade(int q, int tag) {
         const int i = tag;
         for (Scenery l :
              {kSpringCrown, kSpringStone4, kSpringStones, kSpringBackground1, kSpringBackground2})
-            setOpacity(l, fadingOutInQuarterOne(i));
+            setSceneryOpacity(l, fadingOutInQuarterOne(i));
         for (Scenery l : {kFallStone4, kFallBackground4})
-            setOpacity(l, fadingInInQuarterOne(i));
+            setSceneryOpacity(l, fadingInInQuarterOne(i));
     } else if (q == 2) {
-        setOpacity(kFallBackground4, fallBackgroundInQuarterTwo(tag));
+        setSceneryOpacity(kFallBackground4, fallBackgroundInQuarterTwo(tag));
     } else if (q == 3) {
-        setOpacity(kIcedTree, icedTreeInQuarterThree(tag));
+        setSceneryOpacity(kIcedTree, icedTreeInQuarterThree(tag));
     }
 }
 
@@ -56,13 +56,13 @@ void Phase1_Seasons::Winter_Animation() {
     }
     for (Scenery l : {kFallBackground1, kFallBackground2, kFallBackground4, kSpringMountain,
                       kFallStone4, kSpringStones})
-        setOpacity(l, 0);
+        setSceneryOpacity(l, 0);
     for (Scenery l : {kWinterBackground, kWinterMountain, kWinterStepStone})
-        setOpacity(l, 255);
+        setSceneryOpacity(l, 255);
     for (Scenery l : {kSummerRiver, kRiverWaves, kFallStones})
-        fade(l, 2.5f, false);
+        fadeScenery(l, 2.5f, false);
     for (Scenery l : {kWinterRiver, kWinterStones, kIcedTree})
-        fade(l, 3.5f, true);
+        fadeScenery(l, 3.5f, true);
     playFrames(layer(kWinterMountain), kWinterMountainFormat, {1, 2, 3}, 2.5f);
     playFrames(layer(kWinterBackground), kWinterBackgroundFormat, {1, 2, 3, 4}, 2.5f);
     Unschedule_Vocal_Rpeat();
@@ -74,10 +74,10 @@ void Phase1_Seasons::Spring_Animation_Start() {
     if (snowSound != 0) AudioEngine::instance().stopEffect(snowSound);
     snowSound = 0;
     playEffectOnce(kSpringSound);
-    setOpacity(kWinterBackground, 255);
-    setOpacity(kIcedTree, 0);
-    fade(kSpringStones, 2.5f, true);
-    fade(kWinterStones, 2.5f, false);
+    setSceneryOpacity(kWinterBackground, 255);
+    setSceneryOpacity(kIcedTree, 0);
+    fadeScenery(kSpringStones, 2.5f, true);
+    fadeScenery(kWinterStones, 2.5f, false);
     playFrames(layer(kWinterMountain), kWinterMountainFormat, {3, 2, 1}, 2);
     playFrames(layer(kWinterBackground), kWinterBackgroundFormat, {4, 3, 2, 1}, 2);
     Unschedule_Vocal_Rpeat();
@@ -86,16 +86,16 @@ void Phase1_Seasons::Spring_Animation_Start() {
 }
 
 void Phase1_Seasons::Spring_Animation_Stop() {
-    fade(kSpringCrown, 3, true);
-    fade(kRainbow, 3, true);
+    fadeScenery(kSpringCrown, 3, true);
+    fadeScenery(kRainbow, 3, true);
     daySky->setTexture(kDaySky);
-    fade(kSpringBackground1, 2, true);
-    fade(kSpringBackground2, 2, true);
-    setOpacity(kSpringMountain, 255);
-    setOpacity(kWinterMountain, 0);
-    fade(kSpringStone4, 3, true);
-    fade(kWinterStepStone, 3, false);
-    fade(kSummerRiver, 3, true);
-    fade(kRiverWaves, 3, true);
-    fade(kWinterRiver, 3, false);
+    fadeScenery(kSpringBackground1, 2, true);
+    fadeScenery(kSpringBackground2, 2, true);
+    setSceneryOpacity(kSpringMountain, 255);
+    setSceneryOpacity(kWinterMountain, 0);
+    fadeScenery(kSpringStone4, 3, true);
+    fadeScenery(kWinterStepStone, 3, false);
+    fadeScenery(kSummerRiver, 3, true);
+    fadeScenery(kRiverWaves, 3, true);
+    fadeScenery(kWinterRiver, 3, false);
 }
