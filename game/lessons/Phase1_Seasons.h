@@ -48,6 +48,8 @@ class Phase1_Seasons : public SceneClass<Phase1_Seasons> {
     ~Phase1_Seasons() override;
     bool init() override;
     void update(float dt) override;
+    /// Leaving the lesson stops the winter's looping snow sound, which would go on otherwise.
+    void onExit() override;
 
     bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchesMoved(engine::Touch* touch, engine::Event* event) override;
@@ -93,10 +95,12 @@ class Phase1_Seasons : public SceneClass<Phase1_Seasons> {
     std::array<std::array<bool, seasons::kGarmentCount>, 4> garmentOn{};  ///< by set 1..3
     std::array<int, 4> garmentsDone{};                                    ///< by set 1..3
     bool treeTapped = false;
-    /// The reminder's replay is a prompt (a dressing task is open) rather than the line.
+    /// The caption up is the reminder's (the line again, or a dressing prompt), which a
+    /// completed quarter or set takes down with it.
     bool promptShown = false;
     /// Set when the first release after a quarter opened has armed the quick reminder.
     bool releasedSinceOpen = false;
+    /// The looping snow sound's id while winter lasts; 0 when none plays.
     unsigned snowSound = 0;
     /// The quarter whose drag the caption's close opened; a release arms the reminder once.
     int openedQuarter = 0;
@@ -173,6 +177,7 @@ class Phase1_Seasons : public SceneClass<Phase1_Seasons> {
     void destroyJoint();
     void completeQuarter(int q);
     void crossFade(int q, int tag);
+    void stopSnowSound();
     void setSceneryOpacity(seasons::Scenery l, unsigned char opacity);
     void fadeScenery(seasons::Scenery l, float seconds, bool in);
     void playFrames(engine::Sprite* sprite, const char* format, std::initializer_list<int> frames,

@@ -1,7 +1,5 @@
 // The seasons lesson's narration: lines, captions, the idle reminder and its prompts, thoughts
 // and the character's moods.
-#include <box2d/box2d.h>
-
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"

@@ -69,10 +69,19 @@ void Phase1_Seasons::Winter_Animation() {
     flow::restartOnce(*this, kVocalText, 0.5f);
 }
 
-void Phase1_Seasons::Spring_Animation_Start() {
-    if (snow) snow->stopSystem();
+void Phase1_Seasons::stopSnowSound() {
     if (snowSound != 0) AudioEngine::instance().stopEffect(snowSound);
     snowSound = 0;
+}
+
+void Phase1_Seasons::onExit() {
+    stopSnowSound();
+    SceneLayer::onExit();
+}
+
+void Phase1_Seasons::Spring_Animation_Start() {
+    if (snow) snow->stopSystem();
+    stopSnowSound();
     playEffectOnce(kSpringSound);
     setSceneryOpacity(kWinterBackground, 255);
     setSceneryOpacity(kIcedTree, 0);

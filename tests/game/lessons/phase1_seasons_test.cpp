@@ -464,6 +464,20 @@ TEST_F(Seasons, TheFirstLetGoAfterTheDragOpensBringsTheLineBackAtOnce) {
     EXPECT_TRUE(lesson->orbitReady);
 }
 
+TEST_F(Seasons, LeavingInWinterStopsTheSnowSound) {
+    open();
+    toFirstDressing();
+    dress();
+    h.advance(11.5);
+    dragQuarter(2);
+    h.advance(1);
+    const unsigned snow = lesson->snowSound;
+    ASSERT_TRUE(rec->isEffectPlaying(snow));
+    h.director().replaceScene(Scene::create());
+    h.frames(2);
+    EXPECT_FALSE(rec->isEffectPlaying(snow));
+}
+
 TEST_F(Seasons, ThePhysicsDebugViewIsOffUntilSwitchedOn) {
     open();
     h.frames(2);
