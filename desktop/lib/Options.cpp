@@ -155,7 +155,7 @@ std::string usageText() {
         "usage: florimo [options]\n"
         "Florimo, a game about the seasons and nature. In a window by default; the mouse is\n"
         "the finger, Esc or Backspace the back key, F11 full screen, F12 a screenshot, F1 the\n"
-        "frame-time overlay.\n\noptions:\n";
+        "frame-time overlay, F2 the physics debug view.\n\noptions:\n";
     for (const auto& spec : kOptions) {
         std::string left = "  " + std::string(spec.name);
         if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);

@@ -19,6 +19,7 @@
 #include "engine/render/sdl/CanvasPresenter.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "game/app/DebugSwitches.h"
 
 namespace desktop {
 namespace {
@@ -261,13 +262,20 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
             if (down && !e.key.repeat) {
                 if (key == SDLK_F11) return toggleFullScreen();
                 if (key == SDLK_F12) return saveScreenshot();
+                if (key == SDLK_F2) {
+                    // The physics debug view of the scenes that have a world (the seasons).
+                    setPhysicsDebugOverlay(!physicsDebugOverlayOn());
+                    return;
+                }
                 if (key == SDLK_F1) {
                     screen->overlay().setOn(!screen->overlay().isOn());
                     if (!screen->overlay().isOn()) SDL_SetWindowTitle(window, "Florimo");
                     return;
                 }
             }
-            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || e.key.repeat) break;
+            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || key == SDLK_F2 ||
+                e.key.repeat)
+                break;
             engine::Director::instance().getEventDispatcher().dispatchKey(keyCodeOf(key), down);
             break;
         }

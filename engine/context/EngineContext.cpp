@@ -13,6 +13,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/physics/ShapeCache.h"
 #include "engine/media/TextureCache.h"
 #include "engine/scene/NodeContext.h"
 #include "engine/scheduler/Scheduler.h"
@@ -59,6 +60,7 @@ EngineContext::EngineContext(EngineSetup setup) {
     TextureCache::instance();
     SpriteFrameCache::reset();
     SpriteFrameCache::instance();
+    ShapeCache::reset();
 
     actionManager_ = std::make_unique<ActionManager>();
     eventDispatcher_ = std::make_unique<EventDispatcher>();
@@ -89,6 +91,7 @@ EngineContext::~EngineContext() {
     eventDispatcher_.reset();
     actionManager_.reset();
 
+    ShapeCache::reset();
     SpriteFrameCache::reset();
     TextureCache::reset();
     AudioEngine::reset();

@@ -1,5 +1,7 @@
 #include "game/app/Globals.h"
 
+#include "game/app/DebugSwitches.h"
+
 #define FLORIMO_DEFINE_GLOBAL(type, name, initial) type name = initial;
 FLORIMO_GLOBALS(FLORIMO_DEFINE_GLOBAL)
 #undef FLORIMO_DEFINE_GLOBAL
@@ -8,4 +10,5 @@ void resetGlobals() {
 #define FLORIMO_RESET_GLOBAL(type, name, initial) name = initial;
     FLORIMO_GLOBALS(FLORIMO_RESET_GLOBAL)
 #undef FLORIMO_RESET_GLOBAL
+    resetDebugSwitches();
 }

@@ -7,6 +7,7 @@
 #include "game/house/Phase3_DressupView.h"
 #include "game/house/Phase3_LeafJigsaw_View.h"
 #include "game/lessons/Phase1_View1.h"
+#include "game/lessons/Phase1_Seasons.h"
 #include "game/lessons/Phase1_View4.h"
 #include "game/lessons/Water_Cycle_View.h"
 #include "game/outdoor/Phase2_DottedActivity.h"
@@ -30,6 +31,7 @@ const BuiltIn kBuiltInScenes[] = {
     {LevelScreen::kClassName, &LevelScreen::scene},
     {Phase1_View1::kClassName, &Phase1_View1::scene},
     {Phase1_View4::kClassName, &Phase1_View4::scene},
+    {Phase1_Seasons::kClassName, &Phase1_Seasons::scene},
     {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},

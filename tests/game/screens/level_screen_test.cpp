@@ -207,6 +207,16 @@ TEST_F(LevelScreenTest, BunchTwoOpensTheColouringEntryOfThisBuildOnTheChosenPict
     EXPECT_EQ(Bunch_Level_Selected, 1);  // the nature picture
 }
 
+TEST_F(LevelScreenTest, TheThirdTileOpensTheSeasonsOnceTheShelfIsDone) {
+    visit({1, 2});
+    start();
+    game.advance(kAfterStart);
+    tapOn(screen->getTile(3));
+    game.advance(2.6);
+    EXPECT_EQ(transition(), nullptr);
+    EXPECT_EQ(heading(), "Phase1_Seasons");
+}
+
 TEST_F(LevelScreenTest, ALevelMissingFromTheBuildLogsOnceAndDoesNothing) {
     SceneRegistry::instance().remove("Phase1_View1");
     start();

@@ -1,0 +1,216 @@
+#include "engine/physics/ShapeCache.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/data/Plist.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<ShapeCache>& slot() {
+    static std::unique_ptr<ShapeCache> cache;
+    return cache;
+}
+
+bool parseNumber(const char*& p, float& out) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    p = end;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return true;
+}
+
+/// Twice the signed area of the polygon.
+float doubleArea(const std::vector<Vec2>& points) {
+    float area = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+/// The polygon in metres without repeated points, or a reason it cannot be a Box2D polygon.
+const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::vector<Vec2>& out) {
+    out.clear();
+    for (const PlistValue& s : strings) {
+        Vec2 p;
+        if (!parsePointString(s.asString(), p)) return "a point that does not parse";
+        p = {p.x / ptm, p.y / ptm};
+        bool repeated = false;
+        // Box2D welds points closer than half its slop; such a point adds nothing.
+        for (const Vec2& q : out)
+            repeated = repeated || (p - q).length() < 0.5f * b2_linearSlop;
+        if (!repeated) out.push_back(p);
+    }
+    if (out.size() < 3) return "fewer than 3 distinct points";
+    if (out.size() > static_cast<size_t>(b2_maxPolygonVertices)) return "more than 8 points";
+    if (std::fabs(doubleArea(out)) < b2_linearSlop * b2_linearSlop) return "no area";
+    return nullptr;
+}
+
+}  // namespace
+
+bool parsePointString(const std::string& text, Vec2& out) {
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p++ != '{') return false;
+    float x = 0, y = 0;
+    if (!parseNumber(p, x) || *p++ != ',') return false;
+    if (!parseNumber(p, y) || *p++ != '}') return false;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '\0') return false;
+    out = {x, y};
+    return true;
+}
+
+ShapeCache& ShapeCache::instance() {
+    auto& cache = slot();
+    if (!cache) cache = std::make_unique<ShapeCache>();
+    return *cache;
+}
+
+void ShapeCache::reset() {
+    slot().reset();
+}
+
+bool ShapeCache::addShapesWithFile(const std::string& plist) {
+    if (filesRead_.count(plist)) return true;
+    PlistResult read = loadPlist(plist);
+    if (!read.ok()) {
+        logWarning(kLogTag, "%s: not read (%s); its bodies have no shapes", plist.c_str(),
+                   read.error.c_str());
+        return false;
+    }
+    const PlistValue& root = read.value;
+    const PlistValue& meta = root.getDict("metadata");
+    if (!root.isDict() || !meta.isDict()) {
+        logWarning(kLogTag, "%s: no \"metadata\" dictionary; its bodies have no shapes",
+                   plist.c_str());
+        return false;
+    }
+    if (meta.getInt("format", 0) != 1) {
+        logWarning(kLogTag, "%s: format %d is not 1; its bodies have no shapes", plist.c_str(),
+                   meta.getInt("format", 0));
+        return false;
+    }
+    const float ptm = meta.getFloat("ptm_ratio", 0);
+    if (!(ptm > 0) || !std::isfinite(ptm)) {
+        logWarning(kLogTag, "%s: \"ptm_ratio\" is not above 0; its bodies have no shapes",
+                   plist.c_str());
+        return false;
+    }
+    const PlistValue& bodies = root.getDict("bodies");
+    if (!bodies.isDict()) {
+        logWarning(kLogTag, "%s: no \"bodies\" dictionary; no shapes added", plist.c_str());
+        return false;
+    }
+    filesRead_.insert(plist);
+    for (const auto& [name, entry] : bodies.members()) {
+        Body body;
+        Vec2 anchor;
+        if (parsePointString(entry.getString("anchorpoint"), anchor)) body.anchorPoint = anchor;
+        for (const PlistValue& f : entry.getArray("fixtures")) {
+            Fixture fixture;
+            fixture.density = f.getFloat("density");
+            fixture.friction = f.getFloat("friction");
+            fixture.restitution = f.getFloat("restitution");
+            fixture.categoryBits = f.getInt("filter_categoryBits", 1);
+            fixture.maskBits = f.getInt("filter_maskBits", 0xFFFF);
+            fixture.groupIndex = f.getInt("filter_groupIndex", 0);
+            fixture.isSensor = f.getBool("isSensor");
+            const std::string type = f.getString("fixture_type");
+            if (type == "CIRCLE") {
+                fixture.type = Fixture::Type::Circle;
+                const PlistValue& circle = f.getDict("circle");
+                fixture.radius = circle.getFloat("radius") / ptm;
+                Vec2 at;
+                if (!(fixture.radius > 0) || !parsePointString(circle.getString("position"), at)) {
+                    logWarning(kLogTag,
+                               "%s: body %s: a circle without a radius or position, left out",
+                               plist.c_str(), name.c_str());
+                    continue;
+                }
+                fixture.center = {at.x / ptm, at.y / ptm};
+            } else if (type == "POLYGON") {
+                size_t index = 0;
+                for (const PlistValue& polygon : f.getArray("polygons")) {
+                    std::vector<Vec2> points;
+                    if (const char* why = polygonInMetres(polygon.items(), ptm, points))
+                        logWarning(kLogTag, "%s: body %s: polygon %zu left out: %s", plist.c_str(),
+                                   name.c_str(), index, why);
+                    else
+                        fixture.polygons.push_back(std::move(points));
+                    ++index;
+                }
+                if (fixture.polygons.empty()) continue;
+            } else {
+                logWarning(kLogTag, "%s: body %s: fixture type \"%s\" unknown, left out",
+                           plist.c_str(), name.c_str(), type.c_str());
+                continue;
+            }
+            body.fixtures.push_back(std::move(fixture));
+        }
+        bodies_[name] = std::move(body);
+    }
+    return true;
+}
+
+const ShapeCache::Body* ShapeCache::body(const std::string& name) const {
+    auto it = bodies_.find(name);
+    return it == bodies_.end() ? nullptr : &it->second;
+}
+
+bool ShapeCache::addFixturesToBody(b2Body* target, const std::string& name) const {
+    const Body* found = body(name);
+    if (!target || !found) return false;
+    for (const Fixture& f : found->fixtures) {
+        b2FixtureDef def;
+        def.density = f.density;
+        def.friction = f.friction;
+        def.restitution = f.restitution;
+        def.filter.categoryBits = static_cast<uint16>(f.categoryBits);
+        def.filter.maskBits = static_cast<uint16>(f.maskBits);
+        def.filter.groupIndex = static_cast<int16>(f.groupIndex);
+        def.isSensor = f.isSensor;
+        if (f.type == Fixture::Type::Circle) {
+            b2CircleShape circle;
+            circle.m_p.Set(f.center.x, f.center.y);
+            circle.m_radius = f.radius;
+            def.shape = &circle;
+            target->CreateFixture(&def);
+            continue;
+        }
+        for (const auto& polygon : f.polygons) {
+            b2Vec2 points[b2_maxPolygonVertices];
+            for (size_t i = 0; i < polygon.size(); ++i)
+                points[i].Set(polygon[i].x, polygon[i].y);
+            b2PolygonShape shape;
+            shape.Set(points, static_cast<int32>(polygon.size()));
+            def.shape = &shape;
+            target->CreateFixture(&def);
+        }
+    }
+    return true;
+}
+
+Vec2 ShapeCache::anchorPointForShape(const std::string& name) const {
+    const Body* found = body(name);
+    return found ? found->anchorPoint : Vec2{0.5f, 0.5f};
+}
+
+}  // namespace engine
