@@ -382,7 +382,7 @@ TEST_F(BeachScene, TheShakenTreeDropsItsCoconutOnTheMonkey) {
     EXPECT_EQ(game.plays("tree tap.mp3"), 1);
     game.advance(0.2);
     EXPECT_LT(view->trunk->getScaleY(), 0.9);  // squashed
-    tapAt(kCoconutPoint);  // a second shake waits for the first
+    tapAt(kCoconutPoint);                      // a second shake waits for the first
     EXPECT_EQ(game.plays("tree tap.mp3"), 1);
     game.advance(0.25);
     EXPECT_FALSE(view->hangingCoconut->isVisible());
@@ -406,7 +406,7 @@ TEST_F(BeachScene, TheShakenTreeDropsItsCoconutOnTheMonkey) {
 }
 
 TEST_F(BeachScene, ThirtyQuietSecondsMakeTheCatsSadAndATouchBringsThemBack) {
-    goSwimming();  // the counter starts again at this touch
+    goSwimming();        // the counter starts again at this touch
     game.advance(26.5);  // the 29th quiet tick
     EXPECT_FALSE(view->idleSad);
     game.advance(0.5);
