@@ -194,6 +194,12 @@ void Phase2_beachView::resateFood() {
     melon->setTexture(kMelon.file);
     juice->setPosition(spot(kJuice.at));
     juice->setTexture(kJuiceEmpty);
+    // Eaten is over: back at home the foods can be taken again (and the tub answers again),
+    // unless the rain or a walk away from the chair keeps them unavailable meanwhile.
+    if (seatedCat->isVisible() && !isRainStartBeach) {
+        melon->setTag(kTagFree);
+        juice->setTag(kTagFree);
+    }
 }
 
 void Phase2_beachView::resetCloud() {

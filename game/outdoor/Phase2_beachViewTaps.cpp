@@ -144,6 +144,9 @@ bool Phase2_beachView::tapSwimOver() {
     playSound(kTapSound);
     tub->setVisible(true);
     tub->setTag(kTagFree);
+    // Out of the water the swim's loop ends, so a puzzle visit does not bring it back.
+    AudioEngine::instance().stopEffect(swimSoundBeach);
+    isSwimStartBeach = false;
     walkingCat->runAction(MoveTo::create(kWalkLeg, spot(kFrontCatAt)));
     setWalkerFacing(-1);
     swimmingCat->setVisible(false);

@@ -143,6 +143,8 @@ TEST_F(BeachScene, TheCatWalksFromItsChairToTheTubToTheFrontAndBack) {
     EXPECT_EQ(view->tub->getTag(), kTagEaten);  // the swim is over
 
     tapAt(kTubPoint);  // out of the water, to the front
+    EXPECT_FALSE(isSwimStartBeach);
+    EXPECT_FALSE(playing(swimSoundBeach));
     EXPECT_TRUE(view->walkingCat->isVisible());
     EXPECT_FALSE(view->swimmingCat->isVisible());
     EXPECT_LT(view->walkingCat->getScaleX(), 0);
@@ -230,6 +232,30 @@ TEST_F(BeachScene, TheCatEatsTheMelonAndDrinksTheJuice) {
     EXPECT_EQ(picture(view->juice), "beatch_Glass_Juice2.png");
     game.advance(3);
     EXPECT_EQ(game.plays("coconut fall.mp3"), 1);
+
+    // Back home the foods are free again: the melon is eaten a second time, the tub answers.
+    EXPECT_EQ(view->melon->getTag(), kTagFree);
+    feed(view->melon, kMelonAboveFinger);
+    EXPECT_EQ(game.plays("eating.mp3"), 2);
+    game.advance(1);
+    tapAt(kTubPoint);
+    EXPECT_TRUE(view->walkingCat->isVisible());
+}
+
+TEST_F(BeachScene, WhileTheCatEatsTheTubDoesNotSendItSwimming) {
+    feed(view->melon, kMelonAboveFinger);
+    tapAt(kTubPoint);
+    EXPECT_FALSE(view->walkingCat->isVisible());
+    EXPECT_TRUE(view->seatedCat->isVisible());
+}
+
+TEST_F(BeachScene, FoodsEatenJustBeforeTheRainStayUnavailableUntilTheCloudsReset) {
+    feed(view->melon, kMelonAboveFinger);
+    makeRain();
+    game.advance(1);  // resateFood comes during the rain
+    EXPECT_EQ(view->melon->getTag(), kTagEaten);
+    game.advance(3.1);
+    EXPECT_EQ(view->melon->getTag(), kTagFree);
 }
 
 TEST_F(BeachScene, AFoodDroppedAwayFromTheCatGlidesHome) {
