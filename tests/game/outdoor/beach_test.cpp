@@ -493,4 +493,50 @@ TEST_F(BeachScene, TheBackKeyDoesNothing) {
     EXPECT_EQ(game.runningLayer<Phase2_beachView>(), view);
 }
 
+TEST_F(BeachScene, InTheBackgroundTheSwimWaitsAndGoesOnOnReturn) {
+    goSwimming();
+    game.app().applicationDidEnterBackground();
+    const Vec2 at = view->swimmingCat->getPosition();
+    game.advance(2);
+    EXPECT_EQ(view->swimmingCat->getPosition(), at);
+    game.app().applicationWillEnterForeground();
+    game.advance(1);
+    EXPECT_NE(view->swimmingCat->getPosition(), at);
+    EXPECT_TRUE(isSwimStartBeach);
+}
+
+TEST_F(BeachScene, TheExitPopupHoldsTheSceneAndNoLetsItGoOn) {
+    game.advance(2.1);
+    game.tapOn(view->getSettingPanal()->getExitButton());
+    ASSERT_NE(view->getSettingPanal()->getChildByTag(SettingPanal::kPopupTag), nullptr);
+    tapAt(kUmbrellaPoint);  // held back by the popup
+    EXPECT_EQ(view->umbrellaIndex, 0);
+}
+
+TEST(BeachSceneAssets, BrokenOrMissingFilesGivePlaceholdersAndTheSceneStillPlays) {
+    OutdoorFixture game;
+    game.addAsset("Cat_Betch_satanding.json", "{ \"skeleton\": ");  // cut short
+    game.addAsset("beatch_Rainbow.png", "not a picture");           // unreadable
+    game.addAsset("Rain2.plist", "<plist><dict><key>duration</key>");
+    auto scene = Phase2_beachView::scene();
+    auto* view = static_cast<Phase2_beachView*>(scene->getChildren().front().get());
+    game.runScene(scene);
+    EXPECT_TRUE(game.log().contains("Cat_Betch_satanding.json"));
+    EXPECT_TRUE(game.log().contains("beatch_Rainbow.png"));
+    EXPECT_TRUE(game.log().contains("Rain2.plist"));
+    game.tapAt({813, 420});  // the empty cat still walks to the tub and swims
+    game.advance(3.1);
+    EXPECT_TRUE(view->swimmingCat->isVisible());
+    for (int from : {0, 1}) {
+        const Vec2 start = view->clouds[from]->getPosition();
+        drag(start, {view->clouds[2]->getPositionX(), start.y}, 0.3f);
+        game.frames(1);
+    }
+    EXPECT_TRUE(isRainStartBeach);
+    game.advance(5.1);
+    EXPECT_EQ(view->rainbow->getPercentage(), 100);
+    game.advance(5);
+    EXPECT_EQ(runningSceneClassName(), "Phase2_beachView");
+}
+
 }  // namespace
