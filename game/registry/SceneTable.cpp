@@ -13,6 +13,7 @@
 #include "game/outdoor/Phase2_DottedActivity.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/outdoor/Phase2_PanelActivtiy.h"
+#include "game/outdoor/Phase2_beachView.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
@@ -35,6 +36,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
+    {Phase2_beachView::kClassName, &Phase2_beachView::scene},
     {Phase2_PanelActivtiy::kClassName, &Phase2_PanelActivtiy::scene},
     {Phase2_DottedActivity::kClassName, &Phase2_DottedActivity::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},

@@ -89,6 +89,9 @@ TEST_F(OutdoorEntry, EachSceneNumberColoursItsOwnPictureAndLandsInItsScene) {
 }
 
 TEST_F(OutdoorEntry, AnOutdoorSceneNotInTheBuildLogsOnceAndTheEntryStays) {
+    // A build without the three: scenes that are in this one are taken out for the test.
+    for (const char* name : {"Phase2_beachView", "Phase2_FarmView", "Phase4_SnowView"})
+        SceneRegistry::instance().remove(name);
     for (int number : {2, 3, 4}) {
         SCOPED_TRACE(number);
         game.log().clear();
