@@ -8,6 +8,7 @@
 #include "game/lessons/Water_Cycle_View.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
+#include "game/outdoor/Phase4_SnowView.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -28,6 +29,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
+    {Phase4_SnowView::kClassName, &Phase4_SnowView::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
 };
