@@ -17,8 +17,7 @@
 
 class BenchGame {
   public:
-    explicit BenchGame(const std::string& name)
-        : folder_(testing_support::freshFolder(name)) {
+    explicit BenchGame(const std::string& name) : folder_(testing_support::freshFolder(name)) {
         engine::Log::setEchoLevel(engine::LogLevel::Warning);
         std::filesystem::create_directories(folder_);
         engine::EngineSetup setup;

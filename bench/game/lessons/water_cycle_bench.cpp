@@ -9,8 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "support/BenchGame.h"
 #include "game/lessons/Water_Cycle_View.h"
+#include "support/BenchGame.h"
 
 namespace {
 
