@@ -420,31 +420,50 @@ TEST_F(SnowScene, ThePenguinSlidesAndEachSlideMaySpeak) {
     EXPECT_EQ(game.plays("tap button.mp3"), 3);
 }
 
+void squirrelTimer(Phase4_SnowView& v) {
+    v.IdelAnimationCar();
+}
+void catTimer(Phase4_SnowView& v) {
+    v.CatIdelAnimation();
+}
+void penguinTimer(Phase4_SnowView& v) {
+    v.TurtleIdelAnimation();
+}
+SkeletonNode* squirrelOf(const Phase4_SnowView& v) {
+    return v.squirrel;
+}
+SkeletonNode* catOf(const Phase4_SnowView& v) {
+    return v.cat;
+}
+SkeletonNode* penguinOf(const Phase4_SnowView& v) {
+    return v.penguin;
+}
+
 TEST_F(SnowScene, IdleTimersQueueOneAnimationBehindWhatPlays) {
     struct Case {
-        void (Phase4_SnowView::*timer)();
-        SkeletonNode* Phase4_SnowView::*creature;
+        void (*timer)(Phase4_SnowView&);
+        SkeletonNode* (*creature)(const Phase4_SnowView&);
         unsigned r;
         const char* queued;  // null: nothing
     };
     const Case cases[] = {
-        {&Phase4_SnowView::IdelAnimationCar, &Phase4_SnowView::squirrel, 5, "squirel_movement_EB"},
-        {&Phase4_SnowView::IdelAnimationCar, &Phase4_SnowView::squirrel, 6, nullptr},
-        {&Phase4_SnowView::CatIdelAnimation, &Phase4_SnowView::cat, 7, "cat_idle_sad"},
-        {&Phase4_SnowView::TurtleIdelAnimation, &Phase4_SnowView::penguin, 2, "idle_EB"},
+        {squirrelTimer, squirrelOf, 5, "squirel_movement_EB"},
+        {squirrelTimer, squirrelOf, 6, nullptr},
+        {catTimer, catOf, 7, "cat_idle_sad"},
+        {penguinTimer, penguinOf, 2, "idle_EB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
-        SkeletonNode* creature = view->*c.creature;
+        SkeletonNode* creature = c.creature(*view);
         // Behind a loop that plays, the queued one does not cut in.
         const std::string playing = pose(creature);
         Random::queue(c.r);
-        (view->*c.timer)();
+        c.timer(*view);
         EXPECT_EQ(pose(creature), playing);
         // On an empty track it plays at once, once.
         creature->clearTracks();
         Random::queue(c.r);
-        (view->*c.timer)();
+        c.timer(*view);
         const TrackEntry* entry = creature->getCurrent(snow::kTrack);
         if (c.queued) {
             ASSERT_NE(entry, nullptr);
