@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "desktop/lib/Program.h"
+#include "engine/data/KeyValueStore.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -90,6 +91,45 @@ TEST(SnowScript, FromTheColouringEntryThroughTwoSnowmenTheDogAndTheSlides) {
     for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
         ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << kept;
     EXPECT_EQ(got.size(), want.size()) << kept;
+}
+
+TEST(SnowScript, BunchTwosSecondTileLeadsToTheSnowWhoseMeltingOpensTheLastTwoTiles) {
+    TempFolder folder;
+    {
+        engine::KeyValueStore earlier(folder / "data/store.txt");
+        earlier.setBoolForKey("IsView_Enable_4", true);  // the nature scene's tile
+        earlier.flush();
+    }
+    std::ostringstream err;
+    desktop::ProgramEnv env;
+    env.err = &err;
+    // Its one picture goes into this test's own folder.
+    std::ifstream original(std::string(FLORIMO_SOURCE_DIR) +
+                           "/tests/desktop/scripts/snow_from_level_screen.script");
+    std::ostringstream script;
+    for (std::string line; std::getline(original, line);) {
+        if (line.rfind("screenshot ", 0) == 0) line = "screenshot " + (folder / line.substr(11));
+        script << line << '\n';
+    }
+    const std::string scriptFile = folder / "snow_from_level_screen.script";
+    std::ofstream(scriptFile) << script.str();
+    const int status =
+        desktop::runProgram({"--headless", "--scene", "LevelScreen", "--global", "Bunch_Selected=2",
+                             "--script", scriptFile, "--assets", FLORIMO_ASSETS_DIR, "--data",
+                             folder / "data", "--trace", folder / "trace.txt"},
+                            env);
+    ASSERT_EQ(status, 0) << err.str();
+    std::ifstream in(folder / "trace.txt");
+    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(count(trace, "scene replace Phase4_SnowView"), 1);
+    EXPECT_EQ(count(trace, "store set \"IsView_Enable_5\" true"), 1);
+    EXPECT_EQ(count(trace, "store set \"IsView_Enable_6\" true"), 1);
+    // The exit back to the level screen, and tile 4 opens the entry again.
+    EXPECT_EQ(count(trace, "scene replace LevelScreen"), 1);
+    EXPECT_EQ(count(trace, "scene replace Phase2_mainJigShow"), 2);
+    const engine::KeyValueStore after(folder / "data/store.txt");
+    EXPECT_TRUE(after.getBoolForKey("IsView_Enable_5"));
+    EXPECT_TRUE(after.getBoolForKey("IsView_Enable_6"));
 }
 
 }  // namespace
