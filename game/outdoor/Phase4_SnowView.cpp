@@ -43,6 +43,14 @@ bool Phase4_SnowView::init() {
     return true;
 }
 
+void Phase4_SnowView::cleanup() {
+    // A loop left running would go on humming over the level screen and every scene after it.
+    auto& audio = AudioEngine::instance();
+    if (carSound != 0 && audio.isEffectPlaying(carSound)) audio.stopEffect(carSound);
+    carSound = 0;
+    OutdoorScene::cleanup();
+}
+
 Sprite* Phase4_SnowView::place(const Prop& prop) {
     return addSprite(this, prop.file, at(prop.x, prop.y), prop.sx * fx(), prop.sy * fy());
 }
@@ -108,9 +116,8 @@ void Phase4_SnowView::buildLayout() {
 }
 
 void Phase4_SnowView::startEntry() {
-    // The car hums until something stops every effect (the puzzle button does); its id is not
-    // needed.
-    AudioEngine::instance().playEffect(kCarSound, true);
+    // The car hums until something stops every effect (the puzzle button does).
+    carSound = AudioEngine::instance().playEffect(kCarSound, true);
     playSound(kStartLine);
     getHintLayer()->BlinkHint(
         squirrel->getPosition() + Vec2(kEntryHintOffset.x, kEntryHintOffset.y), kEntryHintDelay);

@@ -15,6 +15,9 @@
 // (Phase4_SnowView.cpp), the first three tap rules (Phase4_SnowViewTaps.cpp) and the snowman
 // chain with its melting (Phase4_SnowViewSnowman.cpp). The shared outdoor pieces (puzzle
 // button, sound button, bursts) come from OutdoorScene. The back key does nothing here.
+//
+// The car hums from the start until something stops every effect (the puzzle button does, and
+// coming back from the puzzle does not start it again), or until the scene is left.
 #pragma once
 
 #include <array>
@@ -36,6 +39,8 @@ class Phase4_SnowView : public OutdoorSceneClass<Phase4_SnowView> {
     static constexpr const char* kClassName = "Phase4_SnowView";
 
     bool init() override;
+    /// The scene leaves for good (not a puzzle pushed over it): the car stops humming.
+    void cleanup() override;
     void ScaleMyView_Init() {}
     void ScaleMyView() {}
 
@@ -103,6 +108,8 @@ class Phase4_SnowView : public OutdoorSceneClass<Phase4_SnowView> {
     engine::ParticleSystem* snowfall = nullptr;
     /// Runs a short wait each time the squirrel acts.
     engine::Node* squirrelBusy = nullptr;
+    /// The looping car sound, kept only to stop it when the scene goes.
+    unsigned carSound = 0;
 
     /// Where the snowballs wait: B + (553·fx, 131·fy − 50).
     engine::Vec2 snowballPlace() const;

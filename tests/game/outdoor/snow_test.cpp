@@ -475,6 +475,31 @@ TEST_F(SnowScene, IdleTimersQueueOneAnimationBehindWhatPlays) {
     }
 }
 
+TEST_F(SnowScene, TheCarHumsUnderAPuzzleUntilItIsSilencedAndStopsWhenTheSceneIsLeft) {
+    const unsigned car = view->carSound;
+    ASSERT_NE(car, 0u);
+    // A scene pushed over the snow (a puzzle) leaves the hum alone; coming back keeps it.
+    game.director().pushScene(TestScene::sceneNamed("Phase2_PanelActivtiy"));
+    game.frames(2);
+    EXPECT_TRUE(game.audio().isEffectPlaying(car));
+    game.director().popScene();
+    game.frames(2);
+    EXPECT_TRUE(game.audio().isEffectPlaying(car));
+    // The puzzle button silences it, and nothing starts it again.
+    view->jigsaw_Clicked();
+    EXPECT_FALSE(game.audio().isEffectPlaying(car));
+    game.advance(3);
+    EXPECT_EQ(static_cast<int>(game.audio().effectPlays("car sound.mp3").size()), 1);
+    // Heard again on a new visit, and gone with it when the level screen replaces it.
+    open();
+    game.frames(1);
+    const unsigned second = view->carSound;
+    EXPECT_TRUE(game.audio().isEffectPlaying(second));
+    game.runScene(TestScene::sceneNamed("LevelScreen"));
+    game.frames(2);
+    EXPECT_FALSE(game.audio().isEffectPlaying(second));
+}
+
 TEST_F(SnowScene, TheBackKeyDoesNothing) {
     game.advance(2.1);  // the layer's own keypad joins in
     keyTap(KeyCode::Back);
