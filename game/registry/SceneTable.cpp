@@ -15,6 +15,7 @@
 #include "game/outdoor/Phase2_PanelActivtiy.h"
 #include "game/outdoor/Phase2_beachView.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
+#include "game/outdoor/Phase4_SnowView.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/SplashScreen.h"
@@ -37,6 +38,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
     {Phase2_beachView::kClassName, &Phase2_beachView::scene},
+    {Phase4_SnowView::kClassName, &Phase4_SnowView::scene},
     {Phase2_PanelActivtiy::kClassName, &Phase2_PanelActivtiy::scene},
     {Phase2_DottedActivity::kClassName, &Phase2_DottedActivity::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},

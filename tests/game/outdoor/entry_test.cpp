@@ -95,11 +95,13 @@ TEST_F(OutdoorEntry, AnOutdoorSceneNotInTheBuildLogsOnceAndTheEntryStays) {
     for (int number : {2, 3, 4}) {
         SCOPED_TRACE(number);
         game.log().clear();
+        // Taken out of this run's registry where the build has it.
+        const char* missing = Phase2_mainJigShow::outdoorSceneClass(number);
+        SceneRegistry::instance().remove(missing);
         open(number);
         colourAll();
         game.advance(2);
         EXPECT_EQ(runningSceneClassName(), "Phase2_mainJigShow");
-        const char* missing = Phase2_mainJigShow::outdoorSceneClass(number);
         int lines = 0;
         for (const std::string& line : game.log().lines())
             if (line.find(missing) != std::string::npos) ++lines;
