@@ -6,6 +6,7 @@
 #include "game/lessons/Phase1_View1.h"
 #include "game/lessons/Phase1_View4.h"
 #include "game/lessons/Water_Cycle_View.h"
+#include "game/outdoor/Phase2_FarmView.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/outdoor/Phase2_mainJigShow.h"
 #include "game/screens/HelloWorld.h"
@@ -28,6 +29,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Water_Cycle_View::kClassName, &Water_Cycle_View::scene},
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
+    {Phase2_FarmView::kClassName, &Phase2_FarmView::scene},
     {Phase3_Common_Bg::kClassName, &Phase3_Common_Bg::scene},
     {Phase3_BirdView::kClassName, &Phase3_BirdView::scene},
 };
