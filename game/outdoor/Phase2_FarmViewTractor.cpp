@@ -117,13 +117,15 @@ void Phase2_FarmView::moveTractor(Vec2 target) {
     }
     if (!tractorMoving) return;
     const float gap = std::abs(target.x - x);
-    const bool close = upperRows ? (gap < kUpperStop * fx() && !upperHalfDone)
-                                 : (gap < kLowerStop * fx() && !lowerHalfDone);
+    const bool sentOff = upperRows ? upperHalfDone : lowerHalfDone;
+    const bool close = !sentOff && gap < (upperRows ? kUpperStop : kLowerStop) * fx();
     if (close) {
         stopTractor();
         return;
     }
-    if (x == target.x) return;
+    // A tractor sent off its row drives on even where it meets the target exactly: it would
+    // otherwise wait there for ever, with the touch listener off.
+    if (x == target.x && !sentOff) return;
     if (!appreciationBusy) {
         appreciationBusy = true;
         appritiotion();
