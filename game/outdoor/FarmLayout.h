@@ -109,9 +109,10 @@ inline constexpr float kChaffScale = 0.4f;
 inline constexpr Point kChaffAt{231, 170};
 inline constexpr int kChaffZ = 30;
 
-/// The lower rows end at x ≤ −400·fx; the upper rows run at y 300·fy − 60 and end at x > 1590·fx.
+/// The lower rows end at x ≤ −400·fx; the upper rows run at y 300 − 60·fy (screen) and end at
+/// x > 1590·fx.
 inline constexpr float kLowerRowsEnd = -400;
-inline constexpr float kUpperRowsY = 300, kUpperRowsShift = -60;
+inline constexpr float kUpperRowsY = 300, kUpperRowsDrop = 60;
 inline constexpr float kUpperRowsEnd = 1590;
 inline constexpr float kRowSwitchStep = 10, kRowSwitchSeconds = 5;
 /// Stop distances from the finger (of fx) and the step of a frame (of fx).

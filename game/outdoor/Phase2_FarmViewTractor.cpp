@@ -146,7 +146,7 @@ void Phase2_FarmView::switchToUpperRows() {
     tractorDirection = 2;
     upperRows = true;
     tractor->setScaleX(-fx());
-    tractor->setPositionY(kUpperRowsY * fy() + kUpperRowsShift);
+    tractor->setPositionY(kUpperRowsY - kUpperRowsDrop * fy());
     tractor->runAction(MoveBy::create(kRowSwitchSeconds, {kRowSwitchStep * fx(), 0}));
     stopTractorSound();
     flow::once(*this, kStopAnimation, kRowSwitchSeconds);

@@ -91,6 +91,8 @@ TEST_F(OutdoorEntry, EachSceneNumberColoursItsOwnPictureAndLandsInItsScene) {
 TEST_F(OutdoorEntry, AnOutdoorSceneNotInTheBuildLogsOnceAndTheEntryStays) {
     for (int number : {2, 3, 4}) {
         SCOPED_TRACE(number);
+        // Scenes already built are taken out of this run, as if they were not.
+        SceneRegistry::instance().remove(Phase2_mainJigShow::outdoorSceneClass(number));
         game.log().clear();
         open(number);
         colourAll();

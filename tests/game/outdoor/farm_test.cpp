@@ -17,6 +17,7 @@
 #include "game/app/Globals.h"
 #include "game/outdoor/Phase2_FarmView.h"
 #include "game/overlays/SettingPanal.h"
+#include "game/overlays/YES_NO_Popup.h"
 #include "support/Touches.h"
 #include "tests/game/outdoor/OutdoorFixture.h"
 
@@ -431,6 +432,63 @@ TEST_F(FarmScene, TheBirdFliesAcrossEvery10SecondsWithItsCalls) {
 TEST_F(FarmScene, TheBackKeyDoesNothing) {
     game.advance(3);
     keyTap(KeyCode::Back);
+    game.advance(1);
+    EXPECT_EQ(runningSceneClassName(), "Phase2_FarmView");
+}
+
+TEST_F(FarmScene, TheExitPopupKeepsTheTractorFromTheFingerAndNoLetsItGoOn) {
+    game.advance(5.1);
+    game.tapOn(view->getSettingPanal()->getExitButton());
+    auto* popup =
+        static_cast<YES_NO_Popup*>(view->getSettingPanal()->getChildByTag(SettingPanal::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    tap(970, 198);
+    game.frames(1);
+    EXPECT_FALSE(view->tractorMoving);
+    game.tapOn(popup->getNoButton());
+    game.advance(0.5);
+    EXPECT_EQ(view->getSettingPanal()->getChildByTag(SettingPanal::kPopupTag), nullptr);
+    tap(970, 198);
+    game.frames(1);
+    EXPECT_TRUE(view->tractorMoving);
+}
+
+TEST_F(FarmScene, InTheBackgroundTheTractorWaitsAndDrivesOnOnReturn) {
+    game.advance(5.1);
+    touchDown(970, 198);
+    game.frames(1);
+    touchMove(300, 198);
+    game.advance(1);
+    game.app().applicationDidEnterBackground();
+    const float x = view->tractor->getPositionX();
+    game.advance(2);
+    EXPECT_FLOAT_EQ(view->tractor->getPositionX(), x);
+    game.app().applicationWillEnterForeground();
+    game.advance(1);
+    EXPECT_LT(view->tractor->getPositionX(), x - 100);
+    touchUp(300, 198);
+    game.frames(1);
+}
+
+TEST(FarmSceneAssets, BrokenOrMissingFilesGivePlaceholdersAndTheSceneStillRuns) {
+    OutdoorFixture game;
+    game.addAsset("Character_3_S_Side.json", "{ \"skeleton\": ");  // cut short
+    game.addAsset("Rain2.plist", "<plist><dict>");                 // cut short
+    game.addAsset("farmView_straw6.png", "not a picture");         // unreadable
+    auto scene = Phase2_FarmView::scene();
+    auto* view = static_cast<Phase2_FarmView*>(scene->getChildren().front().get());
+    game.runScene(scene);
+    EXPECT_TRUE(game.log().contains("Character_3_S_Side.json"));
+    EXPECT_TRUE(game.log().contains("Rain2.plist"));
+    EXPECT_TRUE(game.log().contains("farmView_straw6.png"));
+    game.advance(5.1);
+    tap(970, 198);
+    game.advance(2);
+    // The rain, empty, still starts and stops with the cloud.
+    view->cloud->setPosition({530, 675});
+    tap(530, 675);
+    game.frames(1);
+    EXPECT_TRUE(isRainStartFarm);
     game.advance(1);
     EXPECT_EQ(runningSceneClassName(), "Phase2_FarmView");
 }
