@@ -199,6 +199,7 @@ TEST_F(FarmScene, TheWholeCycleHarvestBareFieldRainAndAnotherHarvest) {
     EXPECT_EQ(game.plays("LOOK THE PLANTS HAVE GROWN WELL .mp3"), 1);
     EXPECT_TRUE(game.audio().wasEffectPlayed("rain.mp3", true));
     EXPECT_FALSE(isRainStartFarm);
+    EXPECT_FALSE(view->rain->isActive());  // the shower ends with its sound
     EXPECT_EQ(view->cloud->getTag(), farm::kCloudWaiting);
     EXPECT_FALSE(view->getSceneTouchListener()->isEnabled());
     game.advance(5.05);
