@@ -11,6 +11,7 @@
 #include "game/lessons/Phase1_View4.h"
 #include "game/lessons/Water_Cycle_View.h"
 #include "game/outdoor/Phase2_DottedActivity.h"
+#include "game/outdoor/Phase2_FarmView.h"
 #include "game/outdoor/Phase2_NatureView.h"
 #include "game/outdoor/Phase2_PanelActivtiy.h"
 #include "game/outdoor/Phase2_beachView.h"
@@ -38,6 +39,7 @@ const BuiltIn kBuiltInScenes[] = {
     {Phase2_mainJigShow::kClassName, &Phase2_mainJigShow::scene},
     {Phase2_NatureView::kClassName, &Phase2_NatureView::scene},
     {Phase2_beachView::kClassName, &Phase2_beachView::scene},
+    {Phase2_FarmView::kClassName, &Phase2_FarmView::scene},
     {Phase4_SnowView::kClassName, &Phase4_SnowView::scene},
     {Phase2_PanelActivtiy::kClassName, &Phase2_PanelActivtiy::scene},
     {Phase2_DottedActivity::kClassName, &Phase2_DottedActivity::scene},

@@ -94,6 +94,8 @@ TEST_F(OutdoorEntry, AnOutdoorSceneNotInTheBuildLogsOnceAndTheEntryStays) {
         SceneRegistry::instance().remove(name);
     for (int number : {2, 3, 4}) {
         SCOPED_TRACE(number);
+        // Scenes already built are taken out of this run, as if they were not.
+        SceneRegistry::instance().remove(Phase2_mainJigShow::outdoorSceneClass(number));
         game.log().clear();
         // Taken out of this run's registry where the build has it.
         const char* missing = Phase2_mainJigShow::outdoorSceneClass(number);
