@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "desktop/lib/AssetFolder.h"
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
 #include "desktop/lib/Monkey.h"
@@ -116,17 +117,6 @@ bool isFolder(const std::string& path) {
 #define FLORIMO_KIT_DIR ""
 #endif
 
-/// The kit next to the program; else the one this build made (a build configured to use
-/// another folder has none of its own next to the program).
-std::string defaultAssets(const std::string& programDir) {
-    const std::string beside = (fs::path(programDir) / "assets").string();
-    if (isFolder(beside)) return beside;
-    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && isFolder(built)) return built;
-    engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
-                       beside.c_str(), beside.c_str());
-    return beside;
-}
-
 /// The options besides --monkey and --seed that a monkey run needs to be replayed.
 std::string monkeyReplayOptions(const Options& opt) {
     std::string out;
@@ -211,7 +201,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     std::string assets = opt.assets;
     if (!assets.empty() && !isFolder(assets))
         return fail(kStatusUsage, "--assets " + assets + ": not a folder");
-    if (assets.empty()) assets = defaultAssets(env.programDir);
+    if (assets.empty()) assets = findAssetFolder(env.programDir, FLORIMO_KIT_DIR);
 
     TraceFile traceFile;
     if (!opt.trace.empty()) {
