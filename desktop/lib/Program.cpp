@@ -25,6 +25,7 @@
 #include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/data/KeyValueStore.h"
 #include "game/startup/GameContext.h"
 
 namespace desktop {
@@ -224,6 +225,13 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     Screen& shown = window ? window->screen() : *screen;
 
     std::unique_ptr<GameContext> context = startContext(assets, opt.data, seed, opt.headless);
+    {
+        // How the picture fills the window: --fit, kept for the next runs, else the kept one.
+        engine::KeyValueStore& store = engine::KeyValueStore::instance();
+        const FitChoice fit = chooseFit(opt.fit, store.getStringForKey(kFitKey));
+        if (fit.remember) store.setStringForKey(kFitKey, fitName(fit.fit));
+        if (window) window->setFit(fit.fit);
+    }
 
     std::unique_ptr<Trace> trace;
     if (traceFile.file) {
