@@ -93,9 +93,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "florimo-assets: %s is not a folder\n", dir.c_str());
         return 2;
     }
-    std::vector<assetkit::Problem> problems = assetkit::checkKit(manifest, dir);
+    int files = 0;
+    std::vector<assetkit::Problem> problems = assetkit::checkKit(manifest, dir, &files);
     for (const assetkit::Problem& p : problems)
         std::printf("%s: %s\n", p.file.c_str(), p.reason.c_str());
-    if (problems.empty()) std::printf("florimo-assets: %s is complete\n", dir.c_str());
+    std::printf("florimo-assets: %s\n", assetkit::checkSummary(problems, files, dir).c_str());
     return problems.empty() ? 0 : 1;
 }
