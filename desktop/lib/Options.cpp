@@ -50,6 +50,12 @@ std::string setMonkey(Options& o, std::string_view v) {
     return {};
 }
 
+std::string setFit(Options& o, std::string_view v) {
+    o.fit = parseFit(v);
+    if (!o.fit) return "needs stretch or letterbox";
+    return {};
+}
+
 std::string addGlobal(Options& o, std::string_view v) {
     std::string error;
     auto a = parseGlobalAssignment(v, error);
@@ -82,6 +88,9 @@ constexpr OptionSpec kOptions[] = {
      "print the scene names --scene accepts, one per line"},
     {"--headless", "", nullptr, &Options::headless,
      "no window, no audio device: software rendering, silent audio, fixed frames"},
+    {"--fit", "stretch|letterbox", setFit, nullptr,
+     "how the picture fills the window: all of it (stretch, the default) or the largest\n"
+     "                      4:3 area with bars (letterbox); kept for the next runs"},
     {"--fps", "N", setFps, nullptr, "headless frames are 1/N s of game time (default 60)"},
     {"--seconds", "S", setSeconds, nullptr, "stop after S seconds of game time"},
     {"--script", "FILE", [](Options& o, std::string_view v) { return setText(o.script, v); },
@@ -154,8 +163,9 @@ std::string usageText() {
     std::string text =
         "usage: florimo [options]\n"
         "Florimo, a game about the seasons and nature. In a window by default; the mouse is\n"
-        "the finger, Esc or Backspace the back key, F11 full screen, F12 a screenshot, F1 the\n"
-        "frame-time overlay, F2 the physics debug view.\n\noptions:\n";
+        "the finger, Esc or Backspace the back key (Esc first leaves full screen), F11 full\n"
+        "screen, F12 a screenshot, F1 the frame-time overlay, F2 the physics debug view.\n\n"
+        "options:\n";
     for (const auto& spec : kOptions) {
         std::string left = "  " + std::string(spec.name);
         if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "desktop/lib/GlobalAssignment.h"
+#include "desktop/lib/WindowFit.h"
 
 namespace desktop {
 
@@ -28,7 +29,8 @@ struct Options {
     std::vector<GlobalAssignment> globals{};  ///< in the order given (a later one wins)
     bool listScenes = false;
     bool headless = false;
-    int fps = 60;  ///< headless frames are 1/fps s long
+    std::optional<Fit> fit{};  ///< how the picture fills the window; none: the stored choice
+    int fps = 60;              ///< headless frames are 1/fps s long
     std::optional<double> seconds{};
     std::string script{};
     long monkey = 0;  ///< random input events (Monkey.h); 0: none

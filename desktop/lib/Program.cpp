@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "desktop/lib/AssetFolder.h"
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
 #include "desktop/lib/Monkey.h"
@@ -24,6 +25,7 @@
 #include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/data/KeyValueStore.h"
 #include "game/startup/GameContext.h"
 
 namespace desktop {
@@ -116,17 +118,6 @@ bool isFolder(const std::string& path) {
 #define FLORIMO_KIT_DIR ""
 #endif
 
-/// The kit next to the program; else the one this build made (a build configured to use
-/// another folder has none of its own next to the program).
-std::string defaultAssets(const std::string& programDir) {
-    const std::string beside = (fs::path(programDir) / "assets").string();
-    if (isFolder(beside)) return beside;
-    if (const std::string built = FLORIMO_KIT_DIR; !built.empty() && isFolder(built)) return built;
-    engine::logWarning("desktop", "no asset kit at %s (florimo-assets make %s makes one)",
-                       beside.c_str(), beside.c_str());
-    return beside;
-}
-
 /// The options besides --monkey and --seed that a monkey run needs to be replayed.
 std::string monkeyReplayOptions(const Options& opt) {
     std::string out;
@@ -211,7 +202,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     std::string assets = opt.assets;
     if (!assets.empty() && !isFolder(assets))
         return fail(kStatusUsage, "--assets " + assets + ": not a folder");
-    if (assets.empty()) assets = defaultAssets(env.programDir);
+    if (assets.empty()) assets = findAssetFolder(env.programDir, FLORIMO_KIT_DIR);
 
     TraceFile traceFile;
     if (!opt.trace.empty()) {
@@ -234,6 +225,13 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     Screen& shown = window ? window->screen() : *screen;
 
     std::unique_ptr<GameContext> context = startContext(assets, opt.data, seed, opt.headless);
+    {
+        // How the picture fills the window: --fit, kept for the next runs, else the kept one.
+        engine::KeyValueStore& store = engine::KeyValueStore::instance();
+        const FitChoice fit = chooseFit(opt.fit, store.getStringForKey(kFitKey));
+        if (fit.remember) store.setStringForKey(kFitKey, fitName(fit.fit));
+        if (window) window->setFit(fit.fit);
+    }
 
     std::unique_ptr<Trace> trace;
     if (traceFile.file) {

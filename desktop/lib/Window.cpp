@@ -11,6 +11,7 @@
 #include "desktop/lib/HeadlessScreen.h"
 #include "desktop/lib/Screen.h"
 #include "desktop/lib/Session.h"
+#include "desktop/lib/WindowFit.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/FileUtils.h"
@@ -24,6 +25,7 @@
 namespace desktop {
 namespace {
 
+/// The size when the screen's usable area cannot be told.
 constexpr int kStartWidth = 1024;
 constexpr int kStartHeight = 768;
 constexpr double kMaxFrameSeconds = 0.1;
@@ -82,6 +84,9 @@ class WindowScreen final : public Screen {
         if (gpu_) {
             gpu_->present();
         } else {
+            // The bars of a letterboxed picture are black (a clear ignores the viewport).
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_RenderClear(sdl_);
             presenter_->present(canvas_->canvas());
         }
     }
@@ -147,6 +152,11 @@ struct Window::State {
     /// The finger the game follows: the mouse, or the first finger of a touch screen.
     enum class Pointer { None, Mouse, Finger } pointer = Pointer::None;
     SDL_FingerID finger = 0;
+    Fit fit = Fit::Stretch;
+    /// Where the picture is in the window, in window points.
+    Area picture{};
+    /// An Esc that left full screen: its release is not the game's either.
+    bool swallowEscapeUp = false;
 
     ~State() {
         screen.reset();
@@ -155,15 +165,31 @@ struct Window::State {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    /// The director's frame is the picture's area (in points, as touches come); the drawing
+    /// goes into the same area in pixels, which differ from points on a high-DPI screen.
     void fitFrame() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        engine::Director::instance().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+        picture = pictureArea(fit, w, h);
+        engine::Director::instance().setFrameSize(static_cast<float>(picture.w),
+                                                  static_cast<float>(picture.h));
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        if (fit == Fit::Stretch || w <= 0 || h <= 0) {
+            SDL_RenderSetViewport(renderer, nullptr);
+            return;
+        }
+        const double sx = static_cast<double>(pw) / w, sy = static_cast<double>(ph) / h;
+        const SDL_Rect viewport{static_cast<int>(picture.x * sx), static_cast<int>(picture.y * sy),
+                                static_cast<int>(picture.w * sx), static_cast<int>(picture.h * sy)};
+        SDL_RenderSetViewport(renderer, &viewport);
     }
 
     void touch(engine::TouchPhase phase, float x, float y) {
+        const engine::Vec2 inPicture{x - static_cast<float>(picture.x),
+                                     y - static_cast<float>(picture.y)};
         engine::Director::instance().getEventDispatcher().dispatchTouchInView(phase, kWindowFinger,
-                                                                              {x, y});
+                                                                              inPicture);
     }
 
     void saveScreenshot() {
@@ -180,6 +206,27 @@ struct Window::State {
         const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         fitFrame();
+    }
+
+    void act(KeyAction action) {
+        switch (action) {
+            case KeyAction::ToggleFullScreen:
+                return toggleFullScreen();
+            case KeyAction::LeaveFullScreen:
+                swallowEscapeUp = true;
+                return toggleFullScreen();
+            case KeyAction::Screenshot:
+                return saveScreenshot();
+            case KeyAction::PhysicsDebug:
+                // The physics debug view of the scenes that have a world (the seasons).
+                return setPhysicsDebugOverlay(!physicsDebugOverlayOn());
+            case KeyAction::FrameTimes:
+                screen->overlay().setOn(!screen->overlay().isOn());
+                if (!screen->overlay().isOn()) SDL_SetWindowTitle(window, "Florimo");
+                return;
+            case KeyAction::Game:
+                return;
+        }
     }
 
     void handle(const SDL_Event& e, Session& session);
@@ -244,38 +291,35 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
             if (pointer != Pointer::None) break;  // one finger at a time
             pointer = Pointer::Finger;
             finger = e.tfinger.fingerId;
-            touch(engine::TouchPhase::Began, e.tfinger.x * w, e.tfinger.y * h);
+            touch(engine::TouchPhase::Began, e.tfinger.x * static_cast<float>(w),
+                  e.tfinger.y * static_cast<float>(h));
             break;
         case SDL_FINGERMOTION:
             if (pointer != Pointer::Finger || e.tfinger.fingerId != finger) break;
-            touch(engine::TouchPhase::Moved, e.tfinger.x * w, e.tfinger.y * h);
+            touch(engine::TouchPhase::Moved, e.tfinger.x * static_cast<float>(w),
+                  e.tfinger.y * static_cast<float>(h));
             break;
         case SDL_FINGERUP:
             if (pointer != Pointer::Finger || e.tfinger.fingerId != finger) break;
             pointer = Pointer::None;
-            touch(engine::TouchPhase::Ended, e.tfinger.x * w, e.tfinger.y * h);
+            touch(engine::TouchPhase::Ended, e.tfinger.x * static_cast<float>(w),
+                  e.tfinger.y * static_cast<float>(h));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Keycode key = e.key.keysym.sym;
-            if (down && !e.key.repeat) {
-                if (key == SDLK_F11) return toggleFullScreen();
-                if (key == SDLK_F12) return saveScreenshot();
-                if (key == SDLK_F2) {
-                    // The physics debug view of the scenes that have a world (the seasons).
-                    setPhysicsDebugOverlay(!physicsDebugOverlayOn());
-                    return;
-                }
-                if (key == SDLK_F1) {
-                    screen->overlay().setOn(!screen->overlay().isOn());
-                    if (!screen->overlay().isOn()) SDL_SetWindowTitle(window, "Florimo");
-                    return;
-                }
-            }
-            if (key == SDLK_F11 || key == SDLK_F12 || key == SDLK_F1 || key == SDLK_F2 ||
-                e.key.repeat)
+            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (!down && key == SDLK_ESCAPE && swallowEscapeUp) {
+                swallowEscapeUp = false;
                 break;
+            }
+            const KeyAction action = routeKey(key, full);
+            if (action != KeyAction::Game) {
+                if (down && !e.key.repeat) act(action);
+                break;
+            }
+            if (e.key.repeat) break;
             engine::Director::instance().getEventDispatcher().dispatchKey(keyCodeOf(key), down);
             break;
         }
@@ -299,11 +343,27 @@ std::unique_ptr<Window> Window::open(std::string& error) {
         error = "no display to open a window on";
         return nullptr;
     }
-    state->window = SDL_CreateWindow("Florimo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
+    // The largest 4:3 window the screen's usable area (without panels and docks) holds.
+    SDL_Rect usable{0, 0, kStartWidth, kStartHeight};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    Area size =
+        known ? largestFourByThree(usable.w, usable.h) : Area{0, 0, kStartWidth, kStartHeight};
+    state->window =
+        SDL_CreateWindow("Florimo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!state->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
+    }
+    // The title bar and borders take room of their own: fit those in too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (known && SDL_GetWindowBordersSize(state->window, &top, &left, &bottom, &right) == 0 &&
+        top + bottom + left + right > 0) {
+        size = largestFourByThree(usable.w - left - right, usable.h - top - bottom);
+        SDL_SetWindowSize(state->window, size.w, size.h);
+        SDL_SetWindowPosition(state->window,
+                              usable.x + left + (usable.w - left - right - size.w) / 2,
+                              usable.y + top + (usable.h - top - bottom - size.h) / 2);
     }
     state->renderer =
         SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -320,6 +380,11 @@ std::unique_ptr<Window> Window::open(std::string& error) {
 }
 
 Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+void Window::setFit(Fit fit) {
+    state_->fit = fit;
+    state_->fitFrame();
+}
 Window::~Window() = default;
 
 Screen& Window::screen() {

@@ -33,6 +33,8 @@ TEST(Options, ReadsEveryOptionInBothForms) {
         {{"--headless", "--monkey", "1000000", "--seed", "7"},
          {.seed = 7u, .headless = true, .monkey = 1000000}},
         {{"--help", "--version"}, {.help = true, .version = true}},
+        {{"--fit", "letterbox"}, {.fit = desktop::Fit::Letterbox}},
+        {{"--fit=stretch"}, {.fit = desktop::Fit::Stretch}},
     };
     for (const auto& c : cases) {
         auto parsed = desktop::parseOptions(c.args);
@@ -61,6 +63,8 @@ TEST(Options, RefusesBadOptionsAndValuesInOneLine) {
         {{"--monkey=10000001"}, "--monkey 10000001: needs a whole number from 1 to 10000000"},
         {{"--monkey", "many"}, "--monkey many: needs a whole number from 1 to 10000000"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--fit", "Letterbox"}, "--fit Letterbox: needs stretch or letterbox"},
+        {{"--fit"}, "--fit needs a value (stretch|letterbox)"},
         {{"--scene="}, "--scene : needs a non-empty value"},
         {{"--global", "Bunch_Level_Selected"},
          "--global Bunch_Level_Selected: expected NAME=VALUE"},

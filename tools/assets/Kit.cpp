@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -293,30 +294,232 @@ bool matchPattern(const std::vector<std::pair<char, std::string>>& parts, size_t
     return false;
 }
 
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string sizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+/// Edits (insertions, deletions, substitutions) between two names.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+/// A percentage such as "2%" or "2"; `fallback` when absent or not a number of 0 or more.
+double percent(std::string text, double fallback) {
+    if (!text.empty() && text.back() == '%') text.pop_back();
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == 0 && v >= 0 ? v : fallback;
+}
+
+/// Whether a picture has any pixel that is not fully opaque.
+bool hasTransparency(SDL_Surface* s) {
+    if (!s->format->Amask) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return true;  // cannot tell: give the benefit of the doubt
+    bool found = false;
+    for (int y = 0; y < rgba->h && !found; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && !found; ++x)
+            found = row[x * 4 + 3] < 255;
+    }
+    SDL_FreeSurface(rgba);
+    return found;
+}
+
+/// The constraints a skeleton may carry that the game's runtime does not play.
+constexpr const char* kUnplayedConstraints[] = {"ik", "transform", "path", "physics"};
+
 struct Checker {
     const Manifest& m;
     fs::path dir;
     std::vector<Problem> problems;
     bool audio = false;
+    /// The folder's file names, for "did you mean" (read on the first missing file).
+    std::optional<std::vector<std::string>> present{};
 
-    void add(const std::string& file, const std::string& why) { problems.push_back({file, why}); }
+    void add(const std::string& file, const std::string& why, const std::string& kind = "content") {
+        problems.push_back({file, why, kind});
+    }
+
+    /// A missing file, with the folder's closest name when one is near enough to be a slip:
+    /// the same name in other letter case, or a few letters off.
+    void missing(const Asset& a) {
+        if (!present) {
+            present.emplace();
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dir, ec))
+                present->push_back(e.path().filename().string());
+            std::sort(present->begin(), present->end());
+        }
+        const std::string want = lowered(a.name);
+        std::string best;
+        size_t bestDistance = std::max<size_t>(1, std::min<size_t>(3, a.name.size() / 6)) + 1;
+        for (const std::string& name : *present) {
+            if (m.find(name)) continue;  // a file of its own, not a slip
+            if (lowered(name) == want)
+                return add(a.name,
+                           "is missing; did you mean \"" + name +
+                               "\"? (the game's file names are case-sensitive; expected \"" +
+                               a.name + "\")",
+                           "missing");
+            const size_t d = editDistance(want, lowered(name));
+            if (d < bestDistance) bestDistance = d, best = name;
+        }
+        if (!best.empty())
+            return add(a.name,
+                       "is missing; did you mean \"" + best + "\"? (expected \"" + a.name + "\")",
+                       "missing");
+        add(a.name, "is missing (expected a " + a.kind + " file named \"" + a.name + "\")",
+            "missing");
+    }
 
     void image(const Asset& a, const fs::path& p) {
-        std::string why;
+        std::string why, bytes;
         SDL_Surface* s = decodePicture(p, why);
-        if (!s) return add(a.name, "does not decode as an image: " + why);
+        if (!s)
+            return add(a.name,
+                       "does not decode as an image: " + why + " (expected a PNG or JPEG file)",
+                       "damaged");
+        const bool jpegName =
+            endsWith(lowered(a.name), ".jpg") || endsWith(lowered(a.name), ".jpeg");
+        if (readChecked(p, bytes, why)) {
+            const engine::ImageFormat format = engine::readImageHeader(bytesOf(bytes)).format;
+            if (jpegName && format == engine::ImageFormat::Png)
+                add(a.name, "is PNG data under a JPEG name (expected JPEG, or a .png name)",
+                    "format");
+            else if (!jpegName && format == engine::ImageFormat::Jpeg)
+                add(a.name,
+                    "is JPEG data under a .png name (expected PNG, which keeps transparency)",
+                    "format");
+        }
+        if (std::optional<Size> want = a.size("size")) {
+            const double tolerance =
+                percent(a.get("tolerance", m.setting("size-tolerance", "0")), 0);
+            auto off = [&](int got, int expected) {
+                return std::abs(got - expected) > expected * tolerance / 100.0;
+            };
+            if (off(s->w, want->w) || off(s->h, want->h)) {
+                std::ostringstream t;
+                t << tolerance;
+                add(a.name,
+                    "is " + sizeText(s->w, s->h) + ", expected " + sizeText(want->w, want->h) +
+                        " (within " + t.str() + "%: the game lays it out at that size)",
+                    "size");
+            }
+        }
         std::optional<Size> min = a.size("min");
         if (min && (s->w < min->w || s->h < min->h))
-            add(a.name, "is " + std::to_string(s->w) + "x" + std::to_string(s->h) +
-                            ", smaller than the " + std::to_string(min->w) + "x" +
-                            std::to_string(min->h) + " its hit area needs");
+            add(a.name,
+                "is " + sizeText(s->w, s->h) + ", smaller than the " + sizeText(min->w, min->h) +
+                    " its hit area needs (expected at least " + sizeText(min->w, min->h) + ")",
+                "size");
+        if (needsTransparency(a, jpegName) && !hasTransparency(s))
+            add(a.name,
+                "has no transparent pixel (expected a PNG with transparency round its shape; "
+                "over a scene it would show as a box)",
+                "transparency");
         SDL_FreeSurface(s);
+    }
+
+    /// Transparency is needed unless the row says transparent=no, is a JPEG row, or has one
+    /// of the manifest's opaque looks (pictures that fill their whole box: "look", or
+    /// "look/style" for one style of a look); a translucent row (alpha=) always needs it.
+    bool needsTransparency(const Asset& a, bool jpegName) const {
+        if (a.has("transparent")) return a.get("transparent") != "no";
+        if (jpegName) return false;
+        if (a.number("alpha", 255) < 255) return true;
+        const std::string look = a.get("look", "roundrect");
+        const std::string styled = look + "/" + a.get("style");
+        Asset opaque;
+        opaque.params["looks"] = m.setting("opaque-looks");
+        for (const std::string& l : opaque.list("looks"))
+            if (l == look || l == styled) return false;
+        return true;
+    }
+
+    /// Constraints and clipping: the runtime skips them, so the art would move or show
+    /// otherwise than the animator saw.
+    void unplayed(const Asset& a, const simdjson::dom::element& root) {
+        for (const char* c : kUnplayedConstraints) {
+            simdjson::dom::array arr;
+            if (!root[c].get(arr) && arr.size() > 0)
+                add(a.name,
+                    "has " + std::to_string(arr.size()) + " " + c +
+                        " constraint(s), which the game's skeleton runtime does not play "
+                        "(expected none)",
+                    "unsupported");
+        }
+        simdjson::dom::object animations;
+        if (!root["animations"].get(animations))
+            for (auto anim : animations)
+                for (const char* c : kUnplayedConstraints) {
+                    simdjson::dom::element e;
+                    if (!anim.value[c].get(e))
+                        add(a.name,
+                            "animation \"" + std::string(anim.key) + "\" has " + c +
+                                " constraint timelines, which the runtime does not play (expected "
+                                "none)",
+                            "unsupported");
+                }
+        auto attachments = [&](simdjson::dom::object slots) {
+            for (auto slot : slots) {
+                simdjson::dom::object atts;
+                if (slot.value.get(atts)) continue;
+                for (auto att : atts) {
+                    std::string_view type;
+                    if (!att.value["type"].get(type) && type == "clipping")
+                        add(a.name,
+                            "has the clipping attachment \"" + std::string(att.key) +
+                                "\" in slot \"" + std::string(slot.key) +
+                                "\", which the runtime does not play (expected none)",
+                            "unsupported");
+                }
+            }
+        };
+        simdjson::dom::object skinObj;
+        simdjson::dom::array skinArr;
+        if (!root["skins"].get(skinObj)) {
+            for (auto skin : skinObj) {
+                simdjson::dom::object o;
+                if (!skin.value.get(o)) attachments(o);
+            }
+        } else if (!root["skins"].get(skinArr)) {
+            for (auto skin : skinArr) {
+                simdjson::dom::object o;
+                if (!skin["attachments"].get(o)) attachments(o);
+            }
+        }
     }
 
     void skeleton(const Asset& a, const fs::path& p) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (parser.load(p.string()).get(root)) return add(a.name, "is not valid JSON");
+        if (parser.load(p.string()).get(root))
+            return add(a.name, "is not valid JSON (expected a skeleton exported as JSON)",
+                       "damaged");
         std::set<std::string> anims, bones, slots;
         simdjson::dom::object animations;
         if (!root["animations"].get(animations))
@@ -330,18 +533,19 @@ struct Checker {
                     std::string_view n;
                     if (!e["name"].get(n)) set->insert(std::string(n));
                 }
-        if (bones.empty()) add(a.name, "has no bones");
+        if (bones.empty()) add(a.name, "has no bones (expected at least the root bone)");
         for (const std::string& n : a.list("animations"))
             if (!anims.count(n)) add(a.name, "lacks the animation \"" + n + "\"");
         for (const std::string& n : a.list("bones"))
             if (!bones.count(n)) add(a.name, "lacks the bone \"" + n + "\"");
         for (const std::string& n : a.list("slots"))
             if (!slots.count(n)) add(a.name, "lacks the slot \"" + n + "\"");
+        unplayed(a, root);
     }
 
     void atlas(const Asset& a, const fs::path& p) {
         std::string text, why;
-        if (!readChecked(p, text, why)) return add(a.name, why);
+        if (!readChecked(p, text, why)) return add(a.name, why, "damaged");
         std::set<std::string> regions;
         std::vector<std::string> pages;
         bool expectPage = true, any = false;
@@ -366,12 +570,17 @@ struct Checker {
                 any = true;
             }
         }
-        if (pages.empty() || !any) return add(a.name, "has no pages or no regions");
+        if (pages.empty() || !any)
+            return add(a.name,
+                       "has no pages or no regions (expected a page picture and its regions)");
         for (const std::string& page : pages) {
             std::string pageWhy;
             SDL_Surface* s = decodePicture(dir / page, pageWhy);
             if (!s)
-                add(a.name, "page " + page + " is missing or does not decode (" + pageWhy + ")");
+                add(a.name,
+                    "page " + page + " is missing or does not decode (" + pageWhy +
+                        "; expected a PNG or JPEG picture)",
+                    "missing");
             else
                 SDL_FreeSurface(s);
         }
@@ -431,24 +640,28 @@ struct Checker {
     void particle(const Asset& a, const fs::path& p) {
         pugi::xml_document doc;
         if (!doc.load_file(p.string().c_str()))
-            return add(a.name, "is not a readable property list");
+            return add(a.name, "is not a readable property list (expected XML plist)", "damaged");
         pugi::xml_node dict = plistRoot(doc);
         if (std::string_view(dict.name()) != "dict")
-            return add(a.name, "is not a property-list dictionary");
+            return add(a.name, "is not a property-list dictionary (expected <dict> at the top)");
         if (dictValue(dict, "maxParticles").text().as_double() <= 0)
-            add(a.name, "has no maxParticles");
-        if (!dictValue(dict, "particleLifespan")) add(a.name, "has no particleLifespan");
+            add(a.name, "has no maxParticles (expected a number above 0)");
+        if (!dictValue(dict, "particleLifespan"))
+            add(a.name, "has no particleLifespan (expected a number of seconds)");
         if (!texture(p, dict))
-            add(a.name, "has no texture that loads (textureFileName or textureImageData)");
+            add(a.name,
+                "has no texture that loads (expected textureFileName naming a picture, or "
+                "textureImageData)");
     }
 
     void shapes(const Asset& a, const fs::path& p) {
         pugi::xml_document doc;
         if (!doc.load_file(p.string().c_str()))
-            return add(a.name, "is not a readable property list");
+            return add(a.name, "is not a readable property list (expected XML plist)", "damaged");
         pugi::xml_node dict = plistRoot(doc);
-        if (dictValue(dictValue(dict, "metadata"), "format").text().as_int() != 1)
-            add(a.name, "metadata format is not 1");
+        if (const int format = dictValue(dictValue(dict, "metadata"), "format").text().as_int();
+            format != 1)
+            add(a.name, "metadata format is " + std::to_string(format) + ", expected 1");
         pugi::xml_node body = dictValue(dictValue(dict, "bodies"), a.get("body").c_str());
         if (!body) return add(a.name, "lacks the body \"" + a.get("body") + "\"");
         pugi::xml_node fixtures = dictValue(body, "fixtures");
@@ -458,17 +671,24 @@ struct Checker {
                  poly = poly.next_sibling("array")) {
                 int n = 0;
                 for (pugi::xml_node s = poly.child("string"); s; s = s.next_sibling("string"), ++n)
-                    if (!isPointString(s.text().get())) return add(a.name, "has a malformed point");
-                if (n < 3) return add(a.name, "has a polygon with fewer than 3 points");
+                    if (!isPointString(s.text().get()))
+                        return add(a.name, "has a malformed point \"" +
+                                               std::string(s.text().get()) +
+                                               "\" (expected \"{x,y}\")");
+                if (n < 3)
+                    return add(a.name, "has a polygon of " + std::to_string(n) +
+                                           " points (expected at least 3)");
                 ++polygons;
             }
-        if (polygons == 0) add(a.name, "body \"" + a.get("body") + "\" has no polygon fixtures");
+        if (polygons == 0)
+            add(a.name,
+                "body \"" + a.get("body") + "\" has no polygon fixtures (expected at least one)");
     }
 
     void dictionary(const Asset& a, const fs::path& p) {
         pugi::xml_document doc;
         if (!doc.load_file(p.string().c_str()))
-            return add(a.name, "is not a readable property list");
+            return add(a.name, "is not a readable property list (expected XML plist)", "damaged");
         pugi::xml_node dict = plistRoot(doc);
         size_t languages = static_cast<size_t>(a.number("languages", 11));
         size_t english = static_cast<size_t>(a.number("english", 10));
@@ -476,7 +696,8 @@ struct Checker {
             if (t->get("in") != a.name) continue;
             pugi::xml_node v = dictValue(dict, t->name.c_str());
             if (!v) {
-                add(t->name, "is missing from " + a.name);
+                add(t->name, "is missing from " + a.name + " (expected a key of that name)",
+                    "missing");
                 continue;
             }
             std::vector<std::string> entries;
@@ -486,17 +707,20 @@ struct Checker {
                 add(t->name, "has " + std::to_string(entries.size()) + " entries in " + a.name +
                                  ", needs " + std::to_string(languages));
             else if (entries[english].empty())
-                add(t->name, "has an empty English entry in " + a.name);
+                add(t->name, "has an empty English entry in " + a.name + " (expected \"" + t->text +
+                                 "\" at entry " + std::to_string(english) + ")");
         }
     }
 
     void font(const Asset& a, const fs::path& p) {
         std::string bytes, why;
-        if (!readChecked(p, bytes, why)) return add(a.name, why);
+        if (!readChecked(p, bytes, why)) return add(a.name, why, "damaged");
         if (std::string damage = engine::whyFontFileIsDamaged(bytesOf(bytes)); !damage.empty())
-            return add(a.name, "does not open as a TrueType font: " + damage);
+            return add(a.name, "does not open as a TrueType font: " + damage, "damaged");
         TTF_Font* f = TTF_OpenFont(p.string().c_str(), 12);
-        if (!f) return add(a.name, "does not open as a TrueType font");
+        if (!f)
+            return add(a.name, "does not open as a TrueType font (expected a .ttf file)",
+                       "damaged");
         TTF_CloseFont(f);
     }
 
@@ -504,8 +728,12 @@ struct Checker {
         if (!audio)
             return add(a.name, "cannot be checked: no audio device (even the dummy one) opened");
         Mix_Chunk* c = Mix_LoadWAV(p.string().c_str());
-        if (!c) return add(a.name, std::string("does not decode as audio: ") + Mix_GetError());
-        if (c->alen == 0) add(a.name, "decodes to silence of zero length");
+        if (!c)
+            return add(a.name,
+                       std::string("does not decode as audio: ") + Mix_GetError() +
+                           " (expected an MP3 file)",
+                       "damaged");
+        if (c->alen == 0) add(a.name, "decodes to silence of zero length (expected a sound)");
         Mix_FreeChunk(c);
     }
 };
@@ -558,8 +786,9 @@ KitReport makeKit(const Manifest& manifest, const std::string& dir, const KitOpt
     return report;
 }
 
-std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir) {
+std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir, int* filesChecked) {
     Checker c{manifest, dir, {}, false};
+    int files = 0;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     TTF_Init();
     bool needAudio = !manifest.ofKind("sound").empty();
@@ -574,9 +803,10 @@ std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir) 
         fs::path p = fs::path(dir) / a.name;
         std::error_code ec;  // a symbolic-link loop is as good as missing
         if (!fs::is_regular_file(p, ec)) {
-            c.add(a.name, "is missing");
+            c.missing(a);
             continue;
         }
+        ++files;
         if (a.kind == "image")
             c.image(a, p);
         else if (a.kind == "skeleton")
@@ -601,7 +831,27 @@ std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir) 
     }
     TTF_Quit();
     IMG_Quit();
+    if (filesChecked) *filesChecked = files;
     return c.problems;
+}
+
+std::string checkSummary(const std::vector<Problem>& problems, int filesChecked,
+                         const std::string& dir) {
+    std::string out = std::to_string(filesChecked) + " files checked in " + dir + ": ";
+    if (problems.empty()) return out + "no problems";
+    std::vector<std::pair<std::string, int>> kinds;
+    for (const Problem& p : problems) {
+        auto it = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const auto& k) { return k.first == p.kind; });
+        if (it == kinds.end())
+            kinds.push_back({p.kind, 1});
+        else
+            ++it->second;
+    }
+    out += std::to_string(problems.size()) + (problems.size() == 1 ? " problem (" : " problems (");
+    for (size_t i = 0; i < kinds.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(kinds[i].second) + " " + kinds[i].first;
+    return out + ")";
 }
 
 std::vector<std::string> quotedAssetNames(const std::string& src) {

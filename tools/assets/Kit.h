@@ -30,10 +30,23 @@ KitReport makeKit(const Manifest& manifest, const std::string& dir, const KitOpt
 
 struct Problem {
     std::string file;    ///< the file (or dictionary key) concerned
-    std::string reason;  ///< what is wrong, for people
+    std::string reason;  ///< what is wrong and what was expected, for people
+    /// missing, damaged, format, size, transparency, content or unsupported
+    std::string kind = "content";
 };
 
-std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir);
+/// Checks every row of `manifest` against `dir`; `filesChecked`, when given, receives the
+/// number of files looked at. Pictures are checked against the manifest's sizes within its
+/// size-tolerance (a row's tolerance= wins), for transparency unless their look is one of
+/// opaque-looks or they say transparent=no (JPEG rows never), and for a format that matches
+/// their name; a missing file's near namesake in the folder is suggested.
+std::vector<Problem> checkKit(const Manifest& manifest, const std::string& dir,
+                              int* filesChecked = nullptr);
+
+/// "N files checked in DIR: no problems" or "...: 3 problems (2 missing, 1 size)", kinds in
+/// the order of their first problem.
+std::string checkSummary(const std::vector<Problem>& problems, int filesChecked,
+                         const std::string& dir);
 
 /// Every quoted string in C/C++ `source` that ends in an asset extension (.png .jpg .json .atlas
 /// .plist .mp3 .ttf), in order of appearance, escapes decoded.

@@ -105,6 +105,7 @@ bool Manifest::parse(std::string_view text, const std::string& origin,
                      std::vector<std::string>& errors) {
     assets_.clear();
     index_.clear();
+    settings_.clear();
     size_t before = errors.size();
     auto fail = [&](int line, const std::string& why) {
         errors.push_back(origin + ":" + std::to_string(line) + ": " + why);
@@ -114,6 +115,11 @@ bool Manifest::parse(std::string_view text, const std::string& origin,
     for (std::string raw : split(text, '\n')) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (raw.starts_with("#:")) {
+            if (!parseParams(trim(std::string_view(raw).substr(2)), settings_))
+                fail(lineNo, "settings after #: must be key=value pairs separated by ';'");
+            continue;
+        }
         if (raw.empty() || raw[0] == '#') continue;
         std::vector<std::string> fields = split(raw, '\t');
         if (!headerSeen) {
@@ -176,6 +182,11 @@ bool Manifest::parse(std::string_view text, const std::string& origin,
 const Asset* Manifest::find(std::string_view name) const {
     auto it = index_.find(name);
     return it == index_.end() ? nullptr : &assets_[it->second];
+}
+
+std::string Manifest::setting(const std::string& key, const std::string& fallback) const {
+    auto it = settings_.find(key);
+    return it == settings_.end() ? fallback : it->second;
 }
 
 std::vector<const Asset*> Manifest::ofKind(std::string_view kind) const {

@@ -1,7 +1,9 @@
 // The asset manifest: one row per file the game names, the single source of truth for the kit.
 //
-// The file is tab-separated text. Lines starting with '#' are comments; the first other line is
-// the header "name kind params text notes". Every row after it describes one file:
+// The file is tab-separated text. Lines starting with '#' are comments, except those starting
+// with "#:", which hold settings for the whole manifest as "key=value" pairs separated by ';'
+// (the checker's size-tolerance and opaque-looks, for example); the first other line is the
+// header "name kind params text notes". Every row after it describes one file:
 //   name    the exact file name (or dictionary key), spaces and odd spellings kept
 //   kind    image, skeleton, atlas, particle, shapes, dictionary, text, font, sound or other
 //   params  "key=value" pairs separated by ';' (lists inside a value are comma separated)
@@ -65,9 +67,12 @@ class Manifest {
     const Asset* find(std::string_view name) const;
     /// Every row of one kind, in file order.
     std::vector<const Asset*> ofKind(std::string_view kind) const;
+    /// A "#:" setting, or `fallback` when the manifest does not give it.
+    std::string setting(const std::string& key, const std::string& fallback = "") const;
 
   private:
     std::vector<Asset> assets_;
+    std::map<std::string, std::string> settings_;
     std::map<std::string, size_t, std::less<>> index_;
 };
 

@@ -3,6 +3,7 @@
 //
 //   florimo-assets make DIR [--manifest FILE] [--threads N]
 //   florimo-assets check DIR [--manifest FILE]
+//   florimo-assets icons DIR        the program's icon, as DIR/hicolor/NxN/apps/*.png
 //
 // Exit status: 0 success (check: no problem), 1 failure (check: problems found), 2 bad usage.
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "tools/assets/Icon.h"
 #include "tools/assets/Kit.h"
 
 namespace {
@@ -19,7 +21,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: florimo-assets make DIR [--manifest FILE] [--threads N]\n"
-                 "       florimo-assets check DIR [--manifest FILE]\n");
+                 "       florimo-assets check DIR [--manifest FILE]\n"
+                 "       florimo-assets icons DIR\n");
     return 2;
 }
 
@@ -41,6 +44,13 @@ std::uintmax_t folderBytes(const std::string& dir) {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     std::string command = argv[1], dir = argv[2], manifestPath = FLORIMO_MANIFEST;
+    if (command == "icons") {
+        if (argc != 3) return usage();
+        const std::vector<std::string> errors = assetkit::writeIcons(dir);
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "florimo-assets: %s\n", e.c_str());
+        return errors.empty() ? 0 : 1;
+    }
     int threads = 0;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
@@ -83,9 +93,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "florimo-assets: %s is not a folder\n", dir.c_str());
         return 2;
     }
-    std::vector<assetkit::Problem> problems = assetkit::checkKit(manifest, dir);
+    int files = 0;
+    std::vector<assetkit::Problem> problems = assetkit::checkKit(manifest, dir, &files);
     for (const assetkit::Problem& p : problems)
         std::printf("%s: %s\n", p.file.c_str(), p.reason.c_str());
-    if (problems.empty()) std::printf("florimo-assets: %s is complete\n", dir.c_str());
+    std::printf("florimo-assets: %s\n", assetkit::checkSummary(problems, files, dir).c_str());
     return problems.empty() ? 0 : 1;
 }

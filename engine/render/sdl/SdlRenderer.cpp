@@ -308,8 +308,10 @@ void SdlRenderer::endFrame() {
         clearQueue();
         return;
     }
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // The design surface fills the viewport: all of the output unless the host letterboxes.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int ow = viewport.w, oh = viewport.h;
     const float sx = static_cast<float>(ow) / designSize_.width;
     const float sy = static_cast<float>(oh) / designSize_.height;
     const float top = designSize_.height;
@@ -381,8 +383,11 @@ void SdlRenderer::present() {
 Image SdlRenderer::capture() {
     Image img;
     if (!renderer_) return img;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return img;
+    // The picture is the viewport (reading back is relative to it).
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int w = viewport.w, h = viewport.h;
+    if (w <= 0 || h <= 0) return img;
     img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) !=
         0) {

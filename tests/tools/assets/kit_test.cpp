@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tests/tools/assets/KitFixture.h"
+#include "tools/assets/Images.h"
 #include "tools/assets/Sound.h"
 
 namespace {
@@ -14,7 +15,9 @@ using kit_test::fs::path;
 
 // One row of every kind, small enough to make in a moment.
 const char kSmallManifest[] =
+    "#: size-tolerance=2%; opaque-looks=scene\n"
     "name\tkind\tparams\ttext\tnotes\n"
+    "bg.png\timage\tsize=200x150; look=scene; colour=#80c060\t\t\n"
     "button.png\timage\tsize=64x64; look=button; colour=#ff8000; symbol=play; min=60x60\t\t\n"
     "tile.jpg\timage\tsize=40x30; look=tile; picture=farm; rect=0,0,40,30; frame=0,0,100,100\t\t\n"
     "dot.png\timage\tsize=16x16; look=softdot; colour=#ffffff; label=no\t\t\n"
@@ -54,6 +57,17 @@ const path& smallKit() {
     }();
     EXPECT_TRUE(made);
     return dir.path();
+}
+
+/// Writes a plain picture of `w` x `h` (PNG or JPEG by the name's extension), with or without
+/// transparent corners.
+void writePicture(const path& file, int w, int h, bool transparentCorner) {
+    assetkit::Canvas c(w, h);
+    assetkit::Painter(c).rect(0, 0, static_cast<float>(w), static_cast<float>(h),
+                              {0.5f, 0.7f, 0.3f, 1});
+    if (transparentCorner) c.at(0, 0).a = 0;
+    std::string error;
+    EXPECT_TRUE(assetkit::saveImage(c, file.string(), error)) << error;
 }
 
 std::string describe(const std::vector<assetkit::Problem>& problems) {
@@ -181,6 +195,44 @@ TEST(AssetKit, CheckerNamesEachKindOfDamage) {
          "tap.mp3", "is missing"},
         {"sound that does not decode", garbage("tap.mp3"), "tap.mp3", "does not decode as audio"},
         {"missing sound", remove("HELLO THERE .mp3"), "HELLO THERE .mp3", "is missing"},
+        {"background of another size",
+         [](const path& d) { writePicture(d / "bg.png", 160, 120, false); }, "bg.png",
+         "is 160x120, expected 200x150 (within 2%"},
+        {"button without transparency",
+         [](const path& d) { writePicture(d / "button.png", 64, 64, false); }, "button.png",
+         "has no transparent pixel (expected a PNG with transparency"},
+        {"JPEG delivered under a .png name",
+         [](const path& d) {
+             writePicture(d / "button.jpg", 64, 64, false);
+             kit_test::fs::rename(d / "button.jpg", d / "button.png");
+         },
+         "button.png", "is JPEG data under a .png name (expected PNG"},
+        {"PNG delivered under a .jpg name",
+         [](const path& d) {
+             writePicture(d / "tile.png", 40, 30, false);
+             kit_test::fs::rename(d / "tile.png", d / "tile.jpg");
+         },
+         "tile.jpg", "is PNG data under a JPEG name"},
+        {"name that differs only in case",
+         [](const path& d) { kit_test::fs::rename(d / "button.png", d / "Button.PNG"); },
+         "button.png",
+         "is missing; did you mean \"Button.PNG\"? (the game's file names are case-sensitive"},
+        {"name a letter off",
+         [](const path& d) { kit_test::fs::rename(d / "tap.mp3", d / "tapp.mp3"); }, "tap.mp3",
+         "is missing; did you mean \"tapp.mp3\"? (expected \"tap.mp3\")"},
+        {"missing file with nothing like it", remove("sans.ttf"), "sans.ttf",
+         "is missing (expected a font file named \"sans.ttf\")"},
+        {"skeleton with an IK constraint",
+         edit("Kid.json", "\"bones\":[",
+              "\"ik\":[{\"name\":\"reach\",\"bones\":[\"hair\"],\"target\":\"hair\"}],\"bones\":["),
+         "Kid.json",
+         "has 1 ik constraint(s), which the game's skeleton runtime does not play (expected none)"},
+        {"skeleton with a clipping attachment",
+         edit("Kid.json", "\"skins\":{\"default\":{",
+              "\"skins\":{\"default\":{\"hair\":{\"mask\":{\"type\":\"clipping\",\"end\":\"hair\","
+              "\"vertexCount\":3,\"vertices\":[0,0,1,0,1,1]}},"),
+         "Kid.json",
+         "has the clipping attachment \"mask\" in slot \"hair\", which the runtime does not play"},
     };
     for (const Case& c : cases) {
         kit_test::ScratchDir copy("damaged");
@@ -195,6 +247,27 @@ TEST(AssetKit, CheckerNamesEachKindOfDamage) {
                            << "\", got\n"
                            << describe(problems);
     }
+}
+
+TEST(AssetKit, SizesPassWithinTheManifestsToleranceAndTheSummaryCountsByKind) {
+    kit_test::ScratchDir copy("tolerance");
+    kit_test::fs::copy(smallKit(), copy.path(), kit_test::fs::copy_options::recursive);
+    writePicture(copy.path() / "bg.png", 204, 147, false);  // 2% of 200x150, rounded down
+    int files = 0;
+    std::vector<assetkit::Problem> problems =
+        assetkit::checkKit(smallManifest(), copy.path().string(), &files);
+    EXPECT_TRUE(problems.empty()) << describe(problems);
+    EXPECT_EQ(assetkit::checkSummary(problems, files, "kit"),
+              std::to_string(files) + " files checked in kit: no problems");
+    EXPECT_GT(files, 10);
+
+    writePicture(copy.path() / "bg.png", 205, 150, false);
+    kit_test::fs::remove(copy.path() / "tap.mp3");
+    kit_test::fs::remove(copy.path() / "sans.ttf");
+    problems = assetkit::checkKit(smallManifest(), copy.path().string(), &files);
+    EXPECT_EQ(assetkit::checkSummary(problems, files, "kit"),
+              std::to_string(files) + " files checked in kit: 3 problems (1 size, 2 missing)")
+        << describe(problems);
 }
 
 TEST(AssetKit, CommandLineExitStatus) {
