@@ -288,14 +288,17 @@ bool KeyValueStore::write() {
     std::string error;
     if (!makeFolders(parentFolder(path_), &error)) {
         logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
+        lastWriteFailed_ = true;
         return false;
     }
     if (!claimFolder()) return false;
     if (!writeFileAtomically(path_, encodeStoreFile(entries_), &error)) {
         logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
+        lastWriteFailed_ = true;
         return false;
     }
     dirty_ = false;
+    lastWriteFailed_ = false;
     return true;
 }
 

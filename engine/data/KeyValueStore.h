@@ -97,6 +97,10 @@ class KeyValueStore {
     bool isDirty() const { return dirty_; }
     /// False when another running process owns the folder: changes then stay in memory.
     bool ownsFolder() const { return !readOnly_; }
+    /// True when the last attempt to write the file failed (the folder cannot be made or
+    /// written, the disk is full...): what is stored then lives only in memory until a write
+    /// succeeds. Not set while another process owns the folder (see ownsFolder()).
+    bool lastWriteFailed() const { return lastWriteFailed_; }
 
     /// Every key and its stored text (diagnostics, tools).
     const StoreEntries& entries() const { return entries_; }
@@ -123,6 +127,7 @@ class KeyValueStore {
     bool dirty_ = false;
     std::unique_ptr<FolderLock> lock_;
     bool readOnly_ = false;
+    bool lastWriteFailed_ = false;
     std::vector<std::pair<int, std::function<void(const StoreEvent&)>>> observers_;
     int nextObserverId_ = 1;
 };

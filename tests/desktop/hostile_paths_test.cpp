@@ -226,6 +226,9 @@ TEST(HostilePaths, AHeadlessRunStartsNoOtherProgram) {
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (folder / "empty-path").c_str(), 1);
     writeText(folder / "script.txt", "wait 3\ntap 100 30  # the home screen's privacy link\n");
+    // The link opens its page at once only without the parental gate.
+    fs::create_directory(folder / "data");
+    writeText(folder / "data/store.txt", "florimo-store 1\nParentalGate=false\nend 1\n");
     engine::LogCapture log;
     const RunResult r = run(folder,
                             {"--assets", FLORIMO_ASSETS_DIR, "--script", folder / "script.txt",

@@ -292,14 +292,39 @@ TEST_F(StoreTest, AFailedWriteIsLoggedAndKeptPending) {
     writeText(dir / "blocker", "x");
     KeyValueStore s(dir / "blocker/store.txt");
     LogCapture log;
+    EXPECT_FALSE(s.lastWriteFailed());
     s.setIntegerForKey("k", 1);
     EXPECT_TRUE(s.isDirty());
     EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.lastWriteFailed());
     ASSERT_FALSE(log.records().empty());
     EXPECT_EQ(log.records()[0].text.rfind(dir / "blocker/store.txt: cannot write: ", 0), 0u);
     std::filesystem::remove(dir / "blocker");
     EXPECT_TRUE(s.flush());
     EXPECT_FALSE(s.isDirty());
+    EXPECT_FALSE(s.lastWriteFailed());
+}
+
+TEST_F(StoreTest, AFolderThatCannotBeWrittenIsReportedByTheLastWrite) {
+    // A folder without write permission; root writes anywhere, so there a file in the way of
+    // the folder stands in for it.
+    const std::string folder = ::geteuid() == 0 ? dir / "file/store" : dir / "locked";
+    if (::geteuid() == 0) {
+        writeText(dir / "file", "x");
+    } else {
+        std::filesystem::create_directory(dir / "locked");
+        ASSERT_EQ(::chmod((dir / "locked").c_str(), 0500), 0);
+    }
+    {
+        KeyValueStore s(folder + "/store.txt");
+        LogCapture log;
+        s.setBoolForKey("IsView_Enable_1", true);
+        EXPECT_FALSE(s.flush());
+        EXPECT_TRUE(s.lastWriteFailed());
+        EXPECT_TRUE(s.isDirty());
+        EXPECT_TRUE(s.getBoolForKey("IsView_Enable_1"));  // still there for this run
+    }
+    if (::geteuid() != 0) ::chmod((dir / "locked").c_str(), 0700);
 }
 
 TEST_F(StoreTest, TheProcessWideStoreLivesInTheWritableFolder) {

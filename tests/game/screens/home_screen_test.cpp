@@ -11,6 +11,7 @@
 #include "engine/media/Label.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/app/Globals.h"
+#include "game/app/StoredKeys.h"
 #include "game/overlays/BlackStrip.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
@@ -29,7 +30,9 @@ constexpr double kInputOn = 2.55;  // the home screen listens from 2.5 s
 
 class HomeScreenTest : public ScreenTest {
   protected:
-    HelloWorld* start() {
+    /// The home screen, without the parental gate before its ways out unless `gate`.
+    HelloWorld* start(bool gate = false) {
+        if (!gate) game.store().setBoolForKey(stored_keys::kParentalGate, false);
         home = launchInto<HelloWorld>();
         return home;
     }
