@@ -192,9 +192,9 @@ void ParentalGate::buildLayout() {
     for (size_t k = 0; k < buttons_.size(); ++k) {
         Sprite* button = sprite("Exit_PopupBtn.png", kChoiceAt[k], kChoiceScale);
         const engine::Size size = button->getContentSize();
-        Ptr<Label> digits =
-            createLabel(button, std::to_string(choices_[k]), kFont, size.width / 2,
-                        size.height / 2 + 10, kChoiceTextSize, engine::Color3B::white(), kInvalidTag);
+        Ptr<Label> digits = createLabel(button, std::to_string(choices_[k]), kFont, size.width / 2,
+                                        size.height / 2 + 10, kChoiceTextSize,
+                                        engine::Color3B::white(), kInvalidTag);
         digits->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         digits->setGlobalZOrder(kGlobalZ);
         buttons_[k] = button;

@@ -35,9 +35,9 @@ engine::Label* showSaveFailureNotice(engine::Node* layer) {
     std::string text = ZuvMultiLanguageString(kNoticeKey);
     if (text.empty()) text = kNoticeEnglish;
     const FitFactors fit = currentFitFactors();
-    engine::Ptr<engine::Label> label = createLabel(nullptr, text, kFont, kX * fit.fx, kY * fit.fy,
-                                                   kFontSize, engine::Color3B::white(),
-                                                   kSaveFailureNoticeTag);
+    engine::Ptr<engine::Label> label =
+        createLabel(nullptr, text, kFont, kX * fit.fx, kY * fit.fy, kFontSize,
+                    engine::Color3B::white(), kSaveFailureNoticeTag);
     if (!label) return nullptr;
     label->setDimensions(kWidth, kHeight);
     label->setAlignment(engine::Label::HAlign::Center, engine::Label::VAlign::Center);

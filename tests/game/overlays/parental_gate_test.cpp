@@ -66,9 +66,15 @@ TEST(ParentalGateWords, NumbersReadAsTensAndOnes) {
         int number;
         const char* words;
     };
-    const Case cases[] = {{21, "twenty-one"}, {47, "forty-seven"}, {58, "fifty-eight"},
-                          {99, "ninety-nine"}, {20, ""},          {30, ""},
-                          {100, ""},           {19, ""},          {-47, ""}};
+    const Case cases[] = {{21, "twenty-one"},
+                          {47, "forty-seven"},
+                          {58, "fifty-eight"},
+                          {99, "ninety-nine"},
+                          {20, ""},
+                          {30, ""},
+                          {100, ""},
+                          {19, ""},
+                          {-47, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(ParentalGate::numberInWords(c.number), c.words) << c.number;
 }
