@@ -89,7 +89,8 @@ class KeyValueStore {
     void deleteValueForKey(std::string_view key);
 
     /// Writes the store now if anything changed since the last write. False when the write
-    /// failed (logged; the changes stay pending and are tried again).
+    /// failed (logged once while the writes keep failing for the same reason; the changes
+    /// stay pending and are tried again).
     bool flush();
     /// The same, for the application's background and quit hooks.
     bool flushIfDirty();
@@ -119,6 +120,8 @@ class KeyValueStore {
     void set(std::string_view key, std::string value, StoreEvent::ValueType type);
     void changed();
     bool write();
+    /// Notes a failed write (logged unless it repeats the last failure); false.
+    bool writeFailed(const std::string& error);
     void notify(const StoreEvent& e) const;
     const std::string* lookup(std::string_view key) const;
 
@@ -128,6 +131,7 @@ class KeyValueStore {
     std::unique_ptr<FolderLock> lock_;
     bool readOnly_ = false;
     bool lastWriteFailed_ = false;
+    std::string lastWriteError_;
     std::vector<std::pair<int, std::function<void(const StoreEvent&)>>> observers_;
     int nextObserverId_ = 1;
 };

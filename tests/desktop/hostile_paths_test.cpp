@@ -242,4 +242,24 @@ TEST(HostilePaths, AHeadlessRunStartsNoOtherProgram) {
     EXPECT_TRUE(log.contains("this run starts no other program"));
 }
 
+TEST(HostilePaths, ADataFolderThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+    // A file where the data folder should be: no one, root included, can write there.
+    TempFolder folder;
+    writeText(folder / "data", "x");
+    writeText(folder / "script.txt",
+              "wait 4\ntap 556 220  # the play button\nwait 3\nexpect-scene LevelScreen\n");
+    engine::LogCapture log;
+    const RunResult r = run(folder,
+                            {"--assets", FLORIMO_ASSETS_DIR, "--script", folder / "script.txt",
+                             "--trace", folder / "trace.txt"},
+                            true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string trace = readText(folder / "trace.txt");
+    const std::string told =
+        "0.500 log Stored settings cannot be written: progress will not be kept\n";
+    ASSERT_NE(trace.find(told), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(told, trace.find(told) + 1), std::string::npos) << "once";
+    EXPECT_EQ(log.lines("store").size(), 1u) << "the store says it once too";
+}
+
 }  // namespace

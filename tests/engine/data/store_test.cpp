@@ -303,6 +303,19 @@ TEST_F(StoreTest, AFailedWriteIsLoggedAndKeptPending) {
     EXPECT_TRUE(s.flush());
     EXPECT_FALSE(s.isDirty());
     EXPECT_FALSE(s.lastWriteFailed());
+    // Once writes work again, a new failure is news again.
+    writeText(dir / "blocker2", "x");
+    KeyValueStore t(dir / "blocker2/store.txt");
+    t.setIntegerForKey("k", 1);
+    EXPECT_FALSE(t.flush());
+    EXPECT_FALSE(t.flush());
+    std::filesystem::remove(dir / "blocker2");
+    EXPECT_TRUE(t.flush());
+    std::filesystem::remove_all(dir / "blocker2");
+    writeText(dir / "blocker2", "x");
+    t.setIntegerForKey("k", 2);
+    EXPECT_FALSE(t.flush());
+    EXPECT_EQ(log.lines("store").size(), 3u) << "the first failure, then each new streak";
 }
 
 TEST_F(StoreTest, AFolderThatCannotBeWrittenIsReportedByTheLastWrite) {
@@ -318,11 +331,14 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenIsReportedByTheLastWrite) {
     {
         KeyValueStore s(folder + "/store.txt");
         LogCapture log;
-        s.setBoolForKey("IsView_Enable_1", true);
-        EXPECT_FALSE(s.flush());
-        EXPECT_TRUE(s.lastWriteFailed());
-        EXPECT_TRUE(s.isDirty());
+        for (int view = 1; view <= 3; ++view) {
+            s.setBoolForKey("IsView_Enable_" + std::to_string(view), true);
+            EXPECT_FALSE(s.flush());
+            EXPECT_TRUE(s.lastWriteFailed());
+            EXPECT_TRUE(s.isDirty());
+        }
         EXPECT_TRUE(s.getBoolForKey("IsView_Enable_1"));  // still there for this run
+        EXPECT_EQ(log.records().size(), 1u) << "one line for a folder that stays unwritable";
     }
     if (::geteuid() != 0) ::chmod((dir / "locked").c_str(), 0700);
 }
