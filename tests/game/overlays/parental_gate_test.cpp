@@ -11,8 +11,10 @@
 #include "engine/core/Director.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
+#include "game/app/HostCallbacks.h"
 #include "game/app/StoredKeys.h"
 #include "game/overlays/SettingPanal.h"
+#include "game/startup/ScreenWiring.h"
 #include "support/SceneFixture.h"
 #include "support/Touches.h"
 
@@ -217,6 +219,32 @@ TEST_F(ParentalGateTest, ItDrawsAboveTheWholeScene) {
         EXPECT_FALSE(box.intersects(g->getCloseButton()->getBoundingBox())) << k;
         for (int j = k + 1; j < ParentalGate::kChoiceCount; ++j)
             EXPECT_FALSE(box.intersects(g->getChoiceButton(j)->getBoundingBox())) << k << j;
+    }
+}
+
+TEST_F(ParentalGateTest, TheHostsMoreAppsButtonWaitsForTheGateToo) {
+    installScreens();
+    struct Case {
+        bool gateOn;
+        const char* answer;  // right, wrong, or none when the gate is off
+        size_t opened;
+    };
+    const Case cases[] = {{true, "right", 1}, {true, "wrong", 0}, {false, "none", 1}};
+    for (const Case& c : cases) {
+        game.store().setBoolForKey(stored_keys::kParentalGate, c.gateOn);
+        game.host().clear();
+        AndroidJNI::MoreAppsTapped();
+        ParentalGate* g = gate();
+        EXPECT_EQ(g != nullptr, c.gateOn) << c.answer;
+        if (g) {
+            EXPECT_TRUE(game.host().lines().empty()) << c.answer;
+            tapOn(std::string(c.answer) == "right" ? rightButton(g) : wrongButton(g));
+        }
+        game.advance(0.1);
+        const auto lines = game.host().lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "host AppActivity.openMoreApps"),
+                  static_cast<long>(c.opened))
+            << c.answer;
     }
 }
 
