@@ -249,6 +249,11 @@ void ParentalGate::finish(bool leave) {
     if (way) way();
 }
 
+void ParentalGate::onExit() {
+    paused_.clear();
+    Layer::onExit();
+}
+
 bool ParentalGate::hits(const Node* node, Touch* touch) const {
     return node->getBoundingBox().contains(convertTouchToNodeSpace(touch));
 }

@@ -71,6 +71,9 @@ class ParentalGate : public engine::Layer {
     static std::string numberInWords(int number);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    /// Leaving the stage with the scene, the gate lets go of the nodes it paused (they are its
+    /// scene's, and the scene holds the gate).
+    void onExit() override;
 
     int getAsked() const { return asked_; }
     /// The numbers on the buttons, in their order on screen (row by row).
