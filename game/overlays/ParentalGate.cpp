@@ -205,7 +205,8 @@ void ParentalGate::buildLayout() {
 void ParentalGate::freeze(Node* root) {
     auto& audio = engine::AudioEngine::instance();
     audio.pauseAllEffects();
-    audio.pauseMusic();
+    musicWasPlaying_ = audio.isMusicPlaying() && !audio.isMusicPaused();
+    if (musicWasPlaying_) audio.pauseMusic();
     // Only what runs now is paused, and only that is resumed: a node some other overlay froze
     // stays frozen when the gate goes.
     const auto walk = [this](auto&& self, Node* node) -> void {
@@ -239,7 +240,7 @@ void ParentalGate::finish(bool leave) {
     paused_.clear();
     auto& audio = engine::AudioEngine::instance();
     audio.resumeAllEffects();
-    audio.resumeMusic();
+    if (musicWasPlaying_) audio.resumeMusic();
     std::function<void()> way = leave ? std::move(leave_) : nullptr;
     leave_ = nullptr;
     Ptr<ParentalGate> self(this);  // alive until this call-back returns

@@ -109,4 +109,6 @@ class ParentalGate : public engine::Layer {
     engine::Ptr<engine::EventListenerKeyboard> keys_;
     std::vector<engine::Ptr<engine::Node>> paused_;
     bool closed_ = false;
+    /// Music that was not playing (stopped, or paused by someone else) is not resumed.
+    bool musicWasPlaying_ = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/media/Label.h"
@@ -200,6 +201,16 @@ TEST_F(ParentalGateTest, TheSceneUnderTheGateIsFrozenAndGoesOnWhereItStopped) {
     EXPECT_NEAR(scene->mover->getPositionX(), moverBefore + TestScene::kMoverSpeed, 2.5f);
     EXPECT_TRUE(panel->getMenuControl()->isPaused());
     EXPECT_FALSE(scene->isPaused());
+}
+
+TEST_F(ParentalGateTest, MusicPausedBeforeTheGateStaysPausedAfterIt) {
+    engine::AudioEngine::instance().pauseMusic();
+    panel->Share();
+    ASSERT_NE(gate(), nullptr);
+    tapOn(gate()->getCloseButton());
+    game.advance(0.1);
+    EXPECT_TRUE(game.audio().music().paused);
+    EXPECT_FALSE(game.audio().effect(scene->rainId)->paused);
 }
 
 TEST_F(ParentalGateTest, ItDrawsAboveTheWholeScene) {
