@@ -286,17 +286,23 @@ bool KeyValueStore::flushIfDirty() {
 bool KeyValueStore::write() {
     if (readOnly_) return false;  // said once, when the store opened
     std::string error;
-    if (!makeFolders(parentFolder(path_), &error)) {
-        logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
-        return false;
-    }
+    if (!makeFolders(parentFolder(path_), &error)) return writeFailed(error);
     if (!claimFolder()) return false;
-    if (!writeFileAtomically(path_, encodeStoreFile(entries_), &error)) {
-        logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
-        return false;
-    }
+    if (!writeFileAtomically(path_, encodeStoreFile(entries_), &error)) return writeFailed(error);
     dirty_ = false;
+    lastWriteFailed_ = false;
+    lastWriteError_.clear();
     return true;
+}
+
+bool KeyValueStore::writeFailed(const std::string& error) {
+    // Every change tries again, so a folder that stays unwritable would repeat the same line
+    // for each of them: it is said once, and again only when the reason changes.
+    if (!lastWriteFailed_ || error != lastWriteError_)
+        logError("store", "%s: cannot write: %s", path_.c_str(), error.c_str());
+    lastWriteFailed_ = true;
+    lastWriteError_ = error;
+    return false;
 }
 
 int KeyValueStore::addObserver(std::function<void(const StoreEvent&)> observer) {

@@ -89,7 +89,8 @@ class KeyValueStore {
     void deleteValueForKey(std::string_view key);
 
     /// Writes the store now if anything changed since the last write. False when the write
-    /// failed (logged; the changes stay pending and are tried again).
+    /// failed (logged once while the writes keep failing for the same reason; the changes
+    /// stay pending and are tried again).
     bool flush();
     /// The same, for the application's background and quit hooks.
     bool flushIfDirty();
@@ -97,6 +98,10 @@ class KeyValueStore {
     bool isDirty() const { return dirty_; }
     /// False when another running process owns the folder: changes then stay in memory.
     bool ownsFolder() const { return !readOnly_; }
+    /// True when the last attempt to write the file failed (the folder cannot be made or
+    /// written, the disk is full...): what is stored then lives only in memory until a write
+    /// succeeds. Not set while another process owns the folder (see ownsFolder()).
+    bool lastWriteFailed() const { return lastWriteFailed_; }
 
     /// Every key and its stored text (diagnostics, tools).
     const StoreEntries& entries() const { return entries_; }
@@ -115,6 +120,8 @@ class KeyValueStore {
     void set(std::string_view key, std::string value, StoreEvent::ValueType type);
     void changed();
     bool write();
+    /// Notes a failed write (logged unless it repeats the last failure); false.
+    bool writeFailed(const std::string& error);
     void notify(const StoreEvent& e) const;
     const std::string* lookup(std::string_view key) const;
 
@@ -123,6 +130,8 @@ class KeyValueStore {
     bool dirty_ = false;
     std::unique_ptr<FolderLock> lock_;
     bool readOnly_ = false;
+    bool lastWriteFailed_ = false;
+    std::string lastWriteError_;
     std::vector<std::pair<int, std::function<void(const StoreEvent&)>>> observers_;
     int nextObserverId_ = 1;
 };

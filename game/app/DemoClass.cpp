@@ -15,6 +15,7 @@ constexpr JavaMethod kShowBanner{HostTarget::MainActivity, "adshow"};
 constexpr JavaMethod kHideBanner{HostTarget::MainActivity, "adhide"};
 constexpr JavaMethod kShowMore{HostTarget::MainActivity, "showMore"};
 constexpr JavaMethod kHideMore{HostTarget::MainActivity, "hideMore"};
+constexpr JavaMethod kOpenMoreApps{HostTarget::MainActivity, "openMoreApps"};
 constexpr JavaMethod kMainScreenTrue{HostTarget::MainActivity, "mainScreenTrue"};
 constexpr JavaMethod kMainScreenFalse{HostTarget::MainActivity, "mainScreenFalse"};
 constexpr JavaMethod kGetInstance{HostTarget::MainActivity, "getInstance"};
@@ -42,6 +43,9 @@ void demoClass::ZUVPromotion_ShowMoreButton() {
 }
 void demoClass::ZUVPromotion_HideMoreButton() {
     callJava(kHideMore);
+}
+void demoClass::ZUVPromotion_OpenMoreApps() {
+    callJava(kOpenMoreApps);
 }
 void demoClass::ZUVPromotion_ShowHomeScreenPopup(bool on) {
     callJava(on ? kMainScreenTrue : kMainScreenFalse);

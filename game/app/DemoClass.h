@@ -14,6 +14,9 @@ class demoClass {
     static void Hide_Banner();                  ///< AppActivity.adhide
     static void ZUVPromotion_ShowMoreButton();  ///< AppActivity.showMore
     static void ZUVPromotion_HideMoreButton();  ///< AppActivity.hideMore
+    /// AppActivity.openMoreApps: the host's more-apps page, asked for when the host reported a
+    /// tap on its button (AndroidJNI::MoreAppsTapped) and the parental gate let it through.
+    static void ZUVPromotion_OpenMoreApps();
     /// AppActivity.mainScreenTrue when `on`, AppActivity.mainScreenFalse otherwise.
     static void ZUVPromotion_ShowHomeScreenPopup(bool on);
     static void getInstance();  ///< AppActivity.getInstance

@@ -37,7 +37,8 @@
     X(bool, IsScaleWithAnimation, false)                                              \
     X(std::string, MoreAppPath, std::string())                                        \
     X(bool, isMoreAppShowFromService, false)                                          \
-    X(bool, isshowFullAdAtLevelScreenFromService, false)
+    X(bool, isshowFullAdAtLevelScreenFromService, false)                              \
+    X(bool, saveFailureNoticeShown, false) /* the home screen told the store fails */
 
 #define FLORIMO_DECLARE_GLOBAL(type, name, initial) extern type name;
 FLORIMO_GLOBALS(FLORIMO_DECLARE_GLOBAL)

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -27,6 +28,11 @@ std::string printable(std::string_view text) {
     return out;
 }
 }  // namespace
+
+std::function<void()>& moreAppsHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
 
 void PauseView() {
     engine::Director::instance().pause();
@@ -68,5 +74,13 @@ void InternetFalseCallback() {}
 void InternetTrueCallback() {}
 void SignOutSuccessfully() {}
 void SignInSuccessfully() {}
+
+void MoreAppsTapped() {
+    if (moreAppsHandler()) moreAppsHandler()();
+}
+
+void setMoreAppsTapped(std::function<void()> handler) {
+    moreAppsHandler() = std::move(handler);
+}
 
 }  // namespace AndroidJNI

@@ -6,6 +6,7 @@
 // counts as 0.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace AndroidJNI {
@@ -23,6 +24,14 @@ void InternetFalseCallback();  ///< nothing
 void InternetTrueCallback();   ///< nothing
 void SignOutSuccessfully();    ///< nothing
 void SignInSuccessfully();     ///< nothing
+/// The host's more-apps button was tapped, by a host that asks the game before it leaves for
+/// its promotion page: the game asks back with `demoClass::ZUVPromotion_OpenMoreApps`
+/// (AppActivity.openMoreApps) once a grown-up has answered the parental gate, at once when
+/// the gate is off. A host that does not declare this callback keeps its button to itself.
+void MoreAppsTapped();
+/// What MoreAppsTapped() does: installed at start-up (the gate is drawn by a layer above this
+/// one). With none installed nothing leaves the game.
+void setMoreAppsTapped(std::function<void()> handler);
 
 /// The number ScaleMyView reads from its text: 0 unless the text is a whole decimal int.
 int parseScale(std::string_view text);

@@ -44,6 +44,9 @@ void JNICALL jniSignOutSuccessfully(JNIEnv*, jclass) {
 void JNICALL jniSignInSuccessfully(JNIEnv*, jclass) {
     AndroidJNI::SignInSuccessfully();
 }
+void JNICALL jniMoreAppsTapped(JNIEnv*, jclass) {
+    AndroidJNI::MoreAppsTapped();
+}
 
 struct Callback {
     const char* name;
@@ -62,6 +65,7 @@ const Callback kCallbacks[] = {
     {"InternetTrueCallback", "()V", reinterpret_cast<void*>(&jniInternetTrueCallback)},
     {"SignOutSuccessfully", "()V", reinterpret_cast<void*>(&jniSignOutSuccessfully)},
     {"SignInSuccessfully", "()V", reinterpret_cast<void*>(&jniSignInSuccessfully)},
+    {"MoreAppsTapped", "()V", reinterpret_cast<void*>(&jniMoreAppsTapped)},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The keys the game keeps in the engine's key-value store. A missing key reads false, 0 or
-// the empty string.
+// the empty string, unless its line says otherwise.
 #pragma once
 
 #include <string>
@@ -23,6 +23,10 @@ inline constexpr const char* kIsAppOpenFirsTimeSpine = "IsAppOpenFirsTime_Spine"
 inline constexpr const char* kAdScaleRatio = "AdScaleRatio";          // float
 inline constexpr const char* kScaleRatio = "Scale_Ratio";             // float
 inline constexpr const char* kAdGravityBottom = "Ad_Gravity_Bottom";  // bool
+
+// The parental gate before every way out of the game (the privacy page, share): on unless
+// this is stored false. A missing key keeps it on.
+inline constexpr const char* kParentalGate = "ParentalGate";  // bool, true when missing
 
 // A visited view, 1..9, opens the next level tile.
 inline constexpr const char* kIsViewEnableFormat = "IsView_Enable_%d";  // bool

@@ -17,6 +17,7 @@
 #include "game/app/DemoClass.h"
 #include "game/app/Globals.h"
 #include "game/app/ScreenFit.h"
+#include "game/overlays/ParentalGate.h"
 #include "game/overlays/YES_NO_Popup.h"
 #include "game/toolkit/SceneHelpers.h"
 
@@ -159,6 +160,10 @@ void SettingPanal::Sound() {
 }
 
 void SettingPanal::Share() {
+    ParentalGate::guard(this, [this] { sharePicture(); });
+}
+
+void SettingPanal::sharePicture() {
     playEffectOnce(kButtonSound);
     engine::TextureCache::instance().removeAllTextures();
     const engine::Size win = engine::Director::instance().getWinSize();

@@ -56,7 +56,8 @@ class SettingPanal : public engine::Layer {
     void Menu();
     /// The sound switch: toggles `Music`, its image and both volumes.
     void Sound();
-    /// Saves a picture of the scene under the panel and opens the host's share sheet.
+    /// Saves a picture of the scene under the panel and opens the host's share sheet, once a
+    /// grown-up has answered the parental gate (at once when the gate is off).
     void Share();
     /// Opens or shuts the sub-panel of the sound and share buttons.
     void Setting();
@@ -79,6 +80,8 @@ class SettingPanal : public engine::Layer {
     const std::string& getSceneClassName() const { return sceneClassName_; }
 
   private:
+    /// What Share() does past the gate.
+    void sharePicture();
     engine::Menu* addButton(const char* image, void (SettingPanal::*callback)(), float x, float y,
                             int z, engine::MenuItemImage** button);
 

@@ -17,7 +17,9 @@
 #include "game/app/Globals.h"
 #include "game/app/TextHelpers.h"
 #include "game/overlays/BlackStrip.h"
+#include "game/overlays/ParentalGate.h"
 #include "game/screens/LevelScreen.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenBuild.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
@@ -128,6 +130,7 @@ bool HelloWorld::init() {
         background_->setScaleX(kWideBackgroundScaleX * fit.fx);
     }
     registerSceneListeners();
+    showSaveFailureNotice(this);
     return true;
 }
 
@@ -243,7 +246,7 @@ void HelloWorld::title_Enable() {
 bool HelloWorld::onTouchesBegan(engine::Touch*, engine::Event*) {
     // The link is checked first; a touch on both opens the page and flips the title.
     if (privacyLabel_ && privacyLabel_->getBoundingBox().contains(touchPoint))
-        demoClass::Open_Privacy_Policy();
+        ParentalGate::guard(this, [] { demoClass::Open_Privacy_Policy(); });
 
     if (titleBusy == 0 && title_->getBoundingBox().contains(touchPoint)) {
         playEffectOnce(kTitleVoice);
@@ -329,6 +332,10 @@ void HelloWorld::navigateToPlayarea() {
 
 void HelloWorld::Share() {
     if (shareMenu_->getNumberOfRunningActions() != 0) return;
+    ParentalGate::guard(this, [this] { sharePicture(); });
+}
+
+void HelloWorld::sharePicture() {
     scheduleOnce([](float) { demoClass::ZUVPromotion_ShowMoreButton(); }, kShareMoreButtonDelay,
                  "share_ShowMore");
     playEffectOnce(kButtonSound);

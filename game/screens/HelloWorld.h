@@ -5,9 +5,11 @@
 // Its layout is the table home_layout (ScreenLayout.h).
 //
 // Input: for the first 2.5 s nothing reaches anyone (the engine's event dispatching is off).
-// A touch that begins on the privacy link opens the policy page; one that begins on the title
+// A touch that begins on the privacy link opens the policy page (past the parental gate,
+// ParentalGate.h); one that begins on the title
 // flips it (once per 3 s). The buttons fire on release through button_Clicked. Any key calls
-// the host's getInstance.
+// the host's getInstance. When the stored settings cannot be written, a notice says so over
+// the screen once per run (SaveFailureNotice.h).
 #pragma once
 
 #include <array>
@@ -38,7 +40,8 @@ class HelloWorld : public SceneClass<HelloWorld> {
     void setTouchOff();
     void setTouchOn();
     /// Saves a picture of the screen without its buttons as "Image_Save.png" in the writable
-    /// folder and opens the host's share sheet; only while the share menu runs no action.
+    /// folder and opens the host's share sheet; only while the share menu runs no action, and
+    /// once a grown-up has answered the parental gate (at once when the gate is off).
     void Share();
 
     /// Brings the snowfall in and starts the twenty drops' rain cycles.
@@ -74,6 +77,8 @@ class HelloWorld : public SceneClass<HelloWorld> {
     engine::MenuItemSprite* getPlayButton() const { return playButton_; }
 
   private:
+    /// What Share() does past the gate.
+    void sharePicture();
     engine::Vec2 at(float x, float y, int i5 = 0) const;
     void addScenery();
     void addTitleAndWeather();

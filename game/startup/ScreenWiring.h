@@ -1,6 +1,7 @@
 // Puts the screens in their places: the splash screen as the application's first scene, the
 // level screen as where the exit confirmation goes back to, and the scene registry as the
-// catalogue the scenes open others from. The platform calls it once before
+// catalogue the scenes open others from, and the parental gate before the host's more-apps
+// button (AndroidJNI::MoreAppsTapped). The platform calls it once before
 // the launch (GameApp::applicationDidFinishLaunching).
 #pragma once
 

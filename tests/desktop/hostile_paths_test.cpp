@@ -226,6 +226,9 @@ TEST(HostilePaths, AHeadlessRunStartsNoOtherProgram) {
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (folder / "empty-path").c_str(), 1);
     writeText(folder / "script.txt", "wait 3\ntap 100 30  # the home screen's privacy link\n");
+    // The link opens its page at once only without the parental gate.
+    fs::create_directory(folder / "data");
+    writeText(folder / "data/store.txt", "florimo-store 1\nParentalGate=false\nend 1\n");
     engine::LogCapture log;
     const RunResult r = run(folder,
                             {"--assets", FLORIMO_ASSETS_DIR, "--script", folder / "script.txt",
@@ -237,6 +240,26 @@ TEST(HostilePaths, AHeadlessRunStartsNoOtherProgram) {
               std::string::npos);
     EXPECT_FALSE(log.contains("cannot start")) << log.lines("host").back();
     EXPECT_TRUE(log.contains("this run starts no other program"));
+}
+
+TEST(HostilePaths, ADataFolderThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+    // A file where the data folder should be: no one, root included, can write there.
+    TempFolder folder;
+    writeText(folder / "data", "x");
+    writeText(folder / "script.txt",
+              "wait 4\ntap 556 220  # the play button\nwait 3\nexpect-scene LevelScreen\n");
+    engine::LogCapture log;
+    const RunResult r = run(folder,
+                            {"--assets", FLORIMO_ASSETS_DIR, "--script", folder / "script.txt",
+                             "--trace", folder / "trace.txt"},
+                            true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string trace = readText(folder / "trace.txt");
+    const std::string told =
+        "0.500 log Stored settings cannot be written: progress will not be kept\n";
+    ASSERT_NE(trace.find(told), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(told, trace.find(told) + 1), std::string::npos) << "once";
+    EXPECT_EQ(log.lines("store").size(), 1u) << "the store says it once too";
 }
 
 }  // namespace

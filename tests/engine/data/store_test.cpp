@@ -292,14 +292,55 @@ TEST_F(StoreTest, AFailedWriteIsLoggedAndKeptPending) {
     writeText(dir / "blocker", "x");
     KeyValueStore s(dir / "blocker/store.txt");
     LogCapture log;
+    EXPECT_FALSE(s.lastWriteFailed());
     s.setIntegerForKey("k", 1);
     EXPECT_TRUE(s.isDirty());
     EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.lastWriteFailed());
     ASSERT_FALSE(log.records().empty());
     EXPECT_EQ(log.records()[0].text.rfind(dir / "blocker/store.txt: cannot write: ", 0), 0u);
     std::filesystem::remove(dir / "blocker");
     EXPECT_TRUE(s.flush());
     EXPECT_FALSE(s.isDirty());
+    EXPECT_FALSE(s.lastWriteFailed());
+    // Once writes work again, a new failure is news again.
+    writeText(dir / "blocker2", "x");
+    KeyValueStore t(dir / "blocker2/store.txt");
+    t.setIntegerForKey("k", 1);
+    EXPECT_FALSE(t.flush());
+    EXPECT_FALSE(t.flush());
+    std::filesystem::remove(dir / "blocker2");
+    EXPECT_TRUE(t.flush());
+    std::filesystem::remove_all(dir / "blocker2");
+    writeText(dir / "blocker2", "x");
+    t.setIntegerForKey("k", 2);
+    EXPECT_FALSE(t.flush());
+    EXPECT_EQ(log.lines("store").size(), 3u) << "the first failure, then each new streak";
+}
+
+TEST_F(StoreTest, AFolderThatCannotBeWrittenIsReportedByTheLastWrite) {
+    // A folder without write permission; root writes anywhere, so there a file in the way of
+    // the folder stands in for it.
+    const std::string folder = ::geteuid() == 0 ? dir / "file/store" : dir / "locked";
+    if (::geteuid() == 0) {
+        writeText(dir / "file", "x");
+    } else {
+        std::filesystem::create_directory(dir / "locked");
+        ASSERT_EQ(::chmod((dir / "locked").c_str(), 0500), 0);
+    }
+    {
+        KeyValueStore s(folder + "/store.txt");
+        LogCapture log;
+        for (int view = 1; view <= 3; ++view) {
+            s.setBoolForKey("IsView_Enable_" + std::to_string(view), true);
+            EXPECT_FALSE(s.flush());
+            EXPECT_TRUE(s.lastWriteFailed());
+            EXPECT_TRUE(s.isDirty());
+        }
+        EXPECT_TRUE(s.getBoolForKey("IsView_Enable_1"));  // still there for this run
+        EXPECT_EQ(log.records().size(), 1u) << "one line for a folder that stays unwritable";
+    }
+    if (::geteuid() != 0) ::chmod((dir / "locked").c_str(), 0700);
 }
 
 TEST_F(StoreTest, TheProcessWideStoreLivesInTheWritableFolder) {

@@ -10,6 +10,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Image.h"
+#include "game/app/StoredKeys.h"
 #include "game/overlays/YES_NO_Popup.h"
 #include "support/SceneFixture.h"
 #include "support/Touches.h"
@@ -23,7 +24,10 @@ namespace {
 
 class SettingPanalTest : public ::testing::Test {
   protected:
-    SettingPanalTest() : scene(game.runTestScene()), panel(scene->getSettingPanal()) {}
+    SettingPanalTest() : scene(game.runTestScene()), panel(scene->getSettingPanal()) {
+        // Share is tested here as it works past the parental gate (ParentalGate's own tests).
+        game.store().setBoolForKey(stored_keys::kParentalGate, false);
+    }
 
     std::string normalImageOfSound() const {
         auto* image = dynamic_cast<engine::Sprite*>(panel->getSoundButton()->getNormalImage());

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/Label.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/app/Globals.h"
+#include "game/app/StoredKeys.h"
 #include "game/overlays/BlackStrip.h"
+#include "game/overlays/ParentalGate.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/SplashScreen.h"
 #include "game/startup/ScreenWiring.h"
 #include "game/toolkit/LevelScreenFactory.h"
@@ -29,7 +35,9 @@ constexpr double kInputOn = 2.55;  // the home screen listens from 2.5 s
 
 class HomeScreenTest : public ScreenTest {
   protected:
-    HelloWorld* start() {
+    /// The home screen, without the parental gate before its ways out unless `gate`.
+    HelloWorld* start(bool gate = false) {
+        if (!gate) game.store().setBoolForKey(stored_keys::kParentalGate, false);
         home = launchInto<HelloWorld>();
         return home;
     }
@@ -287,6 +295,109 @@ TEST_F(HomeScreenTest, ShareSavesTheScreenWithoutItsButtons) {
     game.advance(1.0);
     EXPECT_TRUE(home->getShareButton()->isEnabled());
     EXPECT_EQ(hostCalls("host AppActivity.showMore"), 1u);
+}
+
+TEST_F(HomeScreenTest, ThePrivacyPageAndTheShareSheetWaitForTheParentalGate) {
+    struct Case {
+        const char* way;
+        const char* call;
+        bool right;
+    };
+    const Case cases[] = {{"privacy link", "host browser.open \"https://", true},
+                          {"privacy link", "host browser.open \"https://", false},
+                          {"share button", "host demoClass.Open_Share_Sheet", true},
+                          {"share button", "host demoClass.Open_Share_Sheet", false}};
+    for (const Case& c : cases) {
+        game.restart();
+        start(true);
+        game.advance(kInputOn);
+        const std::string way = c.way;
+        if (way == "privacy link")
+            tapOn(home->getPrivacyLabel());
+        else
+            home->button_Clicked(home->getShareButton());
+        ParentalGate* gate = ParentalGate::openOver(home);
+        ASSERT_NE(gate, nullptr) << c.way;
+        EXPECT_EQ(hostCalls(c.call), 0u) << c.way;
+        game.advance(3.0);
+        EXPECT_EQ(hostCalls(c.call), 0u) << c.way << ": the gate waits";
+        EXPECT_EQ(heading(), "HelloWorld");
+        for (int k = 0; k < ParentalGate::kChoiceCount; ++k) {
+            const bool right = gate->getChoices()[static_cast<size_t>(k)] == gate->getAsked();
+            if (right == c.right) {
+                tapOn(gate->getChoiceButton(k));
+                break;
+            }
+        }
+        game.advance(0.1);
+        EXPECT_EQ(ParentalGate::openOver(home), nullptr) << c.way;
+        EXPECT_EQ(hostCalls(c.call), c.right ? 1u : 0u) << c.way << (c.right ? " right" : " wrong");
+        // The way out leaves a picture without the gate on it.
+        if (way == "share button" && c.right) {
+            const std::string saved =
+                engine::FileUtils::instance().getWritablePath() + "Image_Save.png";
+            EXPECT_TRUE(std::filesystem::exists(saved));
+        }
+    }
+}
+
+TEST_F(HomeScreenTest, AStoreThatCannotBeWrittenIsToldOnceAndTheGamePlaysOn) {
+    struct Case {
+        const char* folder;
+        bool fails;
+    };
+    const Case cases[] = {{"writable", false}, {"unwritable", true}};
+    for (const Case& c : cases) {
+        game.restart();
+        const bool unwritable = c.fails;
+        // Root writes into any folder, whatever its mode: a file in the way of the folder
+        // fails for everyone.
+        const bool asRoot = ::geteuid() == 0;
+        const std::filesystem::path base = game.folder() / (std::string(c.folder) + "-data");
+        std::filesystem::path folder = base;
+        if (unwritable && asRoot) {
+            std::ofstream(base) << "x";
+            folder = base / "store";
+        } else {
+            std::filesystem::create_directories(base);
+            if (unwritable)
+                std::filesystem::permissions(
+                    base, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        }
+        engine::KeyValueStore::openInFolder(folder.string());
+        start();
+
+        engine::Node* notice = home->getChildByTag(kSaveFailureNoticeTag);
+        EXPECT_EQ(notice != nullptr, c.fails) << c.folder;
+        EXPECT_EQ(logLinesWith(kSaveFailureLogLine), c.fails ? 1u : 0u) << c.folder;
+        if (notice) {
+            auto* label = dynamic_cast<engine::Label*>(notice);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(),
+                      "Progress cannot be saved: the game's data folder cannot be written");
+            EXPECT_LT(label->getPositionY(), 100) << "near the bottom";
+        }
+        // The notice fades away, and the child plays on: the play button still leads to the
+        // level screen.
+        game.advance(kSaveFailureNoticeSeconds + kSaveFailureNoticeFade / 2);
+        if (notice) {
+            EXPECT_LT(notice->getOpacity(), 255) << "fading";
+        }
+        game.advance(kSaveFailureNoticeFade / 2 + 0.1);
+        EXPECT_EQ(home->getChildByTag(kSaveFailureNoticeTag), nullptr) << c.folder;
+        home->button_Clicked(home->getPlayButton());
+        game.advance(2.0);
+        EXPECT_EQ(heading(), "LevelScreen");
+        // A second visit of the home screen in this run says nothing more.
+        engine::Director::instance().replaceScene(HelloWorld::scene());
+        game.advance(0.1);
+        auto* again = game.runningLayer<HelloWorld>();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getChildByTag(kSaveFailureNoticeTag), nullptr) << c.folder;
+        EXPECT_EQ(logLinesWith(kSaveFailureLogLine), c.fails ? 1u : 0u) << c.folder;
+        if (unwritable && !asRoot)
+            std::filesystem::permissions(base, std::filesystem::perms::owner_all);
+    }
 }
 
 }  // namespace
