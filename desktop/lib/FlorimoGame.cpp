@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/DesktopHostBridge.h"
 #include "game/app/GameApp.h"
+#include "game/app/Globals.h"
 #include "game/app/HostBridge.h"
 #include "game/app/SceneRegistry.h"
 #include "game/registry/SceneTable.h"
@@ -41,6 +42,9 @@ class FlorimoGame final : public GameBinding {
             host_(line);
         });
         setHostBridge(std::move(bridge));
+        // The gate stands before the ways out to other programs; a run that starts none (a
+        // headless run) plays the links as they are, unless the store asks for the gate.
+        parentalGateByDefault = plan.startsPrograms;
         installScreens();
         engine::GLView::setCurrent(engine::GLView::create(kViewName));
 

@@ -38,7 +38,8 @@
     X(std::string, MoreAppPath, std::string())                                        \
     X(bool, isMoreAppShowFromService, false)                                          \
     X(bool, isshowFullAdAtLevelScreenFromService, false)                              \
-    X(bool, saveFailureNoticeShown, false) /* the home screen told the store fails */
+    X(bool, saveFailureNoticeShown, false) /* the home screen told the store fails */ \
+    X(bool, parentalGateByDefault, true)   /* when "ParentalGate" is not stored */
 
 #define FLORIMO_DECLARE_GLOBAL(type, name, initial) extern type name;
 FLORIMO_GLOBALS(FLORIMO_DECLARE_GLOBAL)

@@ -10,6 +10,7 @@
 #include "engine/input/Touch.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
+#include "game/app/Globals.h"
 #include "game/app/ScreenFit.h"
 #include "game/app/StoredKeys.h"
 #include "game/app/TextHelpers.h"
@@ -94,7 +95,8 @@ Node* rootOf(const Node* node) {
 }  // namespace
 
 bool ParentalGate::isOn() {
-    return engine::KeyValueStore::instance().getBoolForKey(stored_keys::kParentalGate, true);
+    return engine::KeyValueStore::instance().getBoolForKey(stored_keys::kParentalGate,
+                                                           parentalGateByDefault);
 }
 
 ParentalGate* ParentalGate::openOver(const Node* node) {

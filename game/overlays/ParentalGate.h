@@ -3,8 +3,11 @@
 //
 //   ParentalGate::guard(this, [] { demoClass::Open_Privacy_Policy(); });
 //
-// With the gate on (the stored "ParentalGate" is not false) guard() opens the gate over the
-// scene and the way out runs only after the right answer; with the gate off it runs at once.
+// With the gate on (the stored "ParentalGate" is true, or missing and `parentalGateByDefault`
+// is true) guard() opens the gate over the scene and the way out runs only after the right
+// answer; with the gate off it runs at once. The default is on wherever a child plays (the
+// window, the Android library); a headless run, which never starts another program, defaults
+// to off, so scripted runs see the links as the game's own rules have them.
 //
 // The gate asks "For grown-ups: tap the number" with a number from 21 to 99 (not a multiple of
 // ten) in words, "forty-seven", over six buttons with numbers in digits, the asked one among

@@ -220,26 +220,38 @@ TEST(HostilePaths, ASecondInstanceOnTheDataFolderPlaysWithoutWriting) {
 }
 
 TEST(HostilePaths, AHeadlessRunStartsNoOtherProgram) {
-    // With no opener to be found, an attempt to start one would be logged as failed.
-    TempFolder folder;
-    fs::create_directory(folder / "empty-path");
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (folder / "empty-path").c_str(), 1);
-    writeText(folder / "script.txt", "wait 3\ntap 100 30  # the home screen's privacy link\n");
-    // The link opens its page at once only without the parental gate.
-    fs::create_directory(folder / "data");
-    writeText(folder / "data/store.txt", "florimo-store 1\nParentalGate=false\nend 1\n");
-    engine::LogCapture log;
-    const RunResult r = run(folder,
-                            {"--assets", FLORIMO_ASSETS_DIR, "--script", folder / "script.txt",
-                             "--trace", folder / "trace.txt"},
-                            true);
-    setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(readText(folder / "trace.txt").find("host browser.open \"https://"),
-              std::string::npos);
-    EXPECT_FALSE(log.contains("cannot start")) << log.lines("host").back();
-    EXPECT_TRUE(log.contains("this run starts no other program"));
+    // A headless run's links go straight to the trace (the parental gate defaults to off where
+    // no program is started); a store that asks for the gate gets it there too.
+    struct Case {
+        const char* store;  // nullptr: no stored settings yet
+        bool linkTaken;
+    };
+    const Case cases[] = {{nullptr, true},
+                          {"florimo-store 1\nParentalGate=false\nend 1\n", true},
+                          {"florimo-store 1\nParentalGate=true\nend 1\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store ? c.store : "no store");
+        // With no opener to be found, an attempt to start one would be logged as failed.
+        TempFolder folder;
+        fs::create_directory(folder / "empty-path");
+        const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (folder / "empty-path").c_str(), 1);
+        writeText(folder / "script.txt", "wait 3\ntap 100 30  # the home screen's privacy link\n");
+        fs::create_directory(folder / "data");
+        if (c.store) writeText(folder / "data/store.txt", c.store);
+        engine::LogCapture log;
+        const RunResult r = run(folder,
+                                {"--assets", FLORIMO_ASSETS_DIR, "--script", folder / "script.txt",
+                                 "--trace", folder / "trace.txt"},
+                                true);
+        setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readText(folder / "trace.txt").find("host browser.open \"https://") !=
+                      std::string::npos,
+                  c.linkTaken);
+        EXPECT_FALSE(log.contains("cannot start"));
+        EXPECT_EQ(log.contains("this run starts no other program"), c.linkTaken);
+    }
 }
 
 TEST(HostilePaths, ADataFolderThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
