@@ -95,18 +95,9 @@ class OutdoorPuzzle : public SceneLayer {
     float i5_ = 0;
 };
 
-/// The base of one puzzle class T: scene(), create() and the class name (T::kClassName).
+/// The base of one puzzle class T (see SceneClass).
 template <class T>
-class OutdoorPuzzleClass : public OutdoorPuzzle {
-  public:
-    static engine::Ptr<engine::Scene> scene() {
-        auto scene = engine::Scene::create();
-        if (auto layer = create()) scene->addChild(layer);
-        return scene;
-    }
-    static engine::Ptr<T> create() { return engine::createWithInit<T>(); }
-    const char* getClassName() const override { return T::kClassName; }
-};
+using OutdoorPuzzleClass = SceneClass<T, OutdoorPuzzle>;
 
 namespace puzzle {
 

@@ -93,20 +93,9 @@ class OutdoorScene : public SceneLayer {
     float i5_ = 0;
 };
 
-/// The base of one outdoor scene class T: scene(), create() and the class name, which T gives
-/// as `static constexpr const char* kClassName`.
+/// The base of one outdoor scene class T (see SceneClass).
 template <class T>
-class OutdoorSceneClass : public OutdoorScene {
-  public:
-    static engine::Ptr<engine::Scene> scene() {
-        auto scene = engine::Scene::create();
-        if (auto layer = create()) scene->addChild(layer);
-        return scene;
-    }
-    static engine::Ptr<T> create() { return engine::createWithInit<T>(); }
-
-    const char* getClassName() const override { return T::kClassName; }
-};
+using OutdoorSceneClass = SceneClass<T, OutdoorScene>;
 
 /// A new scene of the class `name` (from the scene catalogue), or null, with one log line under
 /// `who`, when the class is not in this build.

@@ -147,9 +147,10 @@ class SceneLayer : public engine::Layer {
 };
 
 /// The base of one scene class T: `scene()`, `create()` and the class name, which T gives as
-/// `static constexpr const char* kClassName`.
-template <class T>
-class SceneClass : public SceneLayer {
+/// `static constexpr const char* kClassName`. `Base` is the scene skeleton T builds on: this one,
+/// or a family's own on top of it (the outdoor scenes', the puzzles').
+template <class T, class Base = SceneLayer>
+class SceneClass : public Base {
   public:
     /// A new engine scene holding a new T as its only child (an empty scene when T's init
     /// fails).
