@@ -27,6 +27,11 @@ void SoftwareRenderer::endFrame() {
 }
 
 void SoftwareRenderer::flush() {
+    prepare();
+    drawPrepared();
+}
+
+void SoftwareRenderer::prepare() {
     const float sx = canvas_.width / designSize_.width;
     const float sy = canvas_.height / designSize_.height;
     const float top = designSize_.height;
@@ -69,7 +74,12 @@ void SoftwareRenderer::flush() {
             tris.push_back(tri);
         }
     }
+}
 
+void SoftwareRenderer::drawPrepared() {
+    const std::vector<Draw>& draws = draws_;
+    const std::vector<RasterVertex>& rv = rasterVertices_;
+    const std::vector<Triangle>& tris = triangles_;
     auto drawRows = [&](int firstRow, int endRow) {
         for (const Triangle& t : tris) {
             if (!(t.maxY >= firstRow && t.minY <= endRow)) continue;  // also skips NaN
@@ -87,6 +97,7 @@ void SoftwareRenderer::flush() {
     } else {
         drawRows(0, canvas_.height);
     }
+    triangles_.clear();
     clearQueue();
 }
 
