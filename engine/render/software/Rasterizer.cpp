@@ -36,7 +36,8 @@ FLORIMO_PIXEL_INLINE unsigned ch(uint32_t p, int i) {
 // sprite drawn at its own size): chosen per span, it reads the texels in order.
 enum class Sample { None, Nearest, Bilinear, Row };
 enum class Tint { White, Opacity, Uniform, Varying };
-enum class Blend { Copy, OverStraight, OverPremultiplied, Add, Generic };
+// DstBySrcAlpha is a mask's blend (Zero, SrcAlpha): the canvas scaled by the source's alpha.
+enum class Blend { Copy, OverStraight, OverPremultiplied, Add, DstBySrcAlpha, Generic };
 
 // Texture coordinates run as 16.16 fixed point offset by kBias texels, so the integer part is
 // never negative and a shift is a floor.
@@ -198,6 +199,11 @@ FLORIMO_PIXEL_INLINE uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) 
         return packRGBA(clamp255(ch(s, 0) + div255(ch(d, 0) * ia)),
                         clamp255(ch(s, 1) + div255(ch(d, 1) * ia)),
                         clamp255(ch(s, 2) + div255(ch(d, 2) * ia)), a + div255(ch(d, 3) * ia));
+    } else if constexpr (B == Blend::DstBySrcAlpha) {
+        const unsigned a = s >> 24;
+        if (a == 255) return d;
+        if (a == 0) return 0;
+        return div255Pair((d & 0x00FF00FFu) * a) | (div255Pair(((d >> 8) & 0x00FF00FFu) * a) << 8);
     } else if constexpr (B == Blend::Add) {
         const unsigned a = s >> 24;
         if (a == 0) return d;
@@ -208,6 +214,48 @@ FLORIMO_PIXEL_INLINE uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) 
         return blendGeneric(s, d, f);
     }
 }
+
+#if defined(__SSE2__)
+// Straight-alpha "over" for two pixels widened to 16-bit lanes, the same sums as blend<>:
+// every channel is (s * a + d * (255 - a)) / 255 rounded, with the source's own alpha taken
+// as 255 so that the alpha channel comes out a + dA * (1 - a). Exact at a = 0 and a = 255.
+FLORIMO_PIXEL_INLINE __m128i overStraightWide(__m128i s16, __m128i d16) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i s1 =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, s16), _mm_and_si128(alphaLanes, full));
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s1, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Four source pixels "over" four canvas pixels; runs of opaque or clear sources skip the sums.
+template <bool Masked>
+FLORIMO_PIXEL_INLINE void overStraight4(const uint32_t* src, uint32_t* dst, uint32_t keep) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i a = _mm_and_si128(s, alphaBytes);
+    __m128i out;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBytes)) == 0xFFFF) {
+        out = s;
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
+        return;  // the canvas stays as it is
+    } else {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i zero = _mm_setzero_si128();
+        out = _mm_packus_epi16(
+            overStraightWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+            overStraightWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    }
+    if constexpr (Masked) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i k = _mm_set1_epi32(static_cast<int>(keep));
+        out = _mm_or_si128(_mm_andnot_si128(k, out), _mm_and_si128(k, d));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+#endif
 
 // The inner loop. Everything it touches is copied into locals first, so that the compiler
 // can keep it in registers while the pixels are written.
@@ -221,7 +269,8 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
     const uint32_t color = p.color, keep = p.keep;
     int32_t c[4] = {p.c[0], p.c[1], p.c[2], p.c[3]};
     const BlendFunc func = p.func;
-    for (int i = 0; i < n; ++i) {
+    // The source colour of pixel i (pixels are taken in order: the coordinates move on).
+    auto source = [&](int i) __attribute__((always_inline)) {
         uint32_t src;
         if constexpr (S == Sample::None) {
             src = 0xFFFFFFFF;
@@ -245,12 +294,6 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
             }
             src = S == Sample::None ? tint : modulate(src, tint);
         }
-        const uint32_t d = dst[i];
-        const uint32_t out = blend<B>(src, d, func);
-        if constexpr (Masked)
-            dst[i] = (out & ~keep) | (d & keep);
-        else
-            dst[i] = out;
         if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
             u += du;
             v += dv;
@@ -259,6 +302,29 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
             for (int k = 0; k < 4; ++k)
                 c[k] += p.dc[k];
         }
+        return src;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Straight-alpha sprites, the bulk of a frame, four pixels at a time.
+    if constexpr (B == Blend::OverStraight && S != Sample::None &&
+                  (T == Tint::White || T == Tint::Opacity)) {
+        for (; i + 4 <= n; i += 4) {
+            uint32_t src[4];
+            for (int k = 0; k < 4; ++k)
+                src[k] = source(i + k);
+            overStraight4<Masked>(src, dst + i, keep);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t src = source(i);
+        const uint32_t d = dst[i];
+        const uint32_t out = blend<B>(src, d, func);
+        if constexpr (Masked)
+            dst[i] = (out & ~keep) | (d & keep);
+        else
+            dst[i] = out;
     }
 }
 
@@ -356,6 +422,8 @@ SpanFn pickBlend(Blend b) {
             return &drawSpan<S, T, Blend::OverPremultiplied>;
         case Blend::Add:
             return &drawSpan<S, T, Blend::Add>;
+        case Blend::DstBySrcAlpha:
+            return &drawSpan<S, T, Blend::DstBySrcAlpha>;
         case Blend::Generic:
             return &drawSpan<S, T, Blend::Generic>;
     }
@@ -396,6 +464,7 @@ Blend classify(const BlendFunc& f) {
     if (f == BlendFunc::alphaNonPremultiplied()) return Blend::OverStraight;
     if (f == BlendFunc::alphaPremultiplied()) return Blend::OverPremultiplied;
     if (f == BlendFunc::additive()) return Blend::Add;
+    if (f == BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha}) return Blend::DstBySrcAlpha;
     return Blend::Generic;
 }
 
@@ -515,7 +584,15 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
             params.dc[k] = static_cast<int32_t>(roundToInt(pc[k].dx * 65536.0));
         }
     }
-    const SpanFn span = pickSpan(sample, tint, classify(func));
+    // A source that is opaque everywhere covers the canvas under "over": copied, the same
+    // pixels without the sums (a sample between opaque texels is opaque too).
+    Blend mode = classify(func);
+    const bool opaqueSource =
+        (sample == Sample::None || texture->opaque) &&
+        (tint == Tint::White || (tint == Tint::Uniform && (params.color >> 24) == 255));
+    if (opaqueSource && (mode == Blend::OverStraight || mode == Blend::OverPremultiplied))
+        mode = Blend::Copy;
+    const SpanFn span = pickSpan(sample, tint, mode);
 
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;

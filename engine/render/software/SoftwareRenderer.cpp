@@ -51,7 +51,8 @@ void SoftwareRenderer::prepare() {
         float tw = 1, th = 1;
         if (cmd->texture) {
             const Texture& t = *cmd->texture;
-            d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(), t.isSmooth()};
+            d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(), t.isSmooth(),
+                         t.isOpaque()};
             d.textured = true;
             tw = static_cast<float>(d.texture.width);
             th = static_cast<float>(d.texture.height);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -171,6 +172,61 @@ TEST(Rasterizer, FastPathsMatchTheGeneralRule) {
             fillRect(c, 0, 0, 1, 1, unpackRGBA(s), f);
             ASSERT_EQ(c.pixels[0], blendPixel(s, d, f)) << std::hex << s << " over " << d;
         }
+    }
+}
+
+// Textured spans take the wide and the copying paths (four pixels at a time, opaque textures
+// copied, a mask's blend of its own); every pixel still agrees with the general rule. Texels
+// mix runs of clear and opaque ones with translucent ones; drawn 1:1 and magnified 2x.
+TEST(Rasterizer, TexturedFastPathsMatchTheGeneralRule) {
+    Random::seed(11);
+    constexpr int kW = 19, kH = 3;  // not a multiple of four: the wide loop has a tail
+    const BlendFunc funcs[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::alphaPremultiplied(),
+                               BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha}};
+    for (bool opaque : {false, true}) {
+        std::vector<uint8_t> texels(kW * kH * 4);
+        for (int i = 0; i < kW * kH; ++i) {
+            const uint32_t t = Random::random32();
+            const int run = (i / 5) % 3;  // five clear, five opaque, five mixed, ...
+            const uint8_t a = opaque ? 255 : run == 0 ? 0 : run == 1 ? 255 : uint8_t(t >> 24);
+            texels[i * 4 + 0] = uint8_t(t);
+            texels[i * 4 + 1] = uint8_t(t >> 8);
+            texels[i * 4 + 2] = uint8_t(t >> 16);
+            texels[i * 4 + 3] = a;
+        }
+        auto texel = [&](int x, int y) {
+            uint32_t p;
+            std::memcpy(&p, &texels[(y * kW + x) * 4], 4);
+            return p;
+        };
+        for (int zoom : {1, 2})
+            for (uint8_t opacity : {uint8_t(255), uint8_t(140)})
+                for (const BlendFunc& f : funcs)
+                    for (bool masked : {false, true}) {
+                        const int w = kW * zoom, h = kH * zoom;
+                        Canvas c = blankCanvas(w, h);
+                        for (uint32_t& px : c.pixels)
+                            px = Random::random32();
+                        const Canvas before = c;
+                        const RasterTexture tex{texels.data(), kW, kH, false, opaque};
+                        const ColorMask mask =
+                            masked ? ColorMask{true, false, true, true} : ColorMask{};
+                        fillRect(c, 0, 0, float(w), float(h), {255, 255, 255, opacity}, f, mask,
+                                 &tex, kW, kH);
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                uint32_t s = texel(x / zoom, y / zoom);
+                                const unsigned a = ((s >> 24) * opacity + 127) / 255;
+                                s = (s & 0x00FFFFFFu) | (a << 24);
+                                const uint32_t d = before.pixels[y * w + x];
+                                uint32_t expected = blendPixel(s, d, f);
+                                if (masked)
+                                    expected = (expected & ~0x0000FF00u) | (d & 0x0000FF00u);
+                                ASSERT_EQ(c.pixels[y * w + x], expected)
+                                    << "pixel " << x << "," << y << " zoom " << zoom << " opacity "
+                                    << int(opacity) << (opaque ? " opaque" : "");
+                            }
+                    }
     }
 }
 
