@@ -34,7 +34,9 @@ FLORIMO_PIXEL_INLINE unsigned ch(uint32_t p, int i) {
 
 // Row is the nearest sampling of a span that walks one texel row at one texel per pixel (a
 // sprite drawn at its own size): chosen per span, it reads the texels in order.
-enum class Sample { None, Nearest, Bilinear, Row };
+// BilinearRows is the bilinear sampling of a span that stays between the same two texel rows
+// (a sprite scaled but not turned): the rows and their weight are found once per span.
+enum class Sample { None, Nearest, Bilinear, Row, BilinearRows };
 enum class Tint { White, Opacity, Uniform, Varying };
 // DstBySrcAlpha is a mask's blend (Zero, SrcAlpha): the canvas scaled by the source's alpha.
 enum class Blend { Copy, OverStraight, OverPremultiplied, Add, DstBySrcAlpha, Generic };
@@ -46,7 +48,10 @@ constexpr int64_t kBias = int64_t(1) << 20;
 struct SpanParams {
     // Texture
     const uint8_t* texels = nullptr;
-    const uint8_t* row = nullptr;  // Row sampling: the span's first texel
+    const uint8_t* row =
+        nullptr;  // Row sampling: the span's first texel; BilinearRows: the upper row
+    const uint8_t* row2 = nullptr;  // BilinearRows: the lower row
+    unsigned wy = 0;                // BilinearRows: the lower row's weight in 1/256
     int texW = 0, texH = 0;
     int64_t u = 0, v = 0, du = 0, dv = 0;
     // Colour, 16.16 per channel (Varying) or packed (Uniform)
@@ -76,24 +81,9 @@ FLORIMO_PIXEL_INLINE uint32_t sampleNearest(const uint8_t* texels, int w, int h,
     return texelAt(texels, w, x, y);
 }
 
-template <bool Clamp>
-FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h, int64_t u,
-                                             int64_t v) {
-    const int64_t uu = u - 32768, vv = v - 32768;  // around texel centres
-    int x0 = static_cast<int>((uu >> 16) - kBias), y0 = static_cast<int>((vv >> 16) - kBias);
-    const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
-    const unsigned wy = static_cast<unsigned>((vv >> 8) & 0xFF);
-    int x1 = x0 + 1, y1 = y0 + 1;
-    if constexpr (Clamp) {
-        x0 = std::clamp(x0, 0, w - 1);
-        x1 = std::clamp(x1, 0, w - 1);
-        y0 = std::clamp(y0, 0, h - 1);
-        y1 = std::clamp(y1, 0, h - 1);
-    }
-    const uint32_t t00 = texelAt(texels, w, x0, y0);
-    const uint32_t t10 = texelAt(texels, w, x1, y0);
-    const uint32_t t01 = texelAt(texels, w, x0, y1);
-    const uint32_t t11 = texelAt(texels, w, x1, y1);
+// Four texels around a sample point mixed by their weights (wx, wy in 1/256).
+FLORIMO_PIXEL_INLINE uint32_t bilinearMix(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
+                                          unsigned wx, unsigned wy) {
     // Four weights in 1/256 that always sum to 256, so a texel-centred sample is exact.
     const unsigned w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11;
     const unsigned w00 = 256 - wx - wy + w11;
@@ -119,6 +109,38 @@ FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h
                         ~m;
     return rb | ga;
 #endif
+}
+
+template <bool Clamp>
+FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h, int64_t u,
+                                             int64_t v) {
+    const int64_t uu = u - 32768, vv = v - 32768;  // around texel centres
+    int x0 = static_cast<int>((uu >> 16) - kBias), y0 = static_cast<int>((vv >> 16) - kBias);
+    const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
+    const unsigned wy = static_cast<unsigned>((vv >> 8) & 0xFF);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    if constexpr (Clamp) {
+        x0 = std::clamp(x0, 0, w - 1);
+        x1 = std::clamp(x1, 0, w - 1);
+        y0 = std::clamp(y0, 0, h - 1);
+        y1 = std::clamp(y1, 0, h - 1);
+    }
+    return bilinearMix(texelAt(texels, w, x0, y0), texelAt(texels, w, x1, y0),
+                       texelAt(texels, w, x0, y1), texelAt(texels, w, x1, y1), wx, wy);
+}
+
+// Two texel rows read straight: the same sums as sampleBilinear, inside the texture only.
+FLORIMO_PIXEL_INLINE uint32_t sampleBilinearRows(const uint8_t* r0, const uint8_t* r1, unsigned wy,
+                                                 int64_t u) {
+    const int64_t uu = u - 32768;
+    const auto x0 = static_cast<size_t>((uu >> 16) - kBias);
+    const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
+    uint32_t t00, t10, t01, t11;
+    std::memcpy(&t00, r0 + x0 * 4, 4);
+    std::memcpy(&t10, r0 + x0 * 4 + 4, 4);
+    std::memcpy(&t01, r1 + x0 * 4, 4);
+    std::memcpy(&t11, r1 + x0 * 4 + 4, 4);
+    return bilinearMix(t00, t10, t01, t11, wx, wy);
 }
 
 // Both lanes of a 0x00XX00YY pair divided by 255, rounded to nearest (lanes up to 255 * 255).
@@ -263,6 +285,8 @@ template <Sample S, Tint T, Blend B, bool Clamp, bool Masked>
 void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
     const uint8_t* const texels = p.texels;
     const uint8_t* const row = p.row;
+    const uint8_t* const row2 = p.row2;
+    const unsigned wy = p.wy;
     const int w = p.texW, h = p.texH;
     int64_t u = p.u, v = p.v;
     const int64_t du = p.du, dv = p.dv;
@@ -278,6 +302,8 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
             src = sampleNearest<Clamp>(texels, w, h, u, v);
         } else if constexpr (S == Sample::Row) {
             std::memcpy(&src, row + 4 * static_cast<size_t>(i), 4);
+        } else if constexpr (S == Sample::BilinearRows) {
+            src = sampleBilinearRows(row, row2, wy, u);
         } else {
             src = sampleBilinear<Clamp>(texels, w, h, u, v);
         }
@@ -297,6 +323,8 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
         if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
             u += du;
             v += dv;
+        } else if constexpr (S == Sample::BilinearRows) {
+            u += du;
         }
         if constexpr (T == Tint::Varying) {
             for (int k = 0; k < 4; ++k)
@@ -398,6 +426,15 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
                 p.texels +
                 (static_cast<size_t>(y) * static_cast<size_t>(p.texW) + static_cast<size_t>(x)) * 4;
             drawPixelsMaskedOrNot<Sample::Row, T, B, false>(dst + head, body, p);
+        } else if (S == Sample::Bilinear && p.dv == 0) {
+            // Inside, the two rows under the span are whole: found once.
+            const int64_t vv = p.v - 32768;
+            const auto y0 = static_cast<size_t>((vv >> 16) - kBias);
+            const size_t stride = static_cast<size_t>(p.texW) * 4;
+            p.wy = static_cast<unsigned>((vv >> 8) & 0xFF);
+            p.row = p.texels + y0 * stride;
+            p.row2 = p.row + stride;
+            drawPixelsMaskedOrNot<Sample::BilinearRows, T, B, false>(dst + head, body, p);
         } else {
             drawPixelsMaskedOrNot<S, T, B, false>(dst + head, body, p);
         }
@@ -454,6 +491,7 @@ SpanFn pickSpan(Sample s, Tint t, Blend b) {
         case Sample::Bilinear:
             return pickTint<Sample::Bilinear>(t, b);
         case Sample::Row:
+        case Sample::BilinearRows:
             break;  // chosen per span, never per triangle
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -228,6 +229,46 @@ TEST(Rasterizer, TexturedFastPathsMatchTheGeneralRule) {
                             }
                     }
     }
+}
+
+// A smooth texture scaled without turning (2x across, 1.5x down) is filtered around texel
+// centres: each pixel mixes its four texels by the 16.16 coordinates' fractions, edges
+// clamped. The expected value is worked out here from those rules, texel by texel.
+TEST(Rasterizer, ScaledSmoothDrawsMixTheFourNearestTexels) {
+    Random::seed(5);
+    constexpr int kTw = 4, kTh = 4, kW = 8, kH = 6;
+    std::vector<uint8_t> texels(kTw * kTh * 4);
+    for (uint8_t& b : texels)
+        b = uint8_t(Random::random32());
+    for (int i = 3; i < kTw * kTh * 4; i += 4)
+        texels[i] = 255;
+    const RasterTexture tex{texels.data(), kTw, kTh, true, true};
+    Canvas c = blankCanvas(kW, kH);
+    fillRect(c, 0, 0, kW, kH, kWhite, BlendFunc::disable(), {}, &tex, kTw, kTh);
+    constexpr int64_t kBias = int64_t(1) << 20;
+    auto channel = [&](int x, int y, int k) {
+        x = std::clamp(x, 0, kTw - 1);
+        y = std::clamp(y, 0, kTh - 1);
+        return unsigned(texels[(y * kTw + x) * 4 + k]);
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const double u = (x + 0.5) * kTw / kW, v = (y + 0.5) * kTh / kH;
+            const int64_t uu = std::llround((u + double(kBias)) * 65536.0) - 32768;
+            const int64_t vv = std::llround((v + double(kBias)) * 65536.0) - 32768;
+            const int x0 = int((uu >> 16) - kBias), y0 = int((vv >> 16) - kBias);
+            const unsigned wx = unsigned((uu >> 8) & 0xFF), wy = unsigned((vv >> 8) & 0xFF);
+            const unsigned w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11;
+            const unsigned w00 = 256 - wx - wy + w11;
+            uint32_t expected = 0;
+            for (int k = 0; k < 4; ++k) {
+                const unsigned sum = channel(x0, y0, k) * w00 + channel(x0 + 1, y0, k) * w10 +
+                                     channel(x0, y0 + 1, k) * w01 +
+                                     channel(x0 + 1, y0 + 1, k) * w11;
+                expected |= (sum >> 8) << (8 * k);
+            }
+            ASSERT_EQ(c.pixels[y * kW + x], expected) << "pixel " << x << "," << y;
+        }
 }
 
 struct MaskCase {
