@@ -13,8 +13,8 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureCache.h"
 #include "engine/physics/ShapeCache.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/NodeContext.h"
 #include "engine/scheduler/Scheduler.h"
 

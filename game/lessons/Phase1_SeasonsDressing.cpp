@@ -1,8 +1,8 @@
 // The seasons lesson's tree and its three dressing tasks.
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
-#include "engine/input/Layer.h"
 #include "engine/media/Sprite.h"
+#include "engine/input/Layer.h"
 #include "game/app/TextHelpers.h"
 #include "game/flow/Picking.h"
 #include "game/lessons/Phase1_Seasons.h"

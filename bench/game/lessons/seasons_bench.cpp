@@ -10,8 +10,8 @@
 #include "engine/media/Sprite.h"
 #include "engine/physics/ShapeCache.h"
 #include "engine/scene/Scene.h"
-#include "game/lessons/Phase1_Seasons.h"
 #include "support/BenchGame.h"
+#include "game/lessons/Phase1_Seasons.h"
 
 namespace {
 
