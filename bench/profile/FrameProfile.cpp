@@ -15,12 +15,14 @@
 // the transition frames (mean and worst), the scene-change frames and the allocations of the
 // steady frames. Times are milliseconds.
 //
+// On one thread the times are the thread's CPU time; with --threads, the wall clock.
+//
 //   build-release/frame_profile [--seconds S] [--threads] [--scene NAME]...
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,22 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// On one thread the phases are timed by the thread's own CPU clock, so that time the machine
+// gives to other programs is not counted (the machine is often shared); with --threads the
+// bands run on other threads too, and the wall clock is the measure.
+bool gWallClock = false;
+
+struct Clock {
+    using time_point = double;  // milliseconds
+    static time_point now() {
+        timespec t{};
+        clock_gettime(gWallClock ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+};
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
+    return b - a;
 }
 
 struct Phases {
@@ -93,7 +107,7 @@ class ProfilingRenderer final : public engine::SoftwareRenderer {
     const Phases& last() const { return last_; }
 
   private:
-    Clock::time_point start_, visitStart_;
+    Clock::time_point start_ = 0, visitStart_ = 0;
     double clear_ = 0;
     Phases last_;
 };
@@ -268,8 +282,10 @@ int main(int argc, char** argv) {
         for (const std::string& name : SceneRegistry::instance().names())
             scenes.push_back(name);
     }
-    std::printf("frame_profile: %g s a scene, raster on %s; times in ms\n", options.seconds,
-                options.threads ? "all threads" : "one thread");
+    gWallClock = options.threads;
+    std::printf("frame_profile: %g s a scene, raster on %s; times in ms (%s)\n", options.seconds,
+                options.threads ? "all threads" : "one thread",
+                options.threads ? "wall clock" : "the thread's CPU time");
     for (const std::string& scene : scenes)
         profile(scene, options);
     return 0;

@@ -48,10 +48,11 @@ constexpr int64_t kBias = int64_t(1) << 20;
 struct SpanParams {
     // Texture
     const uint8_t* texels = nullptr;
-    const uint8_t* row =
-        nullptr;  // Row sampling: the span's first texel; BilinearRows: the upper row
-    const uint8_t* row2 = nullptr;  // BilinearRows: the lower row
-    unsigned wy = 0;                // BilinearRows: the lower row's weight in 1/256
+    // Row sampling: the span's first texel. BilinearRows: the two texel rows under the span
+    // and the lower one's weight in 1/256.
+    const uint8_t* row = nullptr;
+    const uint8_t* row2 = nullptr;
+    unsigned wy = 0;
     int texW = 0, texH = 0;
     int64_t u = 0, v = 0, du = 0, dv = 0;
     // Colour, 16.16 per channel (Varying) or packed (Uniform)
