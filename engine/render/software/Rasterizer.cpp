@@ -34,9 +34,10 @@ FLORIMO_PIXEL_INLINE unsigned ch(uint32_t p, int i) {
 
 // Row is the nearest sampling of a span that walks one texel row at one texel per pixel (a
 // sprite drawn at its own size): chosen per span, it reads the texels in order.
-// BilinearRows is the bilinear sampling of a span that stays between the same two texel rows
-// (a sprite scaled but not turned): the rows and their weight are found once per span.
-enum class Sample { None, Nearest, Bilinear, Row, BilinearRows };
+// NearestRow and BilinearRows are the samplings of a span that stays on one texel row (or
+// between the same two) while it walks across at any rate (a sprite scaled but not turned):
+// the rows, and their weight, are found once per span.
+enum class Sample { None, Nearest, Bilinear, Row, NearestRow, BilinearRows };
 enum class Tint { White, Opacity, Uniform, Varying };
 // DstBySrcAlpha is a mask's blend (Zero, SrcAlpha): the canvas scaled by the source's alpha.
 enum class Blend { Copy, OverStraight, OverPremultiplied, Add, DstBySrcAlpha, Generic };
@@ -48,8 +49,8 @@ constexpr int64_t kBias = int64_t(1) << 20;
 struct SpanParams {
     // Texture
     const uint8_t* texels = nullptr;
-    // Row sampling: the span's first texel. BilinearRows: the two texel rows under the span
-    // and the lower one's weight in 1/256.
+    // Row sampling: the span's first texel. NearestRow: the texel row under the span.
+    // BilinearRows: the two texel rows under the span and the lower one's weight in 1/256.
     const uint8_t* row = nullptr;
     const uint8_t* row2 = nullptr;
     unsigned wy = 0;
@@ -303,6 +304,8 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
             src = sampleNearest<Clamp>(texels, w, h, u, v);
         } else if constexpr (S == Sample::Row) {
             std::memcpy(&src, row + 4 * static_cast<size_t>(i), 4);
+        } else if constexpr (S == Sample::NearestRow) {
+            std::memcpy(&src, row + static_cast<size_t>((u >> 16) - kBias) * 4, 4);
         } else if constexpr (S == Sample::BilinearRows) {
             src = sampleBilinearRows(row, row2, wy, u);
         } else {
@@ -324,7 +327,7 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
         if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
             u += du;
             v += dv;
-        } else if constexpr (S == Sample::BilinearRows) {
+        } else if constexpr (S == Sample::NearestRow || S == Sample::BilinearRows) {
             u += du;
         }
         if constexpr (T == Tint::Varying) {
@@ -427,6 +430,10 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
                 p.texels +
                 (static_cast<size_t>(y) * static_cast<size_t>(p.texW) + static_cast<size_t>(x)) * 4;
             drawPixelsMaskedOrNot<Sample::Row, T, B, false>(dst + head, body, p);
+        } else if (S == Sample::Nearest && p.dv == 0) {
+            const auto y = static_cast<size_t>((p.v >> 16) - kBias);
+            p.row = p.texels + y * static_cast<size_t>(p.texW) * 4;
+            drawPixelsMaskedOrNot<Sample::NearestRow, T, B, false>(dst + head, body, p);
         } else if (S == Sample::Bilinear && p.dv == 0) {
             // Inside, the two rows under the span are whole: found once.
             const int64_t vv = p.v - 32768;
@@ -492,6 +499,7 @@ SpanFn pickSpan(Sample s, Tint t, Blend b) {
         case Sample::Bilinear:
             return pickTint<Sample::Bilinear>(t, b);
         case Sample::Row:
+        case Sample::NearestRow:
         case Sample::BilinearRows:
             break;  // chosen per span, never per triangle
     }
