@@ -71,7 +71,9 @@ std::unique_ptr<GameContext> startContext(const std::string& assets, const std::
     if (!assets.empty()) setup.assetFolders.push_back(assets);
     setup.writableFolder = data;
     setup.seed = seed;
-    if (!headless) setup.audio = engine::SdlAudioBackend::open();  // logs why when it cannot
+    // The device opens on a thread of its own, so the first frame never waits for it (it logs
+    // why when it cannot, once it has tried).
+    if (!headless) setup.audio = engine::SdlAudioBackend::openInBackground();
     return std::make_unique<GameContext>(std::move(setup));
 }
 

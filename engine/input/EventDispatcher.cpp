@@ -113,6 +113,11 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 
 template <class Pred>
 void EventDispatcher::removeWhere(Pred pred) {
+    // Most calls (a node without listeners leaving the tree) remove nothing: they allocate
+    // nothing either.
+    if (std::none_of(listeners_.begin(), listeners_.end(),
+                     [&](const Ptr<EventListener>& l) { return pred(*l); }))
+        return;
     std::vector<Ptr<EventListener>> kept, removed;
     for (auto& l : listeners_)
         (pred(*l) ? removed : kept).push_back(l);

@@ -140,6 +140,11 @@ void ParticleSystem::setTotalParticles(int n) {
     const size_t cap = static_cast<size_t>(config_.maxParticles);
     if (particles_.size() > cap)
         particles_.erase(particles_.begin(), particles_.end() - static_cast<ptrdiff_t>(cap));
+    // Room for the whole cap now (particles and their quads), so that a system filling up to
+    // it, or starting to emit late, allocates nothing in its frames.
+    particles_.reserve(cap);
+    vertices_.reserve(cap * 4);
+    indices_.reserve(cap * 6);
 }
 
 void ParticleSystem::update(float dt) {

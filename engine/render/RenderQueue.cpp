@@ -41,8 +41,10 @@ void RenderQueue::addLines(std::span<const Vec2> points, const Color4F& color, f
     const float half = std::max(width, 0.0f) / 2;
     if (half <= 0) return;
     const Color4B c = color.toColor4B();
-    std::vector<Vertex> verts;
-    std::vector<uint16_t> idx;
+    std::vector<Vertex>& verts = lineVertices_;
+    std::vector<uint16_t>& idx = lineIndices_;
+    verts.clear();
+    idx.clear();
     auto flush = [&] {
         if (!verts.empty())
             addTriangles(nullptr, verts, idx, BlendFunc::alphaNonPremultiplied(), ColorMask{},
@@ -77,14 +79,22 @@ void RenderQueue::clearQueue() {
     indices_.clear();
 }
 
-std::vector<const RenderCommand*> RenderQueue::drawingOrder() const {
-    std::vector<const RenderCommand*> order;
-    order.reserve(commands_.size());
+const std::vector<const RenderCommand*>& RenderQueue::drawingOrder() const {
+    std::vector<const RenderCommand*>& order = order_;
+    order.clear();
     for (const RenderCommand& c : commands_)
         order.push_back(&c);
-    std::stable_sort(
-        order.begin(), order.end(),
-        [](const RenderCommand* a, const RenderCommand* b) { return a->globalZ < b->globalZ; });
+    // Stable by global z: the commands lie in submission order in one array, so their
+    // addresses break ties. An in-place sort needs no buffer (a stable sort allocates one), and
+    // most frames are in order already (one global z for the whole tree).
+    // (A z that is not a number sorts as 0, so the order stays a strict one.)
+    auto before = [](const RenderCommand* a, const RenderCommand* b) {
+        const float za = std::isnan(a->globalZ) ? 0.0f : a->globalZ;
+        const float zb = std::isnan(b->globalZ) ? 0.0f : b->globalZ;
+        return za < zb || (za == zb && a < b);
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::sort(order.begin(), order.end(), before);
     return order;
 }
 

@@ -49,8 +49,9 @@ class RenderQueue : public Renderer {
     size_t commandCount() const { return commands_.size(); }
 
     /// The commands in the order they must be drawn (stable by global z). Valid until the
-    /// next submission or clearQueue().
-    std::vector<const RenderCommand*> drawingOrder() const;
+    /// next submission, clearQueue() or the next call. The list's memory is kept from frame to
+    /// frame, so a steady frame orders its commands without allocating.
+    const std::vector<const RenderCommand*>& drawingOrder() const;
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint16_t>& indices() const { return indices_; }
 
@@ -59,6 +60,10 @@ class RenderQueue : public Renderer {
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     ColorMask channelMask_;
+    mutable std::vector<const RenderCommand*> order_;
+    // addLines' quads, reused from call to call.
+    std::vector<Vertex> lineVertices_;
+    std::vector<uint16_t> lineIndices_;
 };
 
 }  // namespace engine

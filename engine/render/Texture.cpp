@@ -6,6 +6,11 @@ uint64_t nextTextureId() {
     static uint64_t id = 0;
     return ++id;
 }
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
 }  // namespace
 
 Ptr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
@@ -16,6 +21,7 @@ Ptr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_
     t->width_ = width;
     t->height_ = height;
     t->pixels_ = std::move(rgba);
+    t->opaque_ = allOpaque(t->pixels_);
     t->name_ = name;
     t->premultiplied_ = premultiplied;
     t->id_ = nextTextureId();
@@ -25,6 +31,7 @@ Ptr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_
 bool Texture::setPixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != pixels_.size()) return false;
     pixels_ = std::move(rgba);
+    opaque_ = allOpaque(pixels_);
     ++version_;
     return true;
 }

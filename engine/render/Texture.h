@@ -38,6 +38,9 @@ class Texture : public Ref {
     void setSmooth(bool s) { smooth_ = s; }
 
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    /// Whether every texel's alpha is 255 (found when the pixels are set): such a texture
+    /// drawn "over" covers what is below, so a renderer may copy it instead of blending.
+    bool isOpaque() const { return opaque_; }
     /// Replaces the pixels (same size); bumps the version.
     bool setPixels(std::vector<uint8_t> rgba);
     /// RGBA of one pixel, (0, 0) being the top-left; out of range reads as transparent black.
@@ -56,6 +59,7 @@ class Texture : public Ref {
     bool premultiplied_ = false;
     bool placeholder_ = false;
     bool smooth_ = true;
+    bool opaque_ = false;
     uint64_t id_ = 0;
     uint64_t version_ = 1;
 };

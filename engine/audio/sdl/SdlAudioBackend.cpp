@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,13 +12,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "audio";
-bool deviceOpen = false;  // the mixer is one per process
+std::atomic<bool> deviceOpen{false};  // the mixer is one per process (opened on any thread)
 constexpr std::uintmax_t kMaxSoundFileBytes = std::uintmax_t{64} << 20;
 
 int mixerLevel(float volume) {
@@ -175,27 +177,44 @@ struct SdlAudioBackend::State {
 };
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const SdlAudioConfig& config) {
-    if (deviceOpen) {
-        logError(kTag, "cannot open SDL audio: another SDL audio backend is still open");
+    OpenLog lines;
+    auto backend = openQuietly(config, lines);
+    for (const auto& [level, line] : lines) {
+        if (level == LogLevel::Error)
+            logError(kTag, "%s", line.c_str());
+        else
+            logWarning(kTag, "%s", line.c_str());
+    }
+    return backend;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::openQuietly(const SdlAudioConfig& config,
+                                                              OpenLog& log) {
+    if (deviceOpen.exchange(true)) {
+        log.emplace_back(LogLevel::Error,
+                         "cannot open SDL audio: another SDL audio backend is still open");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logError(kTag, "cannot start SDL audio: %s", SDL_GetError());
+        log.emplace_back(LogLevel::Error, std::string("cannot start SDL audio: ") + SDL_GetError());
+        deviceOpen = false;
         return nullptr;
     }
     // WAV needs no decoder library; MP3 and OGG do, and are loaded here rather than on the
     // first play so that a missing one shows up at start.
     constexpr int kDecoders = MIX_INIT_MP3 | MIX_INIT_OGG;
     if ((Mix_Init(kDecoders) & kDecoders) != kDecoders)
-        logWarning(kTag, "some sound decoders are missing: %s", Mix_GetError());
+        log.emplace_back(LogLevel::Warning,
+                         std::string("some sound decoders are missing: ") + Mix_GetError());
     if (Mix_OpenAudio(config.frequency, MIX_DEFAULT_FORMAT, config.channels, config.chunkSize) !=
         0) {
-        logError(kTag, "cannot open the audio device: %s", Mix_GetError());
+        log.emplace_back(LogLevel::Error,
+                         std::string("cannot open the audio device: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen = false;
         return nullptr;
     }
-    deviceOpen = true;
     auto state = std::make_unique<State>();
     state->config = config;
     state->config.maxVoices = std::max(config.maxVoices, 1);
@@ -204,6 +223,17 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const SdlAudioConfig& con
     state->voices.resize(static_cast<size_t>(voices));
     Mix_VolumeMusic(MIX_MAX_VOLUME);
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
+}
+
+std::unique_ptr<AudioBackend> SdlAudioBackend::openInBackground(const SdlAudioConfig& config) {
+    return std::make_unique<DeferredAudioBackend>([config] {
+        DeferredAudioBackend::Opened opened;
+        OpenLog lines;
+        opened.backend = openQuietly(config, lines);
+        for (auto& [level, line] : lines)
+            opened.log.emplace_back(level, std::move(line));
+        return opened;
+    });
 }
 
 SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}

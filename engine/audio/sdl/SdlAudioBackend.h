@@ -29,8 +29,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -47,6 +51,12 @@ class SdlAudioBackend final : public AudioBackend {
     /// Opens the audio device; null (with the reason logged) when SDL cannot, or when
     /// another SdlAudioBackend is still open.
     static std::unique_ptr<SdlAudioBackend> open(const SdlAudioConfig& config = {});
+    /// The same without logging, for a thread other than the game's (DeferredAudioBackend):
+    /// the lines open() would log are added to `log`.
+    using OpenLog = std::vector<std::pair<LogLevel, std::string>>;
+    static std::unique_ptr<SdlAudioBackend> openQuietly(const SdlAudioConfig& config, OpenLog& log);
+    /// A DeferredAudioBackend that opens the device with openQuietly on its own thread.
+    static std::unique_ptr<AudioBackend> openInBackground(const SdlAudioConfig& config = {});
     /// Stops every sound, frees every decoded file and closes the device.
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;

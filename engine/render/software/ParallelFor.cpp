@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,22 +37,26 @@ class Pool {
 
     int workers() const { return static_cast<int>(threads_.size()); }
 
+    // One task is reused from run to run (a frame allocates nothing): a run returns only
+    // once every piece is done and no worker holds the task any more, so the next run can
+    // set it up afresh.
     void run(int count, const std::function<void(int)>& job) {
         std::lock_guard<std::mutex> serial(runMutex_);
-        auto task = std::make_shared<Task>();
-        task->job = &job;
-        task->count = count;
-        task->remaining = count;
+        Task& task = task_;
+        task.job = &job;
+        task.count = count;
+        task.next = 0;
+        task.remaining = count;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            current_ = task;
+            current_ = &task;
             ++generation_;
         }
         wake_.notify_all();
-        work(*task);
+        work(task);
         std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [&] { return task->remaining.load() == 0; });
-        current_.reset();
+        finished_.wait(lock, [&] { return task.remaining.load() == 0 && holders_ == 0; });
+        current_ = nullptr;
     }
 
   private:
@@ -74,22 +77,28 @@ class Pool {
     void workerLoop() {
         uint64_t seen = 0;
         for (;;) {
-            std::shared_ptr<Task> task;
+            Task* task = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
                 if (quit_) return;
                 seen = generation_;
                 task = current_;
+                if (task) ++holders_;
             }
-            if (task) work(*task);
+            if (!task) continue;
+            work(*task);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--holders_ == 0) finished_.notify_all();
         }
     }
 
     std::vector<std::thread> threads_;
     std::mutex mutex_, runMutex_;
     std::condition_variable wake_, finished_;
-    std::shared_ptr<Task> current_;
+    Task task_;
+    Task* current_ = nullptr;  // the task of the run under way (null between runs)
+    int holders_ = 0;          // workers that took current_ and have not let go of it
     uint64_t generation_ = 0;
     bool quit_ = false;
 };

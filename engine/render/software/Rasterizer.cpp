@@ -34,9 +34,13 @@ FLORIMO_PIXEL_INLINE unsigned ch(uint32_t p, int i) {
 
 // Row is the nearest sampling of a span that walks one texel row at one texel per pixel (a
 // sprite drawn at its own size): chosen per span, it reads the texels in order.
-enum class Sample { None, Nearest, Bilinear, Row };
+// NearestRow and BilinearRows are the samplings of a span that stays on one texel row (or
+// between the same two) while it walks across at any rate (a sprite scaled but not turned):
+// the rows, and their weight, are found once per span.
+enum class Sample { None, Nearest, Bilinear, Row, NearestRow, BilinearRows };
 enum class Tint { White, Opacity, Uniform, Varying };
-enum class Blend { Copy, OverStraight, OverPremultiplied, Add, Generic };
+// DstBySrcAlpha is a mask's blend (Zero, SrcAlpha): the canvas scaled by the source's alpha.
+enum class Blend { Copy, OverStraight, OverPremultiplied, Add, DstBySrcAlpha, Generic };
 
 // Texture coordinates run as 16.16 fixed point offset by kBias texels, so the integer part is
 // never negative and a shift is a floor.
@@ -45,7 +49,11 @@ constexpr int64_t kBias = int64_t(1) << 20;
 struct SpanParams {
     // Texture
     const uint8_t* texels = nullptr;
-    const uint8_t* row = nullptr;  // Row sampling: the span's first texel
+    // Row sampling: the span's first texel. NearestRow: the texel row under the span.
+    // BilinearRows: the two texel rows under the span and the lower one's weight in 1/256.
+    const uint8_t* row = nullptr;
+    const uint8_t* row2 = nullptr;
+    unsigned wy = 0;
     int texW = 0, texH = 0;
     int64_t u = 0, v = 0, du = 0, dv = 0;
     // Colour, 16.16 per channel (Varying) or packed (Uniform)
@@ -75,24 +83,9 @@ FLORIMO_PIXEL_INLINE uint32_t sampleNearest(const uint8_t* texels, int w, int h,
     return texelAt(texels, w, x, y);
 }
 
-template <bool Clamp>
-FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h, int64_t u,
-                                             int64_t v) {
-    const int64_t uu = u - 32768, vv = v - 32768;  // around texel centres
-    int x0 = static_cast<int>((uu >> 16) - kBias), y0 = static_cast<int>((vv >> 16) - kBias);
-    const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
-    const unsigned wy = static_cast<unsigned>((vv >> 8) & 0xFF);
-    int x1 = x0 + 1, y1 = y0 + 1;
-    if constexpr (Clamp) {
-        x0 = std::clamp(x0, 0, w - 1);
-        x1 = std::clamp(x1, 0, w - 1);
-        y0 = std::clamp(y0, 0, h - 1);
-        y1 = std::clamp(y1, 0, h - 1);
-    }
-    const uint32_t t00 = texelAt(texels, w, x0, y0);
-    const uint32_t t10 = texelAt(texels, w, x1, y0);
-    const uint32_t t01 = texelAt(texels, w, x0, y1);
-    const uint32_t t11 = texelAt(texels, w, x1, y1);
+// Four texels around a sample point mixed by their weights (wx, wy in 1/256).
+FLORIMO_PIXEL_INLINE uint32_t bilinearMix(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
+                                          unsigned wx, unsigned wy) {
     // Four weights in 1/256 that always sum to 256, so a texel-centred sample is exact.
     const unsigned w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11;
     const unsigned w00 = 256 - wx - wy + w11;
@@ -118,6 +111,38 @@ FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h
                         ~m;
     return rb | ga;
 #endif
+}
+
+template <bool Clamp>
+FLORIMO_PIXEL_INLINE uint32_t sampleBilinear(const uint8_t* texels, int w, int h, int64_t u,
+                                             int64_t v) {
+    const int64_t uu = u - 32768, vv = v - 32768;  // around texel centres
+    int x0 = static_cast<int>((uu >> 16) - kBias), y0 = static_cast<int>((vv >> 16) - kBias);
+    const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
+    const unsigned wy = static_cast<unsigned>((vv >> 8) & 0xFF);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    if constexpr (Clamp) {
+        x0 = std::clamp(x0, 0, w - 1);
+        x1 = std::clamp(x1, 0, w - 1);
+        y0 = std::clamp(y0, 0, h - 1);
+        y1 = std::clamp(y1, 0, h - 1);
+    }
+    return bilinearMix(texelAt(texels, w, x0, y0), texelAt(texels, w, x1, y0),
+                       texelAt(texels, w, x0, y1), texelAt(texels, w, x1, y1), wx, wy);
+}
+
+// Two texel rows read straight: the same sums as sampleBilinear, inside the texture only.
+FLORIMO_PIXEL_INLINE uint32_t sampleBilinearRows(const uint8_t* r0, const uint8_t* r1, unsigned wy,
+                                                 int64_t u) {
+    const int64_t uu = u - 32768;
+    const auto x0 = static_cast<size_t>((uu >> 16) - kBias);
+    const unsigned wx = static_cast<unsigned>((uu >> 8) & 0xFF);
+    uint32_t t00, t10, t01, t11;
+    std::memcpy(&t00, r0 + x0 * 4, 4);
+    std::memcpy(&t10, r0 + x0 * 4 + 4, 4);
+    std::memcpy(&t01, r1 + x0 * 4, 4);
+    std::memcpy(&t11, r1 + x0 * 4 + 4, 4);
+    return bilinearMix(t00, t10, t01, t11, wx, wy);
 }
 
 // Both lanes of a 0x00XX00YY pair divided by 255, rounded to nearest (lanes up to 255 * 255).
@@ -198,6 +223,11 @@ FLORIMO_PIXEL_INLINE uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) 
         return packRGBA(clamp255(ch(s, 0) + div255(ch(d, 0) * ia)),
                         clamp255(ch(s, 1) + div255(ch(d, 1) * ia)),
                         clamp255(ch(s, 2) + div255(ch(d, 2) * ia)), a + div255(ch(d, 3) * ia));
+    } else if constexpr (B == Blend::DstBySrcAlpha) {
+        const unsigned a = s >> 24;
+        if (a == 255) return d;
+        if (a == 0) return 0;
+        return div255Pair((d & 0x00FF00FFu) * a) | (div255Pair(((d >> 8) & 0x00FF00FFu) * a) << 8);
     } else if constexpr (B == Blend::Add) {
         const unsigned a = s >> 24;
         if (a == 0) return d;
@@ -209,19 +239,64 @@ FLORIMO_PIXEL_INLINE uint32_t blend(uint32_t s, uint32_t d, const BlendFunc& f) 
     }
 }
 
+#if defined(__SSE2__)
+// Straight-alpha "over" for two pixels widened to 16-bit lanes, the same sums as blend<>:
+// every channel is (s * a + d * (255 - a)) / 255 rounded, with the source's own alpha taken
+// as 255 so that the alpha channel comes out a + dA * (1 - a). Exact at a = 0 and a = 255.
+FLORIMO_PIXEL_INLINE __m128i overStraightWide(__m128i s16, __m128i d16) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i s1 =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, s16), _mm_and_si128(alphaLanes, full));
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s1, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Four source pixels "over" four canvas pixels; runs of opaque or clear sources skip the sums.
+template <bool Masked>
+FLORIMO_PIXEL_INLINE void overStraight4(const uint32_t* src, uint32_t* dst, uint32_t keep) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i a = _mm_and_si128(s, alphaBytes);
+    __m128i out;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBytes)) == 0xFFFF) {
+        out = s;
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
+        return;  // the canvas stays as it is
+    } else {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i zero = _mm_setzero_si128();
+        out = _mm_packus_epi16(
+            overStraightWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+            overStraightWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    }
+    if constexpr (Masked) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i k = _mm_set1_epi32(static_cast<int>(keep));
+        out = _mm_or_si128(_mm_andnot_si128(k, out), _mm_and_si128(k, d));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+#endif
+
 // The inner loop. Everything it touches is copied into locals first, so that the compiler
 // can keep it in registers while the pixels are written.
 template <Sample S, Tint T, Blend B, bool Clamp, bool Masked>
 void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
     const uint8_t* const texels = p.texels;
     const uint8_t* const row = p.row;
+    const uint8_t* const row2 = p.row2;
+    const unsigned wy = p.wy;
     const int w = p.texW, h = p.texH;
     int64_t u = p.u, v = p.v;
     const int64_t du = p.du, dv = p.dv;
     const uint32_t color = p.color, keep = p.keep;
     int32_t c[4] = {p.c[0], p.c[1], p.c[2], p.c[3]};
     const BlendFunc func = p.func;
-    for (int i = 0; i < n; ++i) {
+    // The source colour of pixel i (pixels are taken in order: the coordinates move on).
+    auto source = [&](int i) __attribute__((always_inline)) {
         uint32_t src;
         if constexpr (S == Sample::None) {
             src = 0xFFFFFFFF;
@@ -229,6 +304,10 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
             src = sampleNearest<Clamp>(texels, w, h, u, v);
         } else if constexpr (S == Sample::Row) {
             std::memcpy(&src, row + 4 * static_cast<size_t>(i), 4);
+        } else if constexpr (S == Sample::NearestRow) {
+            std::memcpy(&src, row + static_cast<size_t>((u >> 16) - kBias) * 4, 4);
+        } else if constexpr (S == Sample::BilinearRows) {
+            src = sampleBilinearRows(row, row2, wy, u);
         } else {
             src = sampleBilinear<Clamp>(texels, w, h, u, v);
         }
@@ -245,20 +324,39 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
             }
             src = S == Sample::None ? tint : modulate(src, tint);
         }
+        if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
+            u += du;
+            v += dv;
+        } else if constexpr (S == Sample::NearestRow || S == Sample::BilinearRows) {
+            u += du;
+        }
+        if constexpr (T == Tint::Varying) {
+            for (int k = 0; k < 4; ++k)
+                c[k] += p.dc[k];
+        }
+        return src;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Straight-alpha sprites, the bulk of a frame, four pixels at a time.
+    if constexpr (B == Blend::OverStraight && S != Sample::None &&
+                  (T == Tint::White || T == Tint::Opacity)) {
+        for (; i + 4 <= n; i += 4) {
+            uint32_t src[4];
+            for (int k = 0; k < 4; ++k)
+                src[k] = source(i + k);
+            overStraight4<Masked>(src, dst + i, keep);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t src = source(i);
         const uint32_t d = dst[i];
         const uint32_t out = blend<B>(src, d, func);
         if constexpr (Masked)
             dst[i] = (out & ~keep) | (d & keep);
         else
             dst[i] = out;
-        if constexpr (S == Sample::Nearest || S == Sample::Bilinear) {
-            u += du;
-            v += dv;
-        }
-        if constexpr (T == Tint::Varying) {
-            for (int k = 0; k < 4; ++k)
-                c[k] += p.dc[k];
-        }
     }
 }
 
@@ -332,6 +430,19 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
                 p.texels +
                 (static_cast<size_t>(y) * static_cast<size_t>(p.texW) + static_cast<size_t>(x)) * 4;
             drawPixelsMaskedOrNot<Sample::Row, T, B, false>(dst + head, body, p);
+        } else if (S == Sample::Nearest && p.dv == 0) {
+            const auto y = static_cast<size_t>((p.v >> 16) - kBias);
+            p.row = p.texels + y * static_cast<size_t>(p.texW) * 4;
+            drawPixelsMaskedOrNot<Sample::NearestRow, T, B, false>(dst + head, body, p);
+        } else if (S == Sample::Bilinear && p.dv == 0) {
+            // Inside, the two rows under the span are whole: found once.
+            const int64_t vv = p.v - 32768;
+            const auto y0 = static_cast<size_t>((vv >> 16) - kBias);
+            const size_t stride = static_cast<size_t>(p.texW) * 4;
+            p.wy = static_cast<unsigned>((vv >> 8) & 0xFF);
+            p.row = p.texels + y0 * stride;
+            p.row2 = p.row + stride;
+            drawPixelsMaskedOrNot<Sample::BilinearRows, T, B, false>(dst + head, body, p);
         } else {
             drawPixelsMaskedOrNot<S, T, B, false>(dst + head, body, p);
         }
@@ -356,6 +467,8 @@ SpanFn pickBlend(Blend b) {
             return &drawSpan<S, T, Blend::OverPremultiplied>;
         case Blend::Add:
             return &drawSpan<S, T, Blend::Add>;
+        case Blend::DstBySrcAlpha:
+            return &drawSpan<S, T, Blend::DstBySrcAlpha>;
         case Blend::Generic:
             return &drawSpan<S, T, Blend::Generic>;
     }
@@ -386,6 +499,8 @@ SpanFn pickSpan(Sample s, Tint t, Blend b) {
         case Sample::Bilinear:
             return pickTint<Sample::Bilinear>(t, b);
         case Sample::Row:
+        case Sample::NearestRow:
+        case Sample::BilinearRows:
             break;  // chosen per span, never per triangle
     }
     return nullptr;
@@ -396,6 +511,7 @@ Blend classify(const BlendFunc& f) {
     if (f == BlendFunc::alphaNonPremultiplied()) return Blend::OverStraight;
     if (f == BlendFunc::alphaPremultiplied()) return Blend::OverPremultiplied;
     if (f == BlendFunc::additive()) return Blend::Add;
+    if (f == BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha}) return Blend::DstBySrcAlpha;
     return Blend::Generic;
 }
 
@@ -515,7 +631,15 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
             params.dc[k] = static_cast<int32_t>(roundToInt(pc[k].dx * 65536.0));
         }
     }
-    const SpanFn span = pickSpan(sample, tint, classify(func));
+    // A source that is opaque everywhere covers the canvas under "over": copied, the same
+    // pixels without the sums (a sample between opaque texels is opaque too).
+    Blend mode = classify(func);
+    const bool opaqueSource =
+        (sample == Sample::None || texture->opaque) &&
+        (tint == Tint::White || (tint == Tint::Uniform && (params.color >> 24) == 255));
+    if (opaqueSource && (mode == Blend::OverStraight || mode == Blend::OverPremultiplied))
+        mode = Blend::Copy;
+    const SpanFn span = pickSpan(sample, tint, mode);
 
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;

@@ -39,6 +39,8 @@ struct RasterTexture {
     int width = 0;
     int height = 0;
     bool smooth = true;
+    /// Every texel's alpha is 255 (the rasterizer then copies where "over" would blend).
+    bool opaque = false;
 };
 
 /// Draws one triangle. `texture` null draws the vertex colours alone. Only rows in

@@ -27,6 +27,11 @@ void SoftwareRenderer::endFrame() {
 }
 
 void SoftwareRenderer::flush() {
+    prepare();
+    drawPrepared();
+}
+
+void SoftwareRenderer::prepare() {
     const float sx = canvas_.width / designSize_.width;
     const float sy = canvas_.height / designSize_.height;
     const float top = designSize_.height;
@@ -46,7 +51,8 @@ void SoftwareRenderer::flush() {
         float tw = 1, th = 1;
         if (cmd->texture) {
             const Texture& t = *cmd->texture;
-            d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(), t.isSmooth()};
+            d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(), t.isSmooth(),
+                         t.isOpaque()};
             d.textured = true;
             tw = static_cast<float>(d.texture.width);
             th = static_cast<float>(d.texture.height);
@@ -69,7 +75,12 @@ void SoftwareRenderer::flush() {
             tris.push_back(tri);
         }
     }
+}
 
+void SoftwareRenderer::drawPrepared() {
+    const std::vector<Draw>& draws = draws_;
+    const std::vector<RasterVertex>& rv = rasterVertices_;
+    const std::vector<Triangle>& tris = triangles_;
     auto drawRows = [&](int firstRow, int endRow) {
         for (const Triangle& t : tris) {
             if (!(t.maxY >= firstRow && t.minY <= endRow)) continue;  // also skips NaN
@@ -87,6 +98,7 @@ void SoftwareRenderer::flush() {
     } else {
         drawRows(0, canvas_.height);
     }
+    triangles_.clear();
     clearQueue();
 }
 

@@ -36,8 +36,13 @@ class SoftwareRenderer : public RenderQueue {
 
     void beginFrame() override;
     void endFrame() override;
-    /// Draws the queued commands now and empties the queue.
+    /// Draws the queued commands now and empties the queue: prepare() then drawPrepared().
     void flush();
+    /// The two halves of flush(), for a profiler that times them apart: prepare() turns the
+    /// queued commands into canvas-space triangles, drawPrepared() draws those and empties the
+    /// queue.
+    void prepare();
+    void drawPrepared();
     /// Whether large canvases are drawn in bands on several threads (on by default; the
     /// pixels are the same either way).
     void setParallel(bool on) { parallel_ = on; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/base/Log.h"
 #include "support/TempFolder.h"
 #include "support/Wav.h"
@@ -196,6 +197,27 @@ TEST_F(SdlAudio, OnlyOneDeviceIsOpenAtATime) {
     EXPECT_TRUE(log.contains("still open"));
     audio().setBackend(nullptr);  // back to silent, which lets the device go
     EXPECT_NE(SdlAudioBackend::open(), nullptr);
+}
+
+// Opened on its own thread, the device takes over the music asked for while it opened, and
+// a second device is refused there too, with the reason logged on the game's thread.
+TEST_F(SdlAudio, TheDeviceOpensInTheBackgroundAndTakesTheMusicOver) {
+    write("theme.wav", testing_support::toneWav(1.0));
+    LogCapture log;
+    auto background = SdlAudioBackend::openInBackground();
+    auto& deferred = static_cast<engine::DeferredAudioBackend&>(*background);
+    audio().setBackend(std::move(background));
+    audio().playMusic("theme.wav", true);
+    EXPECT_TRUE(audio().isMusicPlaying());
+    deferred.waitUntilOpen();
+    ASSERT_TRUE(deferred.isOpen());
+    EXPECT_TRUE(audio().isMusicPlaying());
+
+    auto second = SdlAudioBackend::openInBackground();
+    auto& refused = static_cast<engine::DeferredAudioBackend&>(*second);
+    refused.waitUntilOpen();
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_TRUE(log.contains("still open"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -172,6 +174,101 @@ TEST(Rasterizer, FastPathsMatchTheGeneralRule) {
             ASSERT_EQ(c.pixels[0], blendPixel(s, d, f)) << std::hex << s << " over " << d;
         }
     }
+}
+
+// Textured spans take the wide and the copying paths (four pixels at a time, opaque textures
+// copied, a mask's blend of its own); every pixel still agrees with the general rule. Texels
+// mix runs of clear and opaque ones with translucent ones; drawn 1:1 and magnified 2x.
+TEST(Rasterizer, TexturedFastPathsMatchTheGeneralRule) {
+    Random::seed(11);
+    constexpr int kW = 19, kH = 3;  // not a multiple of four: the wide loop has a tail
+    const BlendFunc funcs[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::alphaPremultiplied(),
+                               BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha}};
+    for (bool opaque : {false, true}) {
+        std::vector<uint8_t> texels(kW * kH * 4);
+        for (int i = 0; i < kW * kH; ++i) {
+            const uint32_t t = Random::random32();
+            const int run = (i / 5) % 3;  // five clear, five opaque, five mixed, ...
+            const uint8_t a = opaque ? 255 : run == 0 ? 0 : run == 1 ? 255 : uint8_t(t >> 24);
+            texels[i * 4 + 0] = uint8_t(t);
+            texels[i * 4 + 1] = uint8_t(t >> 8);
+            texels[i * 4 + 2] = uint8_t(t >> 16);
+            texels[i * 4 + 3] = a;
+        }
+        auto texel = [&](int x, int y) {
+            uint32_t p;
+            std::memcpy(&p, &texels[(y * kW + x) * 4], 4);
+            return p;
+        };
+        for (int zoom : {1, 2})
+            for (uint8_t opacity : {uint8_t(255), uint8_t(140)})
+                for (const BlendFunc& f : funcs)
+                    for (bool masked : {false, true}) {
+                        const int w = kW * zoom, h = kH * zoom;
+                        Canvas c = blankCanvas(w, h);
+                        for (uint32_t& px : c.pixels)
+                            px = Random::random32();
+                        const Canvas before = c;
+                        const RasterTexture tex{texels.data(), kW, kH, false, opaque};
+                        const ColorMask mask =
+                            masked ? ColorMask{true, false, true, true} : ColorMask{};
+                        fillRect(c, 0, 0, float(w), float(h), {255, 255, 255, opacity}, f, mask,
+                                 &tex, kW, kH);
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                uint32_t s = texel(x / zoom, y / zoom);
+                                const unsigned a = ((s >> 24) * opacity + 127) / 255;
+                                s = (s & 0x00FFFFFFu) | (a << 24);
+                                const uint32_t d = before.pixels[y * w + x];
+                                uint32_t expected = blendPixel(s, d, f);
+                                if (masked)
+                                    expected = (expected & ~0x0000FF00u) | (d & 0x0000FF00u);
+                                ASSERT_EQ(c.pixels[y * w + x], expected)
+                                    << "pixel " << x << "," << y << " zoom " << zoom << " opacity "
+                                    << int(opacity) << (opaque ? " opaque" : "");
+                            }
+                    }
+    }
+}
+
+// A smooth texture scaled without turning (2x across, 1.5x down) is filtered around texel
+// centres: each pixel mixes its four texels by the 16.16 coordinates' fractions, edges
+// clamped. The expected value is worked out here from those rules, texel by texel.
+TEST(Rasterizer, ScaledSmoothDrawsMixTheFourNearestTexels) {
+    Random::seed(5);
+    constexpr int kTw = 4, kTh = 4, kW = 8, kH = 6;
+    std::vector<uint8_t> texels(kTw * kTh * 4);
+    for (uint8_t& b : texels)
+        b = uint8_t(Random::random32());
+    for (int i = 3; i < kTw * kTh * 4; i += 4)
+        texels[i] = 255;
+    const RasterTexture tex{texels.data(), kTw, kTh, true, true};
+    Canvas c = blankCanvas(kW, kH);
+    fillRect(c, 0, 0, kW, kH, kWhite, BlendFunc::disable(), {}, &tex, kTw, kTh);
+    constexpr int64_t kBias = int64_t(1) << 20;
+    auto channel = [&](int x, int y, int k) {
+        x = std::clamp(x, 0, kTw - 1);
+        y = std::clamp(y, 0, kTh - 1);
+        return unsigned(texels[(y * kTw + x) * 4 + k]);
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const double u = (x + 0.5) * kTw / kW, v = (y + 0.5) * kTh / kH;
+            const int64_t uu = std::llround((u + double(kBias)) * 65536.0) - 32768;
+            const int64_t vv = std::llround((v + double(kBias)) * 65536.0) - 32768;
+            const int x0 = int((uu >> 16) - kBias), y0 = int((vv >> 16) - kBias);
+            const unsigned wx = unsigned((uu >> 8) & 0xFF), wy = unsigned((vv >> 8) & 0xFF);
+            const unsigned w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11;
+            const unsigned w00 = 256 - wx - wy + w11;
+            uint32_t expected = 0;
+            for (int k = 0; k < 4; ++k) {
+                const unsigned sum = channel(x0, y0, k) * w00 + channel(x0 + 1, y0, k) * w10 +
+                                     channel(x0, y0 + 1, k) * w01 +
+                                     channel(x0 + 1, y0 + 1, k) * w11;
+                expected |= (sum >> 8) << (8 * k);
+            }
+            ASSERT_EQ(c.pixels[y * kW + x], expected) << "pixel " << x << "," << y;
+        }
 }
 
 struct MaskCase {
