@@ -225,12 +225,35 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::openQuietly(const SdlAudioConf
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
 }
 
+namespace {
+
+// One device opening, handed to a thread of SDL's own.
+struct OpenJob {
+    SdlAudioConfig config;
+    SdlAudioBackend::OpenLog lines;
+    std::unique_ptr<SdlAudioBackend> backend;
+};
+
+int openOnSdlThread(void* data) {
+    auto* job = static_cast<OpenJob*>(data);
+    job->backend = SdlAudioBackend::openQuietly(job->config, job->lines);
+    return 0;
+}
+
+}  // namespace
+
 std::unique_ptr<AudioBackend> SdlAudioBackend::openInBackground(const SdlAudioConfig& config) {
     return std::make_unique<DeferredAudioBackend>([config] {
+        // SDL keeps state per thread (its error text) and frees it only for the threads it
+        // started itself: the opening runs on one of those, so nothing of it outlives the open.
+        OpenJob job{config, {}, nullptr};
+        if (SDL_Thread* thread = SDL_CreateThread(&openOnSdlThread, "florimo-audio-open", &job))
+            SDL_WaitThread(thread, nullptr);
+        else
+            openOnSdlThread(&job);
         DeferredAudioBackend::Opened opened;
-        OpenLog lines;
-        opened.backend = openQuietly(config, lines);
-        for (auto& [level, line] : lines)
+        opened.backend = std::move(job.backend);
+        for (auto& [level, line] : job.lines)
             opened.log.emplace_back(level, std::move(line));
         return opened;
     });
