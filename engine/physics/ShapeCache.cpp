@@ -96,7 +96,11 @@ bool ShapeCache::addShapesWithFile(const std::string& plist) {
                    read.error.c_str());
         return false;
     }
-    const PlistValue& root = read.value;
+    return addShapes(read.value, plist);
+}
+
+bool ShapeCache::addShapes(const PlistValue& root, const std::string& plist) {
+    if (filesRead_.count(plist)) return true;
     const PlistValue& meta = root.getDict("metadata");
     if (!root.isDict() || !meta.isDict()) {
         logWarning(kLogTag, "%s: no \"metadata\" dictionary; its bodies have no shapes",
