@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,12 @@ float doubleArea(const std::vector<Vec2>& points) {
 /// Farther out than this (metres) Box2D's float arithmetic no longer holds a shape together.
 constexpr float kMaxPointMetres = 1e5f;
 
+/// A shape smaller than this share of its distance from the body's origin has a moment of
+/// inertia that Box2D's float arithmetic rounds away (it asserts the body's is above 0).
+constexpr float kMinSizeForDistance = 1e-3f;
+/// Beyond this (kg per square metre) a body's mass and inertia overflow floats.
+constexpr float kMaxDensity = 1e6f;
+
 /// The polygon in metres without repeated points, or a reason it cannot be a Box2D polygon.
 const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::vector<Vec2>& out) {
     out.clear();
@@ -93,8 +100,13 @@ const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::ve
     if (out.size() > static_cast<size_t>(b2_maxPolygonVertices)) return "more than 8 points";
     // Box2D makes the shape from the points' hull and asserts when that has no area.
     const std::vector<Vec2> hull = box2dHull(out);
-    if (hull.size() < 3 || std::fabs(doubleArea(hull)) < b2_linearSlop * b2_linearSlop)
-        return "no area";
+    const float area = std::fabs(doubleArea(hull)) / 2;
+    if (hull.size() < 3 || area < b2_linearSlop * b2_linearSlop / 2) return "no area";
+    float farthest = 0;
+    for (const Vec2& q : hull)
+        farthest = std::max(farthest, q.length());
+    if (std::sqrt(area) < farthest * kMinSizeForDistance)
+        return "too small for its distance from the body's origin";
     return nullptr;
 }
 
@@ -168,6 +180,12 @@ bool ShapeCache::addShapes(const PlistValue& root, const std::string& plist) {
         for (const PlistValue& f : entry.getArray("fixtures")) {
             Fixture fixture;
             fixture.density = f.getFloat("density");
+            if (!(std::fabs(fixture.density) <= kMaxDensity)) {
+                logWarning(kLogTag, "%s: body %s: a density of %g, past %g, left out",
+                           plist.c_str(), name.c_str(), double(fixture.density),
+                           double(kMaxDensity));
+                continue;
+            }
             fixture.friction = f.getFloat("friction");
             fixture.restitution = f.getFloat("restitution");
             fixture.categoryBits = f.getInt("filter_categoryBits", 1);
@@ -187,6 +205,15 @@ bool ShapeCache::addShapes(const PlistValue& root, const std::string& plist) {
                     continue;
                 }
                 fixture.center = {at.x / ptm, at.y / ptm};
+                const float distance = fixture.center.length();
+                if (!(fixture.radius <= kMaxPointMetres && distance <= kMaxPointMetres) ||
+                    fixture.radius < distance * kMinSizeForDistance) {
+                    logWarning(kLogTag,
+                               "%s: body %s: a circle too large, too far out or too small for "
+                               "its distance from the body's origin, left out",
+                               plist.c_str(), name.c_str());
+                    continue;
+                }
             } else if (type == "POLYGON") {
                 size_t index = 0;
                 for (const PlistValue& polygon : f.getArray("polygons")) {
