@@ -151,14 +151,16 @@ TEST_F(ShapeCacheTest, ShapesBox2DCannotHoldAreLeftOut) {
     } cases[] = {
         {"a point past float range of the others",
          polygon("1", "<string>{5,0}</string><string>{0,0}</string><string>{1e30,1e30}</string>")},
-        {"a density that overflows the mass", polygon("1e38", "<string>{0,0}</string>"
-                                                              "<string>{32,0}</string>"
-                                                              "<string>{32,32}</string>")},
+        {"a density that overflows the mass", polygon("1e38",
+                                                      "<string>{0,0}</string>"
+                                                      "<string>{32,0}</string>"
+                                                      "<string>{32,32}</string>")},
         {"a circle that overflows the mass", circle("1e31", "{0,0}")},
         {"a small circle far from the origin", circle("0.001", "{3000000,0}")},
         {"a small polygon far from the origin",
-         polygon("1", "<string>{3000000,0}</string><string>{3000000.5,0}</string>"
-                      "<string>{3000000.5,0.5}</string>")},
+         polygon("1",
+                 "<string>{3000000,0}</string><string>{3000000.5,0}</string>"
+                 "<string>{3000000.5,0.5}</string>")},
     };
     for (const Case& c : cases) {
         ShapeCache::reset();
