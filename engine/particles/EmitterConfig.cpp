@@ -105,7 +105,10 @@ void readBlend(const PlistValue& dict, std::string_view key, BlendFactor* out,
                std::vector<std::string>& problems) {
     auto n = readNumber(dict, key, problems);
     if (!n) return;
-    if (*n != std::floor(*n) || !blendFactorFromGl(static_cast<int>(*n), out))
+    // GL factors are small whole numbers; anything past int's range is not one (and must not
+    // be converted to int).
+    const bool whole = *n == std::floor(*n) && std::fabs(*n) < 1e9;
+    if (!whole || !blendFactorFromGl(static_cast<int>(*n), out))
         problems.push_back(std::string(key) + " " + formatString("%g", *n) +
                            " is not a blend factor");
 }

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +32,35 @@ bool parseNumber(const char*& p, float& out) {
     return true;
 }
 
+/// The convex hull Box2D builds from `points` (its b2PolygonShape::Set, gift wrapping with the
+/// same tie rule), counter-clockwise; Box2D asserts when it has fewer than 3 points.
+std::vector<Vec2> box2dHull(const std::vector<Vec2>& ps) {
+    size_t i0 = 0;
+    for (size_t i = 1; i < ps.size(); ++i)
+        if (ps[i].x > ps[i0].x || (ps[i].x == ps[i0].x && ps[i].y < ps[i0].y)) i0 = i;
+    std::vector<Vec2> hull;
+    size_t ih = i0;
+    // A hull visits each point at most once; the bound also ends the walk on values where
+    // the cross products lose all precision.
+    while (hull.size() <= ps.size()) {
+        hull.push_back(ps[ih]);
+        size_t ie = 0;
+        for (size_t j = 1; j < ps.size(); ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const Vec2 r = ps[ie] - ps[ih], v = ps[j] - ps[ih];
+            const float c = r.x * v.y - r.y * v.x;
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.x * v.x + v.y * v.y > r.x * r.x + r.y * r.y) ie = j;
+        }
+        ih = ie;
+        if (ie == i0) return hull;
+    }
+    return {};
+}
+
 /// Twice the signed area of the polygon.
 float doubleArea(const std::vector<Vec2>& points) {
     float area = 0;
@@ -42,6 +72,15 @@ float doubleArea(const std::vector<Vec2>& points) {
     return area;
 }
 
+/// Farther out than this (metres) Box2D's float arithmetic no longer holds a shape together.
+constexpr float kMaxPointMetres = 1e5f;
+
+/// A shape smaller than this share of its distance from the body's origin has a moment of
+/// inertia that Box2D's float arithmetic rounds away (it asserts the body's is above 0).
+constexpr float kMinSizeForDistance = 1e-3f;
+/// Beyond this (kg per square metre) a body's mass and inertia overflow floats.
+constexpr float kMaxDensity = 1e6f;
+
 /// The polygon in metres without repeated points, or a reason it cannot be a Box2D polygon.
 const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::vector<Vec2>& out) {
     out.clear();
@@ -49,6 +88,8 @@ const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::ve
         Vec2 p;
         if (!parsePointString(s.asString(), p)) return "a point that does not parse";
         p = {p.x / ptm, p.y / ptm};
+        if (!(std::fabs(p.x) <= kMaxPointMetres && std::fabs(p.y) <= kMaxPointMetres))
+            return "a point too far out";
         bool repeated = false;
         // Box2D welds points closer than half its slop; such a point adds nothing.
         for (const Vec2& q : out)
@@ -57,7 +98,15 @@ const char* polygonInMetres(const PlistValue::Array& strings, float ptm, std::ve
     }
     if (out.size() < 3) return "fewer than 3 distinct points";
     if (out.size() > static_cast<size_t>(b2_maxPolygonVertices)) return "more than 8 points";
-    if (std::fabs(doubleArea(out)) < b2_linearSlop * b2_linearSlop) return "no area";
+    // Box2D makes the shape from the points' hull and asserts when that has no area.
+    const std::vector<Vec2> hull = box2dHull(out);
+    const float area = std::fabs(doubleArea(hull)) / 2;
+    if (hull.size() < 3 || area < b2_linearSlop * b2_linearSlop / 2) return "no area";
+    float farthest = 0;
+    for (const Vec2& q : hull)
+        farthest = std::max(farthest, q.length());
+    if (std::sqrt(area) < farthest * kMinSizeForDistance)
+        return "too small for its distance from the body's origin";
     return nullptr;
 }
 
@@ -96,7 +145,11 @@ bool ShapeCache::addShapesWithFile(const std::string& plist) {
                    read.error.c_str());
         return false;
     }
-    const PlistValue& root = read.value;
+    return addShapes(read.value, plist);
+}
+
+bool ShapeCache::addShapes(const PlistValue& root, const std::string& plist) {
+    if (filesRead_.count(plist)) return true;
     const PlistValue& meta = root.getDict("metadata");
     if (!root.isDict() || !meta.isDict()) {
         logWarning(kLogTag, "%s: no \"metadata\" dictionary; its bodies have no shapes",
@@ -127,6 +180,12 @@ bool ShapeCache::addShapesWithFile(const std::string& plist) {
         for (const PlistValue& f : entry.getArray("fixtures")) {
             Fixture fixture;
             fixture.density = f.getFloat("density");
+            if (!(std::fabs(fixture.density) <= kMaxDensity)) {
+                logWarning(kLogTag, "%s: body %s: a density of %g, past %g, left out",
+                           plist.c_str(), name.c_str(), double(fixture.density),
+                           double(kMaxDensity));
+                continue;
+            }
             fixture.friction = f.getFloat("friction");
             fixture.restitution = f.getFloat("restitution");
             fixture.categoryBits = f.getInt("filter_categoryBits", 1);
@@ -146,6 +205,15 @@ bool ShapeCache::addShapesWithFile(const std::string& plist) {
                     continue;
                 }
                 fixture.center = {at.x / ptm, at.y / ptm};
+                const float distance = fixture.center.length();
+                if (!(fixture.radius <= kMaxPointMetres && distance <= kMaxPointMetres) ||
+                    fixture.radius < distance * kMinSizeForDistance) {
+                    logWarning(kLogTag,
+                               "%s: body %s: a circle too large, too far out or too small for "
+                               "its distance from the body's origin, left out",
+                               plist.c_str(), name.c_str());
+                    continue;
+                }
             } else if (type == "POLYGON") {
                 size_t index = 0;
                 for (const PlistValue& polygon : f.getArray("polygons")) {

@@ -31,6 +31,8 @@ class b2Body;
 
 namespace engine {
 
+class PlistValue;
+
 class ShapeCache {
   public:
     static constexpr const char* kLogTag = "shapes";
@@ -58,6 +60,9 @@ class ShapeCache {
     /// Reads `plist` (an asset name) once; later calls for the same file do nothing. False
     /// when the file is unusable (logged).
     bool addShapesWithFile(const std::string& plist);
+    /// The same for a file already read: `root` is its plist, `plist` the name it is logged
+    /// and remembered by.
+    bool addShapes(const PlistValue& root, const std::string& plist);
     /// Adds the fixtures of body `name` to `body`; false (and nothing added) when the cache
     /// has no such body.
     bool addFixturesToBody(b2Body* body, const std::string& name) const;

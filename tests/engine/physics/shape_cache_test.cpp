@@ -127,6 +127,57 @@ TEST_F(ShapeCacheTest, UnusableFilesAddNoBody) {
     EXPECT_FALSE(ShapeCache::instance().addShapesWithFile("missing.plist"));
 }
 
+// Shapes Box2D would assert on (and so end the game) when put on a moving body are left out
+// when read; the body keeps its good fixture.
+TEST_F(ShapeCacheTest, ShapesBox2DCannotHoldAreLeftOut) {
+    const std::string good =
+        "<dict><key>density</key><real>1</real><key>fixture_type</key><string>POLYGON</string>"
+        "<key>polygons</key><array><array><string>{0,0}</string><string>{32,0}</string>"
+        "<string>{32,32}</string></array></array></dict>";
+    auto polygon = [](const std::string& density, const std::string& points) {
+        return "<dict><key>density</key><real>" + density +
+               "</real><key>fixture_type</key><string>POLYGON</string><key>polygons</key>"
+               "<array><array>" +
+               points + "</array></array></dict>";
+    };
+    auto circle = [](const std::string& radius, const std::string& at) {
+        return "<dict><key>density</key><real>1</real><key>fixture_type</key><string>CIRCLE"
+               "</string><key>circle</key><dict><key>radius</key><real>" +
+               radius + "</real><key>position</key><string>" + at + "</string></dict></dict>";
+    };
+    struct Case {
+        const char* name;
+        std::string fixture;
+    } cases[] = {
+        {"a point past float range of the others",
+         polygon("1", "<string>{5,0}</string><string>{0,0}</string><string>{1e30,1e30}</string>")},
+        {"a density that overflows the mass", polygon("1e38",
+                                                      "<string>{0,0}</string>"
+                                                      "<string>{32,0}</string>"
+                                                      "<string>{32,32}</string>")},
+        {"a circle that overflows the mass", circle("1e31", "{0,0}")},
+        {"a small circle far from the origin", circle("0.001", "{3000000,0}")},
+        {"a small polygon far from the origin",
+         polygon("1",
+                 "<string>{3000000,0}</string><string>{3000000.5,0}</string>"
+                 "<string>{3000000.5,0.5}</string>")},
+    };
+    for (const Case& c : cases) {
+        ShapeCache::reset();
+        write("odd.plist", fixture("<key>odd</key><dict><key>fixtures</key><array>" + good +
+                                   c.fixture + "</array></dict>"));
+        ASSERT_TRUE(ShapeCache::instance().addShapesWithFile("odd.plist")) << c.name;
+        ASSERT_NE(ShapeCache::instance().body("odd"), nullptr) << c.name;
+        EXPECT_EQ(ShapeCache::instance().body("odd")->fixtures.size(), 1u) << c.name;
+        b2World world({0, -10});
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2Body* body = world.CreateBody(&def);
+        EXPECT_TRUE(ShapeCache::instance().addFixturesToBody(body, "odd")) << c.name;
+        EXPECT_GT(body->GetInertia(), 0) << c.name;
+    }
+}
+
 TEST_F(ShapeCacheTest, AFileIsReadOnceAndItsBodiesStayForTheRun) {
     write("walls.plist", fixture(kWall));
     ASSERT_TRUE(ShapeCache::instance().addShapesWithFile("walls.plist"));
