@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -45,6 +46,12 @@ class GameBinding {
     /// Where calls to the host's services are reported ("CLASS.method [argument]"); the
     /// program points it at the trace before launch. Null stops the reports.
     virtual void setHostObserver(std::function<void(const std::string&)> observer) = 0;
+    /// Where a child would tap now to leave the running scene, in order, in design space,
+    /// read from the scene's own buttons (an open exit confirmation's Yes, else the exit
+    /// button). The monkey taps them when its events are over and asks again after each
+    /// round, so a button that opens a popup is followed by the popup's answer. Empty: the
+    /// scene has no way out by touch now (the back key or a timer may still lead on).
+    virtual std::vector<engine::Vec2> recoveryTaps() const { return {}; }
 };
 
 /// The game itself.

@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 
+#include "desktop/lib/GameBinding.h"
 #include "desktop/lib/Session.h"
 #include "engine/core/Director.h"
+#include "engine/input/Event.h"
+#include "engine/scene/Scene.h"
 
 // Present in sanitizer builds only: called when a sanitizer has reported an error and is about
 // to end the process.
@@ -198,11 +202,63 @@ int MonkeyWatch::event() const {
     return session_.scriptLine();
 }
 
+std::string MonkeyWatch::replayText(const std::string& n) const {
+    return "replay with --headless --monkey " + n + " --seed " + std::to_string(seed_) +
+           (replay_.empty() ? "" : " " + replay_);
+}
+
 std::string MonkeyWatch::failureLine(const std::string& what) const {
     const std::string n = std::to_string(event());
     return "the monkey failed at event " + n + " (seed " + std::to_string(seed_) + "): " + what +
-           "; replay with --headless --monkey " + n + " --seed " + std::to_string(seed_) +
-           (replay_.empty() ? "" : " " + replay_);
+           "; " + replayText(n);
+}
+
+std::string MonkeyWatch::stuckLine() const {
+    const std::string n = std::to_string(event());
+    return "the monkey's scene stopped answering after event " + n + " (seed " +
+           std::to_string(seed_) + "): " + replayText(n);
+}
+
+namespace {
+
+/// The recovery, in seconds of game time: long enough for the slowest popup, fade or
+/// hint to finish, short against the events (5,000 events are about 40 minutes of play).
+constexpr double kSettle = 3;     // popups, transitions and touch gates run out
+constexpr double kAfterBack = 2;  // a scene turns its back key on 2 s after it starts
+constexpr double kAfterTap = 1;   // a popup's answer takes effect 0.4 s after the tap
+constexpr int kTapRounds = 3;     // exit button, its popup's Yes, and one spare
+
+}  // namespace
+
+bool monkeyRecovers(Session& session, const GameBinding& game, int fps) {
+    engine::Director& director = engine::Director::instance();
+    // Held, so a new scene made where the old one was freed is still seen as new.
+    const engine::Ptr<engine::Scene> start = director.getRunningScene();
+    const float dt = 1.0f / static_cast<float>(fps);
+    auto changed = [&] { return director.isEnded() || director.getRunningScene() != start.get(); };
+    auto play = [&](double seconds) {
+        for (long n = std::lround(seconds * fps); n > 0; --n) {
+            session.frame(dt, session.clock() + 1.0 / fps);
+            if (changed()) return true;
+        }
+        return false;
+    };
+    // An interrupted run may have stopped in the background.
+    session.enterForeground();
+    if (play(kSettle)) return true;
+    session.backKey();
+    if (play(kAfterBack)) return true;
+    for (int round = 0; round < kTapRounds; ++round) {
+        const std::vector<engine::Vec2> taps = game.recoveryTaps();
+        if (taps.empty()) break;
+        for (const engine::Vec2& at : taps) {
+            session.touch(engine::TouchPhase::Began, at);
+            if (play(1.0 / 60)) return true;
+            session.touch(engine::TouchPhase::Ended, at);
+            if (play(kAfterTap)) return true;
+        }
+    }
+    return play(kMonkeyAnswerBound);
 }
 
 }  // namespace desktop

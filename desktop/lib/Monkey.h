@@ -26,7 +26,15 @@ constexpr long kMaxMonkeyEvents = 10'000'000;
 /// The events for `seed`: the same seed and count give the same commands.
 std::vector<ScriptCommand> monkeyScript(uint64_t seed, long events);
 
+class GameBinding;
 class Session;
+
+/// After the events, the way back a child has from wherever the monkey left the game: wait
+/// out popups and transitions, press the back key, tap game.recoveryTaps() (a few rounds),
+/// then wait up to kMonkeyAnswerBound seconds of game time. True once the director's running
+/// scene changed (or the game ended); false when the scene stopped answering.
+constexpr double kMonkeyAnswerBound = 10;
+bool monkeyRecovers(Session& session, const GameBinding& game, int fps);
 
 /// While it lives, a crash (a fatal signal, a sanitizer's report) also prints, on stderr,
 /// the event it happened in and the command line that replays the run up to it:
@@ -42,10 +50,16 @@ class MonkeyWatch {
 
     /// The same line (without "florimo: "), for a failure found without a crash.
     std::string failureLine(const std::string& what) const;
+    /// The line for a scene that did not answer the recovery (monkeyRecovers), without
+    /// "florimo: ":
+    ///   the monkey's scene stopped answering after event N (seed S): replay with ...
+    std::string stuckLine() const;
     /// The event running now (0 before the first).
     int event() const;
 
   private:
+    std::string replayText(const std::string& event) const;
+
     const Session& session_;
     uint64_t seed_;
     std::string replay_;

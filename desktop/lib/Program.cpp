@@ -270,6 +270,11 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
             if (engine::Director::instance().isEnded() ||
                 !engine::Director::instance().getRunningScene())
                 status = fail(kStatusFailed, monkey->failureLine("no scene is running"));
+            // ...and the scene it was left in still leads on (headless: a window's run
+            // ends when its user closes it).
+            else if (!window && status == 0 && !g_interrupted &&
+                     !monkeyRecovers(session, *game, opt.fps))
+                status = fail(kStatusFailed, monkey->stuckLine());
         }
         if (!opt.screenshot.empty()) {
             std::string error;

@@ -8,10 +8,15 @@
 //               disc); logs the level global when built; a touch that ends on it plays an effect,
 //               stores "Tapped" (and flushes), and pushes TestPuzzle; it logs every drag move.
 //   TestPuzzle  pops itself on the back key.
+// For the monkey's recovery, TestGameWithDeadEnds also has:
+//   TestStuck   takes every touch and key and does nothing: no way out.
+//   TestExit    an exit button (a 20 x 20 box) opens a confirmation whose Yes (another box)
+//               replaces the scene with TestHome; recoveryTaps() names the one showing.
 // The binding reports one host call at launch and pauses the director and the effects in the
 // background, as the real application does.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +98,41 @@ class TestHome : public engine::Layer {
     }
 };
 
+class TestStuck : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(engine::Touch*, engine::Event*) override { return true; }
+};
+
+class TestExit : public engine::Layer {
+  public:
+    static constexpr engine::Vec2 kExit{900, 700}, kYes{300, 200};
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        return true;
+    }
+    void onTouchEnded(engine::Touch* touch, engine::Event*) override {
+        if (!asked_) {
+            asked_ = inBox(touch->getLocation(), kExit);
+        } else if (inBox(touch->getLocation(), kYes)) {
+            engine::Director::instance().replaceScene(sceneWith<TestHome>());
+        }
+    }
+    engine::Vec2 shownButton() const { return asked_ ? kYes : kExit; }
+
+  private:
+    static bool inBox(engine::Vec2 p, engine::Vec2 middle) {
+        return std::abs(p.x - middle.x) <= 10 && std::abs(p.y - middle.y) <= 10;
+    }
+    bool asked_ = false;
+};
+
 class TestSplash : public engine::Layer {
   public:
     bool init() override {
@@ -110,7 +150,7 @@ class TestSplash : public engine::Layer {
     void update(float) override { ++g_framesSeen; }
 };
 
-class TestGame final : public desktop::GameBinding {
+class TestGame : public desktop::GameBinding {
   public:
     void launch(const desktop::LaunchPlan& plan) override {
         g_framesSeen = 0;
@@ -119,6 +159,8 @@ class TestGame final : public desktop::GameBinding {
         auto& director = engine::Director::instance();
         director.runWithScene(plan.firstScene == "TestHome"     ? sceneWith<TestHome>()
                               : plan.firstScene == "TestPuzzle" ? sceneWith<TestPuzzle>()
+                              : plan.firstScene == "TestStuck"  ? sceneWith<TestStuck>()
+                              : plan.firstScene == "TestExit"   ? sceneWith<TestExit>()
                                                                 : sceneWith<TestSplash>());
     }
     void enterBackground() override {
@@ -140,8 +182,25 @@ class TestGame final : public desktop::GameBinding {
     std::function<void(const std::string&)> host_;
 };
 
+class TestGameWithDeadEnds final : public TestGame {
+  public:
+    std::vector<std::string> sceneNames() const override {
+        return {"TestSplash", "TestHome", "TestPuzzle", "TestStuck", "TestExit"};
+    }
+    std::vector<engine::Vec2> recoveryTaps() const override {
+        const engine::Scene* scene = engine::Director::instance().getRunningScene();
+        if (!scene || scene->getChildren().empty()) return {};
+        if (const auto* exit = dynamic_cast<const TestExit*>(scene->getChildren().front().get()))
+            return {exit->shownButton()};
+        return {};
+    }
+};
+
 inline std::unique_ptr<desktop::GameBinding> makeTestGame() {
     return std::make_unique<TestGame>();
+}
+inline std::unique_ptr<desktop::GameBinding> makeTestGameWithDeadEnds() {
+    return std::make_unique<TestGameWithDeadEnds>();
 }
 
 }  // namespace desktop_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -79,14 +80,16 @@ struct MonkeyRun {
     std::string err;
 };
 
-MonkeyRun runMonkey(const TempFolder& folder, std::vector<std::string> args, bool testGame) {
+MonkeyRun runMonkey(
+    const TempFolder& folder, std::vector<std::string> args, bool testGame,
+    std::function<std::unique_ptr<desktop::GameBinding>()> makeGame = desktop_test::makeTestGame) {
     args.insert(args.begin(), {"--headless", "--data", folder / "data"});
     std::ostringstream out, err;
     desktop::ProgramEnv env;
     env.out = &out;
     env.err = &err;
     env.programDir = folder.str();
-    if (testGame) env.makeGame = desktop_test::makeTestGame;
+    if (testGame) env.makeGame = makeGame;
     MonkeyRun r;
     r.status = desktop::runProgram(args, env);
     r.err = err.str();
@@ -122,6 +125,31 @@ TEST(Monkey, AFailureNamesItsEventAndTheReplayRepeatsIt) {
         again, {"--assets", again.str(), "--monkey", event, "--seed", "3", "--scene", "TestPuzzle"},
         true);
     EXPECT_EQ(replay.err, r.err);
+}
+
+TEST(Monkey, ASceneWithNoWayOutFailsAndOneThatAnswersPasses) {
+    // TestStuck swallows every touch and key; TestExit leaves through its exit button and the
+    // confirmation's Yes, which the monkey's few random taps all but never hit, so only the
+    // recovery's taps get out.
+    struct Case {
+        const char* scene;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"TestStuck", 1,
+         "florimo: the monkey's scene stopped answering after event 40 (seed 3): replay with "
+         "--headless --monkey 40 --seed 3 --scene TestStuck\n"},
+        {"TestExit", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const MonkeyRun r = runMonkey(
+            folder, {"--assets", folder.str(), "--monkey", "40", "--seed", "3", "--scene", c.scene},
+            true, desktop_test::makeTestGameWithDeadEnds);
+        EXPECT_EQ(r.status, c.status) << c.scene;
+        EXPECT_EQ(r.err, c.err) << c.scene;
+    }
 }
 
 TEST(MonkeyDeathTest, ACrashNamesItsEventAndTheReplay) {
