@@ -29,6 +29,7 @@ using testing_support::TempFolder;
 
 constexpr long kCiEvents = 5000;
 constexpr uint64_t kCiSeed = 20261224;
+constexpr long kShortEvents = 20;
 
 std::string describe(const ScriptCommand& c) {
     std::ostringstream s;
@@ -195,6 +196,18 @@ TEST_P(MonkeyOnTheGame, TakesItsEventsAndKeepsASceneRunning) {
     TempFolder folder;
     std::vector<std::string> args = {"--assets", FLORIMO_ASSETS_DIR,
                                      "--monkey", std::to_string(kCiEvents),
+                                     "--seed",   std::to_string(kCiSeed)};
+    if (!GetParam().empty()) args.insert(args.end(), {"--scene", GetParam()});
+    const MonkeyRun r = runMonkey(folder, args, false);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_P(MonkeyOnTheGame, LeavesTheSceneAShortRunEndsIn) {
+    // The long runs all end on the level screen; a few events end in the scene itself, so its
+    // own way out (back key, exit button and Yes, a puzzle's back button) is the one tried.
+    TempFolder folder;
+    std::vector<std::string> args = {"--assets", FLORIMO_ASSETS_DIR,
+                                     "--monkey", std::to_string(kShortEvents),
                                      "--seed",   std::to_string(kCiSeed)};
     if (!GetParam().empty()) args.insert(args.end(), {"--scene", GetParam()});
     const MonkeyRun r = runMonkey(folder, args, false);
