@@ -222,7 +222,7 @@ std::string MonkeyWatch::stuckLine() const {
 namespace {
 
 /// The recovery, in seconds of game time: long enough for the slowest popup, fade or
-/// hint to finish, short against the events (5,000 events are about 40 minutes of play).
+/// hint to finish, short against the events (5,000 events are over 20 minutes of play).
 constexpr double kSettle = 3;     // popups, transitions and touch gates run out
 constexpr double kAfterBack = 2;  // a scene turns its back key on 2 s after it starts
 constexpr double kAfterTap = 1;   // a popup's answer takes effect 0.4 s after the tap
