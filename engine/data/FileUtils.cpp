@@ -89,13 +89,27 @@ bool FileUtils::acceptName(std::string_view name) {
     return false;
 }
 
+static FileUtils::LookupObserver& lookupObserver() {
+    static FileUtils::LookupObserver observer;
+    return observer;
+}
+
+void FileUtils::setLookupObserver(LookupObserver observer) {
+    lookupObserver() = std::move(observer);
+}
+
 std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (!acceptName(name)) return {};
+    std::string found;
     for (const std::string& root : roots_) {
         std::string path = joinPath(root, name);
-        if (isRegularFile(path)) return path;
+        if (isRegularFile(path)) {
+            found = std::move(path);
+            break;
+        }
     }
-    return {};
+    if (lookupObserver()) lookupObserver()(name, found);
+    return found;
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(std::string_view name) const {

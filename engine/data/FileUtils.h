@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,12 @@ class FileUtils {
     /// The whole file found under the roots; nothing when missing, refused or unreadable.
     std::optional<std::vector<uint8_t>> getDataFromFile(std::string_view name) const;
     std::optional<std::string> getStringFromFile(std::string_view name) const;
+
+    /// Told of every asset name looked up and the path it resolved to (empty when none holds
+    /// it), process-wide and across reset(): the broken-art tests learn from it which files a
+    /// scene opens. None by default; an empty function turns it off again.
+    using LookupObserver = std::function<void(std::string_view name, const std::string& path)>;
+    static void setLookupObserver(LookupObserver observer);
 
     /// Why `name` is refused as an asset or writable-file name, or nullptr when it is fine.
     static const char* whyNameIsRefused(std::string_view name);
