@@ -1,5 +1,6 @@
 #include "engine/skeleton/Atlas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -170,6 +171,13 @@ Vec2 AtlasRegion::pageUV(float s, float t) const {
 
 Ptr<Atlas> Atlas::parse(std::string_view text, const std::string& fileName,
                         const std::string& directory, const TextureLoader& loadTexture) {
+    // An atlas is text: a NUL byte means a damaged (or zeroed) file, never a page name.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+        logError("atlas", "%s: line %ld: a NUL byte: not an atlas", fileName.c_str(),
+                 static_cast<long>(line));
+        return nullptr;
+    }
     Ptr<Atlas> atlas = makeRef<Atlas>();
     atlas->fileName_ = fileName;
     AtlasParser parser(fileName);

@@ -201,7 +201,9 @@ TEST_P(BrokenArt, EveryFileTheSceneOpensMayBeDamaged) {
         std::cout << "[broken-art] " << scene << " " << name << " "
                   << kDamageNames[static_cast<int>(damage)] << (said ? " logged" : " quiet")
                   << "\n";
-        if (mustBeNamed(name, damage)) EXPECT_TRUE(said) << scene << ": " << name;
+        if (mustBeNamed(name, damage)) {
+            EXPECT_TRUE(said) << scene << ": " << name;
+        }
     }
 }
 

@@ -158,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAtlas{"p.png\nsize: -16777217, 64\n", "out of range"},
                       BadAtlas{"p.png\nr\n  index: nan\n", "not a number"}));
 
+TEST(Atlas, AZeroedFileIsRefusedNamingTheFile) {
+    engine::LogCapture capture;
+    LoaderLog log;
+    EXPECT_FALSE(Atlas::parse(std::string(64, '\0'), "zero.atlas", "", log.loader()));
+    EXPECT_FALSE(
+        Atlas::parse(std::string("p.png\nsize: 64,64\n\0\0", 20), "tail.atlas", "", log.loader()));
+    ASSERT_EQ(capture.records().size(), 2u);
+    EXPECT_EQ(capture.records()[0].text, "zero.atlas: line 1: a NUL byte: not an atlas");
+    EXPECT_EQ(capture.records()[1].text, "tail.atlas: line 3: a NUL byte: not an atlas");
+}
+
 TEST(Atlas, TheLargestValuesAcceptedAddUpSafely) {
     engine::LogCapture capture;
     LoaderLog log;
