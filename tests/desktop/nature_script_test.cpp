@@ -14,53 +14,24 @@
 #include <string>
 #include <vector>
 
-#include "desktop/lib/Program.h"
+#include "KeptScript.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using desktop_test::expectKeptTrace;
+using desktop_test::KeptScriptRun;
+using desktop_test::plays;
+using desktop_test::runKeptScript;
 using testing_support::TempFolder;
-
-std::vector<std::string> linesOf(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-int plays(const std::string& trace, const std::string& file) {
-    const std::string needle = " effect play \"" + file + "\"";
-    int n = 0;
-    for (size_t at = trace.find(needle); at != std::string::npos; at = trace.find(needle, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(NatureScript, FromTheColouringEntryThroughWinterToAFullSpring) {
     TempFolder folder;
-    // The script's pictures go into this test's own folder.
-    std::ifstream original(std::string(FLORIMO_SOURCE_DIR) +
-                           "/tests/desktop/scripts/nature_spring.script");
-    std::ostringstream script;
-    for (std::string line; std::getline(original, line);) {
-        if (line.rfind("screenshot ", 0) == 0) line = "screenshot " + (folder / line.substr(11));
-        script << line << '\n';
-    }
-    const std::string scriptFile = folder / "nature_spring.script";
-    std::ofstream(scriptFile) << script.str();
-
-    std::ostringstream err;
-    desktop::ProgramEnv env;
-    env.err = &err;
-    const int status = desktop::runProgram(
-        {"--headless", "--scene", "Phase2_mainJigShow", "--global", "Bunch_Level_Selected=1",
-         "--script", scriptFile, "--assets", FLORIMO_ASSETS_DIR, "--data", folder / "data",
-         "--trace", folder / "trace.txt"},
-        env);
-    ASSERT_EQ(status, 0) << err.str();
-    std::ifstream in(folder / "trace.txt");
-    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    const KeptScriptRun run =
+        runKeptScript(folder, "nature_spring.script",
+                      {"--scene", "Phase2_mainJigShow", "--global", "Bunch_Level_Selected=1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& trace = run.trace;
 
     EXPECT_NE(trace.find("scene replace Phase2_NatureView"), std::string::npos);
     EXPECT_EQ(plays(trace, "tap on the images and see what happens.mp3"), 1);
@@ -79,13 +50,7 @@ TEST(NatureScript, FromTheColouringEntryThroughWinterToAFullSpring) {
           "nature-grass.png", "nature-fish.png", "nature-garden.png"})
         EXPECT_TRUE(std::filesystem::exists(folder / picture)) << picture;
 
-    const std::string kept =
-        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/golden/nature_spring.trace";
-    const std::vector<std::string> want = linesOf(kept), got = linesOf(folder / "trace.txt");
-    ASSERT_FALSE(want.empty()) << kept << " cannot be read";
-    for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
-        ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << kept;
-    EXPECT_EQ(got.size(), want.size()) << kept;
+    expectKeptTrace(folder / "trace.txt", "nature_spring.trace");
 }
 
 }  // namespace

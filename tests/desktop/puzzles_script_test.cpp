@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/lib/Program.h"
+#include "KeptScript.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using desktop_test::KeptScriptRun;
+using desktop_test::runKeptScript;
 using testing_support::TempFolder;
 
 int count(const std::string& trace, const std::string& needle) {
@@ -26,28 +28,11 @@ int count(const std::string& trace, const std::string& needle) {
 
 TEST(PuzzlesScript, FromTheNatureSceneThroughBothPuzzlesAndBack) {
     TempFolder folder;
-    // The script's pictures go into this test's own folder.
-    std::ifstream original(std::string(FLORIMO_SOURCE_DIR) +
-                           "/tests/desktop/scripts/puzzles_from_nature.script");
-    std::ostringstream script;
-    for (std::string line; std::getline(original, line);) {
-        if (line.rfind("screenshot ", 0) == 0) line = "screenshot " + (folder / line.substr(11));
-        script << line << '\n';
-    }
-    const std::string scriptFile = folder / "puzzles.script";
-    std::ofstream(scriptFile) << script.str();
-
-    std::ostringstream err;
-    desktop::ProgramEnv env;
-    env.err = &err;
-    const int status = desktop::runProgram(
-        {"--headless", "--seed", "9", "--scene", "Phase2_NatureView", "--global",
-         "Bunch_Level_Selected=1", "--script", scriptFile, "--assets", FLORIMO_ASSETS_DIR, "--data",
-         folder / "data", "--trace", folder / "trace.txt"},
-        env);
-    ASSERT_EQ(status, 0) << err.str();
-    std::ifstream in(folder / "trace.txt");
-    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    const KeptScriptRun run = runKeptScript(
+        folder, "puzzles_from_nature.script",
+        {"--seed", "9", "--scene", "Phase2_NatureView", "--global", "Bunch_Level_Selected=1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& trace = run.trace;
 
     // In, back out, in again and out by the back button: nothing left in the stack between.
     const size_t pieces = trace.find("scene push Phase2_PanelActivtiy");

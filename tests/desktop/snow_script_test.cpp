@@ -14,21 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "KeptScript.h"
 #include "desktop/lib/Program.h"
 #include "engine/data/KeyValueStore.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using desktop_test::expectKeptTrace;
+using desktop_test::KeptScriptRun;
+using desktop_test::plays;
+using desktop_test::runKeptScript;
 using testing_support::TempFolder;
-
-std::vector<std::string> linesOf(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
 
 int count(const std::string& trace, const std::string& needle) {
     int n = 0;
@@ -37,34 +34,13 @@ int count(const std::string& trace, const std::string& needle) {
     return n;
 }
 
-int plays(const std::string& trace, const std::string& file) {
-    return count(trace, " effect play \"" + file + "\"");
-}
-
 TEST(SnowScript, FromTheColouringEntryThroughTwoSnowmenTheDogAndTheSlides) {
     TempFolder folder;
-    // The script's pictures go into this test's own folder.
-    std::ifstream original(std::string(FLORIMO_SOURCE_DIR) +
-                           "/tests/desktop/scripts/snow_snowman.script");
-    std::ostringstream script;
-    for (std::string line; std::getline(original, line);) {
-        if (line.rfind("screenshot ", 0) == 0) line = "screenshot " + (folder / line.substr(11));
-        script << line << '\n';
-    }
-    const std::string scriptFile = folder / "snow_snowman.script";
-    std::ofstream(scriptFile) << script.str();
-
-    std::ostringstream err;
-    desktop::ProgramEnv env;
-    env.err = &err;
-    const int status = desktop::runProgram(
-        {"--headless", "--scene", "Phase2_mainJigShow", "--global", "Bunch_Level_Selected=4",
-         "--script", scriptFile, "--assets", FLORIMO_ASSETS_DIR, "--data", folder / "data",
-         "--trace", folder / "trace.txt"},
-        env);
-    ASSERT_EQ(status, 0) << err.str();
-    std::ifstream in(folder / "trace.txt");
-    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    const KeptScriptRun run =
+        runKeptScript(folder, "snow_snowman.script",
+                      {"--scene", "Phase2_mainJigShow", "--global", "Bunch_Level_Selected=4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& trace = run.trace;
 
     EXPECT_NE(trace.find("scene replace Phase4_SnowView"), std::string::npos);
     EXPECT_EQ(count(trace, "effect play \"car sound.mp3\" loop"), 1);
@@ -84,13 +60,7 @@ TEST(SnowScript, FromTheColouringEntryThroughTwoSnowmenTheDogAndTheSlides) {
           "snow-melting.png", "snow-dog.png", "snow-cat.png", "snow-penguin.png", "snow-end.png"})
         EXPECT_TRUE(std::filesystem::exists(folder / picture)) << picture;
 
-    const std::string kept =
-        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/golden/snow_snowman.trace";
-    const std::vector<std::string> want = linesOf(kept), got = linesOf(folder / "trace.txt");
-    ASSERT_FALSE(want.empty()) << kept << " cannot be read";
-    for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
-        ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << kept;
-    EXPECT_EQ(got.size(), want.size()) << kept;
+    expectKeptTrace(folder / "trace.txt", "snow_snowman.trace");
 }
 
 TEST(SnowScript, BunchTwosSecondTileLeadsToTheSnowWhoseMeltingOpensTheLastTwoTiles) {
