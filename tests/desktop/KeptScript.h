@@ -33,13 +33,17 @@ inline std::vector<std::string> linesOf(const std::string& path) {
     return out;
 }
 
-/// How often the trace plays the effect `file`.
-inline int plays(const std::string& trace, const std::string& file) {
-    const std::string needle = " effect play \"" + file + "\"";
+/// How often `what` stands in the trace.
+inline int count(const std::string& trace, const std::string& what) {
     int n = 0;
-    for (size_t at = trace.find(needle); at != std::string::npos; at = trace.find(needle, at + 1))
+    for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
         ++n;
     return n;
+}
+
+/// How often the trace plays the effect `file`.
+inline int plays(const std::string& trace, const std::string& file) {
+    return count(trace, " effect play \"" + file + "\"");
 }
 
 struct KeptScriptRun {

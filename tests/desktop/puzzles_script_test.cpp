@@ -15,16 +15,10 @@
 
 namespace {
 
+using desktop_test::count;
 using desktop_test::KeptScriptRun;
 using desktop_test::runKeptScript;
 using testing_support::TempFolder;
-
-int count(const std::string& trace, const std::string& needle) {
-    int n = 0;
-    for (size_t at = trace.find(needle); at != std::string::npos; at = trace.find(needle, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(PuzzlesScript, FromTheNatureSceneThroughBothPuzzlesAndBack) {
     TempFolder folder;

@@ -8,35 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "KeptScript.h"
 #include "desktop/lib/Program.h"
 #include "engine/data/KeyValueStore.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using desktop_test::count;
+using desktop_test::expectKeptTrace;
+using desktop_test::KeptScriptRun;
+using desktop_test::runKeptScript;
 using testing_support::TempFolder;
-
-int count(const std::string& trace, const std::string& what) {
-    int n = 0;
-    for (auto at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(SeasonsScript, FourQuartersThreeDressingsAndTheEndLineStoreViewThree) {
     TempFolder folder;
-    std::ostringstream err;
-    desktop::ProgramEnv env;
-    env.err = &err;
-    const std::string script =
-        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/seasons.script";
-    const int status = desktop::runProgram(
-        {"--headless", "--seed", "1", "--scene", "Phase1_Seasons", "--script", script, "--assets",
-         FLORIMO_ASSETS_DIR, "--data", folder / "data", "--trace", folder / "trace.txt"},
-        env);
-    ASSERT_EQ(status, 0) << err.str();
-    std::ifstream in(folder / "trace.txt");
-    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    const KeptScriptRun run =
+        runKeptScript(folder, "seasons.script", {"--seed", "1", "--scene", "Phase1_Seasons"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& trace = run.trace;
     // Every line of the order, once each, and none of the skipped ones.
     for (int line : {1, 2, 3, 5, 7, 8, 9, 11, 12, 13, 15, 16})
         EXPECT_EQ(count(trace, "music play \"ph1_seasons_" + std::to_string(line) + ".mp3\""), 1)
@@ -61,31 +51,11 @@ TEST(SeasonsScript, FourQuartersThreeDressingsAndTheEndLineStoreViewThree) {
 //                 --script tests/desktop/scripts/seasons.script --data FRESH_FOLDER
 //                 --trace tests/desktop/golden/seasons.trace
 TEST(SeasonsScript, TheTraceIsTheKeptOne) {
-    const std::string source = FLORIMO_SOURCE_DIR;
-    const std::string kept = source + "/tests/desktop/golden/seasons.trace";
     TempFolder folder;
-    std::ostringstream err;
-    desktop::ProgramEnv env;
-    env.err = &err;
-    const std::string trace = folder / "trace.txt";
-    const int status =
-        desktop::runProgram({"--headless", "--seed", "1", "--scene", "Phase1_Seasons", "--script",
-                             source + "/tests/desktop/scripts/seasons.script", "--assets",
-                             FLORIMO_ASSETS_DIR, "--data", folder / "data", "--trace", trace},
-                            env);
-    ASSERT_EQ(status, 0) << err.str();
-    auto linesOf = [](const std::string& path) {
-        std::ifstream in(path);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    };
-    const std::vector<std::string> want = linesOf(kept), got = linesOf(trace);
-    ASSERT_FALSE(want.empty()) << kept << " cannot be read";
-    for (size_t i = 0; i < std::min(want.size(), got.size()); ++i)
-        ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << kept;
-    EXPECT_EQ(got.size(), want.size()) << kept;
+    const KeptScriptRun run =
+        runKeptScript(folder, "seasons.script", {"--seed", "1", "--scene", "Phase1_Seasons"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectKeptTrace(folder / "trace.txt", "seasons.trace");
 }
 
 }  // namespace

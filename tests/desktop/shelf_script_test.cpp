@@ -7,35 +7,24 @@
 #include <sstream>
 #include <string>
 
+#include "KeptScript.h"
 #include "desktop/lib/Program.h"
 #include "engine/data/KeyValueStore.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using desktop_test::count;
+using desktop_test::KeptScriptRun;
+using desktop_test::runKeptScript;
 using testing_support::TempFolder;
-
-int count(const std::string& trace, const std::string& what) {
-    int n = 0;
-    for (auto at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(ShelfScript, FourCardsGoIntoTheirMovingFramesAndTheViewIsStored) {
     TempFolder folder;
-    std::ostringstream err;
-    desktop::ProgramEnv env;
-    env.err = &err;
-    const std::string script =
-        std::string(FLORIMO_SOURCE_DIR) + "/tests/desktop/scripts/shelf_seasons.script";
-    const int status = desktop::runProgram(
-        {"--headless", "--seed", "1", "--scene", "Phase1_View4", "--script", script, "--assets",
-         FLORIMO_ASSETS_DIR, "--data", folder / "data", "--trace", folder / "trace.txt"},
-        env);
-    ASSERT_EQ(status, 0) << err.str();
-    std::ifstream in(folder / "trace.txt");
-    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    const KeptScriptRun run =
+        runKeptScript(folder, "shelf_seasons.script", {"--seed", "1", "--scene", "Phase1_View4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& trace = run.trace;
     EXPECT_EQ(count(trace, "effect play \"Other button.mp3\""), 4);
     EXPECT_EQ(count(trace, "effect play \"particle 1.mp3\""), 4) << trace;
     EXPECT_EQ(count(trace, "effect play \"Level Complete particle.mp3\""), 1);

@@ -21,18 +21,12 @@
 
 namespace {
 
+using desktop_test::count;
 using desktop_test::expectKeptTrace;
 using desktop_test::KeptScriptRun;
 using desktop_test::plays;
 using desktop_test::runKeptScript;
 using testing_support::TempFolder;
-
-int count(const std::string& trace, const std::string& needle) {
-    int n = 0;
-    for (size_t at = trace.find(needle); at != std::string::npos; at = trace.find(needle, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(SnowScript, FromTheColouringEntryThroughTwoSnowmenTheDogAndTheSlides) {
     TempFolder folder;

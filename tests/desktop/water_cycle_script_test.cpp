@@ -8,20 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "KeptScript.h"
 #include "desktop/lib/Program.h"
 #include "engine/data/KeyValueStore.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using desktop_test::count;
 using testing_support::TempFolder;
-
-int count(const std::string& trace, const std::string& what) {
-    int n = 0;
-    for (auto at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 /// Runs `script` from scene `scene` and returns the trace ("" when the run failed).
 std::string run(const TempFolder& folder, const std::string& scene, const std::string& script) {
