@@ -74,8 +74,9 @@ class FlorimoGame final : public GameBinding {
     // What launch sets up for a run (bridge, screens, view) is the game context's to undo.
 
     void launch(const LaunchPlan& plan) override {
-        auto bridge = plan.startsPrograms ? std::make_unique<DesktopHostBridge>()
-                                          : std::make_unique<DesktopHostBridge>("");
+        auto bridge = plan.openPage         ? std::make_unique<DesktopHostBridge>(plan.openPage)
+                      : plan.startsPrograms ? std::make_unique<DesktopHostBridge>()
+                                            : std::make_unique<DesktopHostBridge>("");
         bridge->setObserver([this](const HostCall& call) {
             if (!host_) return;
             std::string line = traceLine(call);
@@ -85,7 +86,7 @@ class FlorimoGame final : public GameBinding {
         setHostBridge(std::move(bridge));
         // The gate stands before the ways out to other programs; a run that starts none (a
         // headless run) plays the links as they are, unless the store asks for the gate.
-        parentalGateByDefault = plan.startsPrograms;
+        parentalGateByDefault = plan.startsPrograms || plan.openPage;
         installScreens();
         engine::GLView::setCurrent(engine::GLView::create(kViewName));
 

@@ -29,6 +29,9 @@ struct LaunchPlan {
     /// False for a headless run: the game starts no other program (a web page it asks for is
     /// traced as a host call and not opened).
     bool startsPrograms = true;
+    /// When set, web pages open through it instead of another program (the browser edition
+    /// opens a tab). The parental gate then stands before them as in a window.
+    std::function<bool(const std::string& address)> openPage;
 };
 
 class GameBinding {

@@ -92,6 +92,8 @@ constexpr OptionSpec kOptions[] = {
      "how the picture fills the window: all of it (stretch, the default) or the largest\n"
      "                      4:3 area with bars (letterbox); kept for the next runs"},
     {"--fps", "N", setFps, nullptr, "headless frames are 1/N s of game time (default 60)"},
+    {"--fixed-step", "", nullptr, &Options::fixedStep,
+     "in a window too, each frame is 1/fps s of game time (a headless run's frames)"},
     {"--seconds", "S", setSeconds, nullptr, "stop after S seconds of game time"},
     {"--script", "FILE", [](Options& o, std::string_view v) { return setText(o.script, v); },
      nullptr, "drive input from a script (see the README)"},

@@ -31,6 +31,7 @@ struct Options {
     bool headless = false;
     std::optional<Fit> fit{};  ///< how the picture fills the window; none: the stored choice
     int fps = 60;              ///< headless frames are 1/fps s long
+    bool fixedStep = false;    ///< a window's frames are 1/fps s long too
     std::optional<double> seconds{};
     std::string script{};
     long monkey = 0;  ///< random input events (Monkey.h); 0: none

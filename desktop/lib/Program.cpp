@@ -66,14 +66,17 @@ class InterruptGuard {
 
 /// The game context of one run: every process-wide service made for it and torn down after it.
 std::unique_ptr<GameContext> startContext(const std::string& assets, const std::string& data,
-                                          uint64_t seed, bool headless) {
+                                          uint64_t seed, bool headless, WindowKind window) {
     engine::EngineSetup setup;
     if (!assets.empty()) setup.assetFolders.push_back(assets);
     setup.writableFolder = data;
     setup.seed = seed;
     // The device opens on a thread of its own, so the first frame never waits for it (it logs
     // why when it cannot, once it has tried).
-    if (!headless) setup.audio = engine::SdlAudioBackend::openInBackground();
+    // A page has no threads of its own; the browser's audio opens without waiting anyway.
+    if (!headless)
+        setup.audio = window == WindowKind::Page ? engine::SdlAudioBackend::open()
+                                                 : engine::SdlAudioBackend::openInBackground();
     return std::make_unique<GameContext>(std::move(setup));
 }
 
@@ -221,12 +224,14 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
             makeHeadlessScreen(static_cast<int>(design.width), static_cast<int>(design.height));
     } else {
         std::string error;
-        window = Window::open(error);
+        window = Window::open(error, env.window);
         if (!window) return fail(kStatusFailed, error + " (--headless runs without one)");
+        if (opt.fixedStep) window->setFixedStep(1.0 / opt.fps);
     }
     Screen& shown = window ? window->screen() : *screen;
 
-    std::unique_ptr<GameContext> context = startContext(assets, opt.data, seed, opt.headless);
+    std::unique_ptr<GameContext> context =
+        startContext(assets, opt.data, seed, opt.headless, env.window);
     {
         // How the picture fills the window: --fit, kept for the next runs, else the kept one.
         engine::KeyValueStore& store = engine::KeyValueStore::instance();
@@ -248,6 +253,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         LaunchPlan plan;
         plan.firstScene = opt.scene;
         plan.startsPrograms = !opt.headless;
+        if (!opt.headless) plan.openPage = env.openPage;
         plan.beforeFirstScene = [&opt] {
             for (const auto& g : opt.globals)
                 applyGlobal(g);

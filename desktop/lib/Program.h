@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/lib/Window.h"
+
 namespace desktop {
 
 class GameBinding;
@@ -28,6 +30,10 @@ struct ProgramEnv {
     std::string programDir;
     /// Makes the game to run (null: the real game, makeFlorimoGame).
     std::function<std::unique_ptr<GameBinding>()> makeGame;
+    /// What a run that is not headless plays in: a desktop window, or a web page's canvas.
+    WindowKind window = WindowKind::Desktop;
+    /// Opens a web page the game asks for (null: the desktop opener program).
+    std::function<bool(const std::string& address)> openPage;
 };
 
 /// Runs the program with `args` (the words after the program's name).

@@ -9,6 +9,7 @@
 
 #include "desktop/lib/FrameTimeOverlay.h"
 #include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/PagePaint.h"
 #include "desktop/lib/Screen.h"
 #include "desktop/lib/Session.h"
 #include "desktop/lib/WindowFit.h"
@@ -57,11 +58,11 @@ engine::KeyCode keyCodeOf(SDL_Keycode key) {
 /// as a headless run). FLORIMO_RENDERER=software picks the second on any machine.
 class WindowScreen final : public Screen {
   public:
-    explicit WindowScreen(SDL_Renderer* sdl) : sdl_(sdl) {
+    WindowScreen(SDL_Renderer* sdl, WindowKind kind) : sdl_(sdl) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
         const char* wanted = SDL_getenv("FLORIMO_RENDERER");
-        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) ||
+        const bool software = kind == WindowKind::Page || (info.flags & SDL_RENDERER_SOFTWARE) ||
                               !(info.flags & SDL_RENDERER_ACCELERATED) ||
                               (wanted && std::string_view(wanted) == "software");
         if (software) {
@@ -145,6 +146,8 @@ std::string screenshotPath() {
 }  // namespace
 
 struct Window::State {
+    WindowKind kind = WindowKind::Desktop;
+    std::optional<double> fixedStep;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<WindowScreen> screen;
@@ -160,6 +163,8 @@ struct Window::State {
 
     ~State() {
         screen.reset();
+        // A page's canvas outlives the game: it keeps showing the last picture.
+        if (kind == WindowKind::Page) return;
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -240,6 +245,10 @@ void Window::State::handleWindowEvent(const SDL_WindowEvent& e, Session& session
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+            // A page in view plays on when another part of the browser has the focus.
+            if (kind == WindowKind::Page) break;
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_HIDDEN:
             // The finger cannot be lifted inside a window that is gone.
             engine::Director::instance().getEventDispatcher().cancelAllTouches();
             pointer = Pointer::None;
@@ -247,6 +256,9 @@ void Window::State::handleWindowEvent(const SDL_WindowEvent& e, Session& session
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+            if (kind == WindowKind::Page) break;
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_SHOWN:
             if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) session.enterForeground();
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -314,7 +326,11 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
                 swallowEscapeUp = false;
                 break;
             }
-            const KeyAction action = routeKey(key, full);
+            KeyAction action = routeKey(key, full);
+            // A page's size is the page's business.
+            if (kind == WindowKind::Page &&
+                (action == KeyAction::ToggleFullScreen || action == KeyAction::LeaveFullScreen))
+                action = KeyAction::Game;
             if (action != KeyAction::Game) {
                 if (down && !e.key.repeat) act(action);
                 break;
@@ -328,12 +344,20 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
     }
 }
 
-std::unique_ptr<Window> Window::open(std::string& error) {
+/// The page's canvas: the design size, never resized by SDL (the page scales it).
+bool openPageCanvas(Window::State& state, std::string& error);
+
+std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     auto state = std::make_unique<State>();
+    state->kind = kind;
+    if (kind == WindowKind::Page) {
+        if (!openPageCanvas(*state, error)) return nullptr;
+        return std::unique_ptr<Window>(new Window(std::move(state)));
+    }
     // Without a display SDL falls back to drivers that show nothing: a window nobody sees
     // would run until killed. They are used only when asked for by name.
     const char* current = SDL_GetCurrentVideoDriver();
@@ -375,11 +399,35 @@ std::unique_ptr<Window> Window::open(std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
     state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    state->screen = std::make_unique<WindowScreen>(state->renderer);
+    state->screen = std::make_unique<WindowScreen>(state->renderer, kind);
     return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
+bool openPageCanvas(Window::State& state, std::string& error) {
+    // The loop gives the browser its turn itself (waitForPagePaint); SDL would otherwise do it
+    // again inside each present, from a call the program's asyncify does not follow.
+    SDL_SetHint("SDL_EMSCRIPTEN_ASYNCIFY", "0");
+    const engine::Size design = engine::Director::kDesignSize;
+    state.window = SDL_CreateWindow("Florimo", 0, 0, static_cast<int>(design.width),
+                                    static_cast<int>(design.height), 0);
+    if (state.window) state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+    if (!state.renderer) {
+        error = std::string("cannot draw into the page: ") + SDL_GetError();
+        return false;
+    }
+    // Making the renderer hides and shows the canvas again: that is not the page's doing.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    state.vsync = true;  // the browser paces the frames
+    state.screen = std::make_unique<WindowScreen>(state.renderer, WindowKind::Page);
+    return true;
+}
+
 Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+void Window::setFixedStep(std::optional<double> seconds) {
+    state_->fixedStep = seconds;
+}
 
 void Window::setFit(Fit fit) {
     state_->fit = fit;
@@ -397,6 +445,7 @@ void Window::run(Session& session) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     double titleTimer = 0;
+    uint64_t steps = 0;
     while (!session.finished()) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -406,8 +455,15 @@ void Window::run(Session& session) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / frequency;
         last = now;
-        const double dt = std::min(real, kMaxFrameSeconds);
-        session.frame(static_cast<float>(dt), session.clock() + dt);
+        if (s.fixedStep) {
+            // The clock counts whole frames, as a headless run's does.
+            ++steps;
+            session.frame(static_cast<float>(*s.fixedStep),
+                          static_cast<double>(steps) * *s.fixedStep);
+        } else {
+            const double dt = std::min(real, kMaxFrameSeconds);
+            session.frame(static_cast<float>(dt), session.clock() + dt);
+        }
         s.screen->overlay().addFrameTime(real);
         s.screen->present();
 
@@ -418,7 +474,9 @@ void Window::run(Session& session) {
                 "Florimo - %.1f ms a frame", s.screen->overlay().averageFrameTime() * 1000);
             SDL_SetWindowTitle(s.window, title.c_str());
         }
-        if (session.inBackground()) {
+        if (s.kind == WindowKind::Page) {
+            waitForPagePaint();
+        } else if (session.inBackground()) {
             // Nobody is looking: the game is paused, so a few frames a second are plenty.
             SDL_WaitEventTimeout(nullptr, 100);
         } else if (!s.vsync) {

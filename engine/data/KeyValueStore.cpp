@@ -288,11 +288,22 @@ bool KeyValueStore::write() {
     std::string error;
     if (!makeFolders(parentFolder(path_), &error)) return writeFailed(error);
     if (!claimFolder()) return false;
-    if (!writeFileAtomically(path_, encodeStoreFile(entries_), &error)) return writeFailed(error);
+    const std::string text = encodeStoreFile(entries_);
+    if (!writeFileAtomically(path_, text, &error)) return writeFailed(error);
     dirty_ = false;
     lastWriteFailed_ = false;
     lastWriteError_.clear();
+    if (writeHook()) writeHook()(path_, text);
     return true;
+}
+
+KeyValueStore::WriteHook& KeyValueStore::writeHook() {
+    static WriteHook hook;
+    return hook;
+}
+
+void KeyValueStore::setWriteHook(WriteHook hook) {
+    writeHook() = std::move(hook);
 }
 
 bool KeyValueStore::writeFailed(const std::string& error) {

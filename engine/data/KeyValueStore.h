@@ -112,7 +112,13 @@ class KeyValueStore {
     int addObserver(std::function<void(const StoreEvent&)> observer);
     void removeObserver(int id);
 
+    /// Called after every completed write of any store with its path and the file's new text
+    /// (the browser edition keeps a copy in the page's local storage). Null removes it.
+    using WriteHook = std::function<void(const std::string& path, const std::string& text)>;
+    static void setWriteHook(WriteHook hook);
+
   private:
+    static WriteHook& writeHook();
     void load();
     /// Claims the folder when it exists; true when this store may write into it.
     bool claimFolder();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/RealChars.h"
+
 namespace engine {
 namespace {
 
@@ -50,8 +52,7 @@ std::optional<double> parseReal(std::string_view text) {
         if (!ok) return std::nullopt;
     }
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (readReal(s, v) != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -79,17 +80,11 @@ float clampToFloat(double v) {
 }
 
 std::string formatReal(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
+    return writeReal(v);
 }
 
 std::string formatFloat(float v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
+    return writeFloat(v);
 }
 
 }  // namespace engine

@@ -8,10 +8,11 @@
 // Header only, with no dependencies: the asset tools use it without linking the engine.
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
+
+#include "engine/base/RealChars.h"
 
 namespace engine {
 
@@ -24,10 +25,9 @@ inline const char* readAtlasNumber(std::string_view v, int& out) {
     out = 0;
     if (v.empty()) return nullptr;
     double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    const std::errc ec = readReal(v, d);
     if (ec == std::errc::result_out_of_range) return "is out of range";
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(d))
-        return "is not a number";
+    if (ec != std::errc() || !std::isfinite(d)) return "is not a number";
     if (std::fabs(d) > kMaxAtlasNumber) return "is out of range";
     out = static_cast<int>(d);
     return nullptr;

@@ -24,6 +24,7 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix) {
 }  // namespace
 
 DesktopHostBridge::DesktopHostBridge(std::string opener) : opener_(std::move(opener)) {}
+DesktopHostBridge::DesktopHostBridge(PageOpener pageOpener) : pageOpener_(std::move(pageOpener)) {}
 
 DesktopHostBridge::~DesktopHostBridge() {
     collectFinished();
@@ -52,21 +53,29 @@ bool DesktopHostBridge::openPage(const std::string& address) {
                          quoted(address).c_str());
         return false;
     }
+    if (pageOpener_) return pageOpener_(address);
     if (opener_.empty()) {
         engine::logInfo(kTag, "not opening %s: this run starts no other program",
                         quoted(address).c_str());
         return true;
     }
     std::string program = opener_, argument = address;
+#ifdef __EMSCRIPTEN__
+    // A web page starts no program: its pages open through a PageOpener.
+    const int failed = ENOSYS;
+#else
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     int failed = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+#endif
     if (failed != 0) {
         engine::logError(kTag, "cannot start %s to open %s: %s", program.c_str(),
                          quoted(address).c_str(), std::strerror(failed));
         return false;
     }
+#ifndef __EMSCRIPTEN__
     openers_.push_back(pid);
+#endif
     return true;
 }
 

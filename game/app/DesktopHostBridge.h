@@ -7,6 +7,7 @@
 // posix_spawnp and no shell: the address is its one argument, never part of a command line.
 // Only http and https addresses without control characters are opened; anything else is
 // logged and skipped, so an address cannot pass the opener an option or a local file.
+// The browser edition hands the address to a PageOpener instead (it opens a new tab).
 #pragma once
 
 #include <sys/types.h>
@@ -20,10 +21,14 @@
 class DesktopHostBridge : public HostBridge {
   public:
     using Observer = std::function<void(const HostCall&)>;
+    /// Opens an address that passed isOpenableAddress; false when it could not.
+    using PageOpener = std::function<bool(const std::string& address)>;
 
     /// `opener` is the program that opens web pages; empty opens none (headless runs start
     /// no other program: the call is logged and observed, and that is all).
     explicit DesktopHostBridge(std::string opener = "xdg-open");
+    /// Opens pages through `pageOpener` rather than another program.
+    explicit DesktopHostBridge(PageOpener pageOpener);
     /// Collects the openers that have finished (those still running are left alone).
     ~DesktopHostBridge() override;
 
@@ -41,6 +46,7 @@ class DesktopHostBridge : public HostBridge {
     void collectFinished();
 
     std::string opener_;
+    PageOpener pageOpener_;
     Observer observer_;
     std::vector<pid_t> openers_;
 };
