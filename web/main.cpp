@@ -25,6 +25,9 @@ extern "C" void florimo_keep_sdl_audio_helpers();  // web/sdl-audio-deps.js
 
 namespace {
 
+// The page's JavaScript is kept as written (the formatter would take it for C++).
+// clang-format off
+
 // Every completed write of the store goes to the page's local storage at once: setItem replaces
 // the value whole, so a tab closed at any moment keeps the last complete write.
 EM_JS(void, florimo_keep_store, (const char* text), {
@@ -32,15 +35,17 @@ EM_JS(void, florimo_keep_store, (const char* text), {
 });
 
 // Only http and https addresses reach here (the host bridge checks them), behind the parental
-// gate; the new tab gets no handle on this page.
-EM_JS(int, florimo_open_tab, (const char* address), {
-    const opened = window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
-    return opened == = null ? 0 : 1;
+// gate; the new tab gets no handle on this page (and so the page cannot tell whether the
+// browser opened it: a blocked tab is the browser's to say).
+EM_JS(void, florimo_open_tab, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
 });
 
 EM_JS(void, florimo_report_exit, (int status), {
     if (Module.onProgramExit) Module.onProgramExit(status);
 });
+
+// clang-format on
 
 void pushKey(SDL_EventType type, SDL_Keycode key) {
     SDL_Event e{};
@@ -81,7 +86,8 @@ int main(int argc, char** argv) {
     env.programDir = "/";
     env.window = desktop::WindowKind::Page;
     env.openPage = [](const std::string& address) {
-        return florimo_open_tab(address.c_str()) != 0;
+        florimo_open_tab(address.c_str());
+        return true;
     };
     const int status = desktop::runProgram(args, env);
     std::fflush(nullptr);

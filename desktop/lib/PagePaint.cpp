@@ -5,8 +5,11 @@
 
 // The game's loop is suspended here (the program is built with asyncify) until the promise
 // settles; everything else in the page runs meanwhile.
-EM_ASYNC_JS(void, florimo_wait_for_animation_frame, (),
-            { await new Promise(resolve = > requestAnimationFrame(() = > resolve())); });
+// clang-format off
+EM_ASYNC_JS(void, florimo_wait_for_animation_frame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+// clang-format on
 #endif
 
 namespace desktop {
