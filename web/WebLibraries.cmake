@@ -30,3 +30,7 @@ target_include_directories(PkgConfig::SDL2 INTERFACE ${_sdl_include})
 if(NOT TARGET Threads::Threads)
   add_library(Threads::Threads INTERFACE IMPORTED)
 endif()
+
+# The software rasterizer's SSE2 spans run on WebAssembly's SIMD, which every current browser
+# has (emscripten maps the SSE2 intrinsics onto it).
+add_compile_options(-msimd128 -msse2)

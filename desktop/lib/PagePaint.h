@@ -7,5 +7,9 @@
 namespace desktop {
 
 void waitForPagePaint();
+/// Tells the page how long the frame just shown took, in seconds: in all (stepped, drawn and
+/// handed to the canvas) and the handing over alone. The page keeps the figures of the last
+/// frames, and when the first one was shown.
+void notePageFrame(double seconds, double presentSeconds);
 
 }  // namespace desktop

@@ -465,7 +465,13 @@ void Window::run(Session& session) {
             session.frame(static_cast<float>(dt), session.clock() + dt);
         }
         s.screen->overlay().addFrameTime(real);
+        const uint64_t drawn = SDL_GetPerformanceCounter();
         s.screen->present();
+        if (s.kind == WindowKind::Page) {
+            const uint64_t shown = SDL_GetPerformanceCounter();
+            notePageFrame(static_cast<double>(shown - now) / frequency,
+                          static_cast<double>(shown - drawn) / frequency);
+        }
 
         titleTimer += real;
         if (s.screen->overlay().isOn() && titleTimer > 0.5) {

@@ -35,6 +35,7 @@ TEST(Options, ReadsEveryOptionInBothForms) {
         {{"--help", "--version"}, {.help = true, .version = true}},
         {{"--fit", "letterbox"}, {.fit = desktop::Fit::Letterbox}},
         {{"--fit=stretch"}, {.fit = desktop::Fit::Stretch}},
+        {{"--fixed-step", "--fps", "30"}, {.fps = 30, .fixedStep = true}},
     };
     for (const auto& c : cases) {
         auto parsed = desktop::parseOptions(c.args);

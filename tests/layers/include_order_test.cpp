@@ -1,5 +1,5 @@
-// The layers of layers.txt, kept: every quoted #include of engine/, game/, desktop/ and
-// android/ stays in its own entry or goes down the table.
+// The layers of layers.txt, kept: every quoted #include of engine/, game/, desktop/, android/
+// and web/ stays in its own entry or goes down the table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTableFile = "layers.txt";
-constexpr const char* kCheckedRoots[] = {"engine", "game", "desktop", "android"};
+constexpr const char* kCheckedRoots[] = {"engine", "game", "desktop", "android", "web"};
 
 struct Entry {
     int rank;

@@ -34,7 +34,13 @@
     trace: () => readProgramFile(TRACE_FILE),
     screenshot: () => readProgramFile(SCREENSHOT_FILE, 'binary'),
     storedText: () => readStorage(),
+    // When the first frame was shown (milliseconds since the page began to load), and how long
+    // each of the last frames took in all and to hand its picture to the canvas.
+    firstFrameAt: null,
+    frameTimes: [],
+    presentTimes: [],
   };
+  const KEPT_FRAME_TIMES = 600;
   window.florimo = page;
 
   function readStorage() {
@@ -198,6 +204,13 @@
         startButton.hidden = false;
       },
       keepStore: writeStorage,
+      onFrameShown: (milliseconds, presentMilliseconds) => {
+        if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
+        page.frameTimes.push(milliseconds);
+        page.presentTimes.push(presentMilliseconds);
+        if (page.frameTimes.length > KEPT_FRAME_TIMES) page.frameTimes.shift();
+        if (page.presentTimes.length > KEPT_FRAME_TIMES) page.presentTimes.shift();
+      },
       onProgramExit: (status) => {
         page.exitStatus = status;
         page.state = 'finished';

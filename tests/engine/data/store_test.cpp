@@ -287,6 +287,29 @@ TEST_F(StoreTest, AnUnfinishedWriteLeavesThePreviousStateAndIsCleanedUp) {
         EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
 }
 
+TEST_F(StoreTest, TheWriteHookSeesEachCompletedWriteWithTheFilesText) {
+    std::vector<std::pair<std::string, std::string>> writes;
+    KeyValueStore::setWriteHook(
+        [&](const std::string& path, const std::string& text) { writes.emplace_back(path, text); });
+    struct Unhook {
+        ~Unhook() { KeyValueStore::setWriteHook(nullptr); }
+    } unhook;  // even when an assertion ends the test early
+    KeyValueStore s(dir / "store.txt");
+    s.setIntegerForKey("SpineIndex", 4);  // no engine context: written at once
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].first, dir / "store.txt");
+    EXPECT_EQ(writes[0].second, readText(dir / "store.txt"));
+    // A write that fails is not reported as one.
+    writeText(dir / "blocker", "x");
+    KeyValueStore blocked(dir / "blocker/store.txt");
+    LogCapture log;
+    blocked.setIntegerForKey("k", 1);
+    EXPECT_EQ(writes.size(), 1u);
+    KeyValueStore::setWriteHook(nullptr);
+    s.setIntegerForKey("SpineIndex", 5);
+    EXPECT_EQ(writes.size(), 1u);
+}
+
 TEST_F(StoreTest, AFailedWriteIsLoggedAndKeptPending) {
     // The store's folder cannot be made: a file is in the way.
     writeText(dir / "blocker", "x");

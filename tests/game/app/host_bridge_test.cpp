@@ -223,6 +223,24 @@ TEST_F(DesktopOpenerTest, OnlyWebAddressesAreOpened) {
     }
 }
 
+TEST(DesktopHostBridge, APageOpenerGetsOnlyTheWebAddresses) {
+    std::vector<std::string> opened;
+    DesktopHostBridge bridge(DesktopHostBridge::PageOpener([&](const std::string& address) {
+        opened.push_back(address);
+        return address != "https://blocked.example/";
+    }));
+    engine::LogCapture log;
+    auto open = [&](const char* address) {
+        return bridge.call({.target = HostTarget::Browser, .method = "open", .text = address});
+    };
+    EXPECT_TRUE(open("https://example.com/privacy"));
+    EXPECT_FALSE(open("javascript:alert(1)"));
+    EXPECT_FALSE(open("https://blocked.example/"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy",
+                                                "https://blocked.example/"}));
+    EXPECT_TRUE(log.contains("only http and https addresses"));
+}
+
 TEST_F(DesktopOpenerTest, AMissingOpenerIsLogged) {
     DesktopHostBridge bridge(folder / "no-such-opener");
     engine::LogCapture log;
