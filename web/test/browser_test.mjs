@@ -9,11 +9,14 @@
 //   FLORIMO_WEB_DIR   the built page: index.html, page.js, florimo.js/.wasm/.data (build-web/game)
 //   FLORIMO_DESKTOP   the desktop program (build/florimo)
 //   FLORIMO_CHROMIUM  Chromium (else `chromium` or `chromium-browser` found on PATH)
+// FLORIMO_WEB_WHOLE_LESSON=1 plays the whole garden lesson instead of its first 12.5 s (two
+// minutes more), held against its kept trace.
 //
 // Cases: the launch (splash and home screen pictures and traces), a tap on the play button, a
 // kept garden lesson script, the stored settings across a reload and a close, and the back key
-// (Escape and the browser's back button). Every case has its own browser context and fails on
-// any console error or uncaught error of the page. The exit status is non-zero on any failure.
+// (Escape and the browser's back button). Every case has its own browser and profile in a fresh
+// folder, and fails on any console error or uncaught error of the page. The whole run takes about
+// a minute (the page plays at the frame rate); the exit status is non-zero on any failure.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -38,9 +41,21 @@ const PLAY_SCRIPT = 'wait 4\ntap 556 220\nwait 3\nexpect-scene LevelScreen\n';
 // The home screen's play button in the page, the canvas drawn 1:1 at the window's top left
 // (design points have their origin at the bottom left).
 const PLAY_BUTTON = { x: 556, y: 768 - 220 };
-// How much of the garden lesson the page plays: its first narration and drags (the whole
-// lesson is 100 s of game time, and the page plays it at the frame rate).
+// How much of the garden lesson the page plays: its first narration and drags. The whole lesson
+// is 100 s of game time, played in the page at the frame rate; FLORIMO_WEB_WHOLE_LESSON=1 asks
+// for all of it, held against the kept trace.
 const GARDEN_SECONDS = 12.5;
+const WHOLE_LESSON = Boolean(process.env.FLORIMO_WEB_WHOLE_LESSON);
+
+// Nothing but the page: no GPU, no network of the browser's own, no first-run chores.
+const CHROMIUM_ARGS = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
 
 function findChromium() {
   if (process.env.FLORIMO_CHROMIUM) return process.env.FLORIMO_CHROMIUM;
@@ -139,13 +154,16 @@ async function desktopRun(folder, options) {
   const args = ['--headless', '--seed', '1', '--data', path.join(folder, 'data'), '--trace', trace];
   args.push('--screenshot', screenshot, ...options);
   let status = 0;
+  let err = '';
   try {
     await run(DESKTOP, args, { maxBuffer: 64 << 20 });
   } catch (e) {
     status = e.code;
+    err = e.stderr;
   }
   return {
     status,
+    err,
     trace: fs.readFileSync(trace, 'utf8'),
     screenshot: fs.existsSync(screenshot) ? fs.readFileSync(screenshot) : null,
     store: path.join(folder, 'data', 'store.txt'),
@@ -257,7 +275,6 @@ before(async () => {
   }
   extra = freshFolder();
   fs.writeFileSync(path.join(extra, 'play.script'), PLAY_SCRIPT);
-  fs.writeFileSync(path.join(extra, 'level.script'), 'wait 4\ntap 556 220\nwait 600\n');
   server = await startServer([
     ['/scripts/', KEPT_SCRIPTS],
     ['/extra/', extra],
@@ -285,14 +302,7 @@ function pageCase(name, body) {
         executablePath: chromiumPath,
         headless: true,
         viewport: { width: 1024, height: 768 },
-        args: [
-          '--disable-gpu',
-          '--disable-quic',
-          '--no-first-run',
-          '--disable-background-networking',
-          '--disable-component-update',
-          '--disable-sync',
-        ],
+        args: CHROMIUM_ARGS,
       });
       const open = async () => {
         const page = await context.newPage();
@@ -343,14 +353,47 @@ async function tapPlay(page) {
   return traceHolds(page, 'scene replace LevelScreen', levels + 1);
 }
 
+// The server's answer to `requestPath`, sent as written (no client-side normalising).
+function fetchRaw(requestPath) {
+  return new Promise((resolve, reject) => {
+    const port = server.address().port;
+    const req = http.get({ host: '127.0.0.1', port, path: requestPath }, (res) => {
+      res.resume();
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'] }));
+    });
+    req.on('error', reject);
+  });
+}
+
 describe('the browser edition', () => {
+  test('the test server serves its folders only, the program as wasm', async () => {
+    const cases = [
+      ['/florimo.wasm', 200, 'application/wasm'],
+      ['/index.html', 200, 'text/html; charset=utf-8'],
+      ['/scripts/garden_lily.script', 200, 'text/plain; charset=utf-8'],
+      ['/extra/play.script', 200, 'text/plain; charset=utf-8'],
+      ['/../../etc/passwd', 404],
+      ['/%2e%2e/%2e%2e/etc/passwd', 404],
+      ['/..%2f..%2f..%2fetc%2fpasswd', 404],
+      ['/scripts/..%2fgolden%2fgarden_lily.trace', 404],
+      ['/index.html%00.png', 404],
+      ['/no-such-file.js', 404],
+    ];
+    for (const [requestPath, status, type] of cases) {
+      const got = await fetchRaw(requestPath);
+      assert.equal(got.status, status, requestPath);
+      if (type) assert.equal(got.type, type, requestPath);
+    }
+  });
+
   for (const [seconds, what] of [
     [1, 'the splash'],
     [4, 'the home screen'],
   ]) {
-    pageCase(`shows ${what} after ${seconds} s as the desktop program does`, async ({ open, folder }) => {
+    const name = `shows ${what} after ${seconds} s as the desktop program does`;
+    pageCase(name, async ({ open, folder }) => {
       const desktop = await desktopRun(folder, ['--seconds', String(seconds)]);
-      assert.equal(desktop.status, 0);
+      assert.equal(desktop.status, 0, desktop.err);
       const page = await open();
       await startPage(page, `seed=1&fixed-step&seconds=${seconds}&trace&screenshot`);
       const result = await finished(page, seconds);
@@ -367,7 +410,7 @@ describe('the browser edition', () => {
   pageCase('a tap on the play button reaches the level screen', async ({ open, folder }) => {
     fs.writeFileSync(path.join(folder, 'play.script'), PLAY_SCRIPT);
     const desktop = await desktopRun(folder, ['--script', path.join(folder, 'play.script')]);
-    assert.equal(desktop.status, 0);
+    assert.equal(desktop.status, 0, desktop.err);
     const page = await open();
     await startPage(page, 'seed=1&fixed-step&script=extra/play.script&trace');
     const result = await finished(page, 7);
@@ -377,16 +420,19 @@ describe('the browser edition', () => {
   });
 
   pageCase("a kept garden lesson plays as the desktop program's", async ({ open, folder }) => {
-    const options = ['--scene', 'Phase1_View1', '--seconds', String(GARDEN_SECONDS)];
+    const seconds = WHOLE_LESSON ? [] : ['--seconds', String(GARDEN_SECONDS)];
     const script = path.join(KEPT_SCRIPTS, 'garden_lily.script');
-    const desktop = await desktopRun(folder, [...options, '--script', script]);
-    assert.equal(desktop.status, 0);
+    const options = ['--scene', 'Phase1_View1', ...seconds, '--script', script];
+    const desktop = await desktopRun(folder, options);
+    assert.equal(desktop.status, 0, desktop.err);
     const kept = fs.readFileSync(path.join(KEPT_TRACES, 'garden_lily.trace'), 'utf8');
-    assert.ok(kept.startsWith(desktop.trace), 'the desktop run begins as the kept trace');
+    if (WHOLE_LESSON) assert.equal(desktop.trace, kept);
+    else assert.ok(kept.startsWith(desktop.trace), 'the desktop run begins as the kept trace');
     const page = await open();
-    const query = `scene=Phase1_View1&seed=1&fixed-step&seconds=${GARDEN_SECONDS}`;
-    await startPage(page, `${query}&script=scripts/garden_lily.script&trace`);
-    const result = await finished(page, GARDEN_SECONDS);
+    const stop = WHOLE_LESSON ? '' : `&seconds=${GARDEN_SECONDS}`;
+    const query = `scene=Phase1_View1&seed=1&fixed-step${stop}&script=scripts/garden_lily.script`;
+    await startPage(page, `${query}&trace`);
+    const result = await finished(page, WHOLE_LESSON ? 120 : GARDEN_SECONDS);
     assert.equal(result.exitStatus, 0);
     assert.ok(count(result.trace, ' effect play ') >= 3, 'the lesson has begun');
     assert.equal(result.trace, desktop.trace);
@@ -396,6 +442,7 @@ describe('the browser edition', () => {
     const first = await desktopRun(folder, ['--seconds', '1']);
     const firstStore = fs.readFileSync(first.store, 'utf8');
     const second = await desktopRun(folder, ['--seconds', '1']);
+    assert.deepEqual([first.status, second.status], [0, 0], first.err + second.err);
     const secondStore = fs.readFileSync(second.store, 'utf8');
     // A launch reads what an earlier one kept: a later launch sets the spine flag first.
     const later = 'store set "SpineDataFlag_" false';
