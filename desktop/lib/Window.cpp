@@ -345,7 +345,7 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
 }
 
 /// The page's canvas: the design size, never resized by SDL (the page scales it).
-bool openPageCanvas(Window::State& state, std::string& error);
+static bool openPageCanvas(Window::State& state, std::string& error);
 
 std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -403,7 +403,7 @@ std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
     return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
-bool openPageCanvas(Window::State& state, std::string& error) {
+static bool openPageCanvas(Window::State& state, std::string& error) {
     // The loop gives the browser its turn itself (waitForPagePaint); SDL would otherwise do it
     // again inside each present, from a call the program's asyncify does not follow.
     SDL_SetHint("SDL_EMSCRIPTEN_ASYNCIFY", "0");
