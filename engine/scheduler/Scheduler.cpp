@@ -8,6 +8,7 @@ namespace {
 Scheduler* g_current = nullptr;
 constexpr double kTickEpsilon = 1e-6;
 constexpr int kMaxFiresPerStep = 1000;
+constexpr size_t kDeadRoom = 32;
 }  // namespace
 
 Scheduler* Scheduler::current() {
@@ -18,7 +19,11 @@ void Scheduler::setCurrent(Scheduler* scheduler) {
     g_current = scheduler;
 }
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() {
+    // Room for the functions that end in one step, taken once rather than while playing.
+    dead_.reserve(kDeadRoom);
+    graves_.reserve(kDeadRoom);
+}
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState& Scheduler::stateFor(const void* target) {
@@ -73,11 +78,16 @@ void Scheduler::retire(SchedulerFunc& func, const void* entry) {
 }
 
 void Scheduler::buryDead() {
+    // Destroying a function may unschedule more (refilling dead_) and come back here: the
+    // outer call buries those too. The two lists trade places and keep their room, so that a
+    // timer that ends every few seconds takes nothing from the heap.
+    if (burying_) return;
+    burying_ = true;
     while (!dead_.empty()) {
-        std::vector<SchedulerFunc> graves;
-        graves.swap(dead_);
-        graves.clear();  // may unschedule more, refilling dead_
+        graves_.swap(dead_);
+        graves_.clear();
     }
+    burying_ = false;
 }
 
 void Scheduler::compactIfWorthIt() {

@@ -142,6 +142,8 @@ class Scheduler {
     // Functions of removed entries. Destroying one may release the last handle to a node, whose
     // destructor unschedules again; so they die only once the bookkeeping is done.
     std::vector<SchedulerFunc> dead_;
+    std::vector<SchedulerFunc> graves_;  // the functions being destroyed (buryDead)
+    bool burying_ = false;
     const void* executing_ = nullptr;  // the entry whose function is running now
     uint64_t nextOrder_ = 0;
     size_t liveTimers_ = 0;
