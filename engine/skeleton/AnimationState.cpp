@@ -81,13 +81,14 @@ AnimationState::AnimationState(Ptr<SkeletonData> data, Skeleton* skeleton)
 
 AnimationState::~AnimationState() = default;
 
-const SkeletonAnimation* AnimationState::find(const std::string& name) const {
+const SkeletonAnimation* AnimationState::find(std::string_view name) const {
     const SkeletonAnimation* a = data_ ? data_->findAnimation(name) : nullptr;
     if (!a) {
         const std::string file = data_                      ? data_->fileName()
                                  : missingFileName_.empty() ? "(no skeleton data)"
                                                             : missingFileName_ + " (not loaded)";
-        logError("skeleton", "%s: no animation named \"%s\"", file.c_str(), name.c_str());
+        logError("skeleton", "%s: no animation named \"%.*s\"", file.c_str(),
+                 static_cast<int>(name.size()), name.data());
     }
     return a;
 }
@@ -115,7 +116,7 @@ std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, const SkeletonAn
     return e;
 }
 
-TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
+TrackEntry* AnimationState::setAnimation(int track, std::string_view name, bool loop) {
     const SkeletonAnimation* a = find(name);
     return a ? setAnimation(track, a, loop) : nullptr;
 }
@@ -130,8 +131,7 @@ TrackEntry* AnimationState::setAnimation(int track, const SkeletonAnimation* ani
     return e.get();
 }
 
-TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop,
-                                         float delay) {
+TrackEntry* AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
     const SkeletonAnimation* a = find(name);
     return a ? addAnimation(track, a, loop, delay) : nullptr;
 }
