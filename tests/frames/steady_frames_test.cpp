@@ -54,7 +54,10 @@ constexpr KnownAllocation kKnown[] = {
     {"Phase1_View4", "Random_Scale (Phase1_View4.cpp:151, 154)", kActions},
     {"Water_Cycle_View", "random_Animation's ImageChange (Water_Cycle_ViewNarration.cpp:124)",
      kActions},
-    {"Phase2_beachView", "moveIndication (Phase2_beachViewCat.cpp:207-209) and its sound",
+    {"Phase2_beachView",
+     "moveIndication (Phase2_beachViewCat.cpp:207-209) and its sound; the cats' tracks also "
+     "queue a new idle every second (Phase2_beachViewCat.cpp:38, 52), longer than a second, so "
+     "their queues keep growing",
      kActions},
     {"Phase2_FarmView", "moveBird (Phase2_FarmView.cpp:243-245) and its sound", kActions},
     {"Phase3_BirdView", "random_Bird_Animation's sound (Phase3_BirdView.cpp:228)", kSound},
