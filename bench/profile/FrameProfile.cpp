@@ -17,7 +17,11 @@
 //
 // On one thread the times are the thread's CPU time; with --threads, the wall clock.
 //
-//   build-release/frame_profile [--seconds S] [--threads] [--scene NAME]...
+// --trace-allocations writes the call stack of every allocation of a measured frame that does
+// not start in a transition to stderr, after a line naming the scene and the frame (raw return
+// addresses: `addr2line -f -C -i -e frame_profile` reads them; a debug build tells most).
+//
+//   build-release/frame_profile [--seconds S] [--threads] [--trace-allocations] [--scene NAME]...
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +119,7 @@ class ProfilingRenderer final : public engine::SoftwareRenderer {
 struct Options {
     double seconds = 6;
     bool threads = false;
+    bool traceAllocations = false;
     std::vector<std::string> scenes;
 };
 
@@ -122,21 +127,29 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kSecond = 60;
 constexpr float kFadeSeconds = 1.5f;
 
-// One step of the director, timed and counted.
-Frame step(ProfilingRenderer& renderer) {
+// One step of the director, timed and counted; `trace` names the frame when its allocations are
+// to be traced (unless it starts in a transition).
+Frame step(ProfilingRenderer& renderer, const char* trace = nullptr, int index = 0) {
     auto& director = engine::Director::instance();
     const engine::Scene* before = director.getRunningScene();
+    const bool tracing = trace && !dynamic_cast<const engine::TransitionScene*>(before);
+    if (tracing) {
+        std::fprintf(stderr, "== %s frame %d\n", trace, index);
+        testing_support::traceAllocations(true);
+    }
     const uint64_t allocations = testing_support::allocationCount();
     renderer.startFrame();
     director.step(kFrame);
     Frame f;
     f.allocations = testing_support::allocationCount() - allocations;
+    if (tracing) testing_support::traceAllocations(false);
     f.phases = renderer.last();
     const engine::Scene* now = director.getRunningScene();
     if (now != before)
         f.kind = Kind::Change;
     else if (dynamic_cast<const engine::TransitionScene*>(now))
         f.kind = Kind::Transition;
+    if (tracing && f.kind != Kind::Steady) std::fprintf(stderr, "== (not a steady frame)\n");
     return f;
 }
 
@@ -244,10 +257,12 @@ void profile(const std::string& scene, const Options& options) {
         }
         director.replaceScene(TransitionRoundFade::create(kFadeSeconds, next));
     }
+    const std::string name = scene.empty() ? "(launch)" : scene;
+    const char* trace = options.traceAllocations ? name.c_str() : nullptr;
     for (int i = 0; i < frames; ++i)
-        record.push_back(step(renderer));
+        record.push_back(step(renderer, trace, i));
     director.setRenderer(nullptr);
-    report(scene.empty() ? "(launch)" : scene, makeMs, record);
+    report(name, makeMs, record);
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -255,6 +270,8 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--threads") {
             o.threads = true;
+        } else if (a == "--trace-allocations") {
+            o.traceAllocations = true;
         } else if (a == "--seconds" && i + 1 < argc) {
             o.seconds = std::atof(argv[++i]);
             if (!(o.seconds > 0)) return false;
@@ -272,7 +289,9 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: frame_profile [--seconds S] [--threads] [--scene NAME]...\n");
+        std::fprintf(stderr,
+                     "usage: frame_profile [--seconds S] [--threads] [--trace-allocations] "
+                     "[--scene NAME]...\n");
         return 2;
     }
     std::vector<std::string> scenes = options.scenes;

@@ -13,6 +13,12 @@ struct LogState {
     bool echo = true;
     LogLevel echoLevel = LogLevel::Debug;
     std::set<std::string, std::less<>> runKeys;
+    // The outermost write's record and its copy of the sinks, their room kept from line to
+    // line: a line written every frame takes nothing from the heap. A sink that writes a line
+    // itself gets a record and a copy of its own.
+    LogRecord record{LogLevel::Debug, {}, {}};
+    std::vector<std::pair<int, Log::Sink>> calling;
+    int depth = 0;
 };
 
 LogState& logState() {
@@ -70,14 +76,34 @@ void Log::setEchoLevel(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& st = logState();
-    LogRecord rec{level, std::string(tag), std::string(text)};
-    if (st.echo && level >= st.echoLevel) {
-        std::fprintf(stderr, "%s/%s: %s\n", levelName(level), rec.tag.c_str(), rec.text.c_str());
+    const bool echoed = st.echo && level >= st.echoLevel;
+    if (!echoed && st.sinks.empty()) return;
+    if (echoed) {
+        std::fprintf(stderr, "%s/%.*s: %.*s\n", levelName(level), static_cast<int>(tag.size()),
+                     tag.data(), static_cast<int>(text.size()), text.data());
     }
-    // Copy so a sink may add or remove sinks while we iterate.
-    auto sinks = st.sinks;
-    for (auto& [id, sink] : sinks)
-        sink(rec);
+    if (st.sinks.empty()) return;
+    auto deliver = [&](LogRecord& rec, std::vector<std::pair<int, Sink>>& sinks) {
+        rec.level = level;
+        rec.tag.assign(tag);
+        rec.text.assign(text);
+        // A copy, so that a sink may add or remove sinks while the line goes round.
+        sinks = st.sinks;
+        struct Depth {
+            int& n;
+            explicit Depth(int& d) : n(++d) {}
+            ~Depth() { --n; }
+        } inside(st.depth);
+        for (auto& [id, sink] : sinks)
+            sink(rec);
+    };
+    if (st.depth == 0) {
+        deliver(st.record, st.calling);
+    } else {
+        LogRecord rec{level, {}, {}};
+        std::vector<std::pair<int, Sink>> sinks;
+        deliver(rec, sinks);
+    }
 }
 
 std::string formatStringV(const char* fmt, va_list args) {

@@ -29,6 +29,18 @@ class KeepAlive {
   private:
     Node* node_;
 };
+
+// The scheduler's Keeper for a node's timers: what KeepAlive does, around a timer's call.
+bool keepNodeAlive(const void* target, bool keep) {
+    auto* node = const_cast<Node*>(static_cast<const Node*>(target));
+    if (!keep) {
+        node->release();
+        return false;
+    }
+    if (node->referenceCount() == 0) return false;
+    node->retain();
+    return true;
+}
 }  // namespace
 
 Ptr<Node> Node::create() {
@@ -392,21 +404,20 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
-void Node::schedule(SchedulerFunc func, const std::string& key, float interval, unsigned repeat,
+void Node::schedule(SchedulerFunc func, std::string_view key, float interval, unsigned repeat,
                     float delay) {
-    NodeContext::get().scheduler().schedule(
-        [this, f = std::move(func)](float dt) {
-            KeepAlive keep(this);
-            f(dt);
-        },
-        this, key, interval, repeat, delay, paused_);
+    // The scheduler keeps the node alive around the call (as KeepAlive does), so `func` goes
+    // in as it is: a small callback is stored in place, and setting a timer again takes
+    // nothing from the heap.
+    NodeContext::get().scheduler().schedule(std::move(func), this, key, interval, repeat, delay,
+                                            paused_, &keepNodeAlive);
 }
 
-void Node::scheduleOnce(SchedulerFunc func, float delay, const std::string& key) {
+void Node::scheduleOnce(SchedulerFunc func, float delay, std::string_view key) {
     schedule(std::move(func), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(std::string_view key) {
     NodeContext::get().scheduler().unschedule(key, this);
 }
 
@@ -414,7 +425,7 @@ void Node::unscheduleAllCallbacks() {
     NodeContext::get().scheduler().unscheduleAllForTarget(this);
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     return NodeContext::get().scheduler().isScheduled(key, this);
 }
 

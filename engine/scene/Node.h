@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -191,13 +192,13 @@ class Node : public Ref {
     /// Schedules `func` under `key` (see Scheduler for the tick rule). repeat counts extra
     /// fires after the first. The node stays alive while `func` runs, so the callback may
     /// remove the node or its parent from the tree.
-    void schedule(SchedulerFunc func, const std::string& key, float interval = 0,
+    void schedule(SchedulerFunc func, std::string_view key, float interval = 0,
                   unsigned repeat = kRepeatForever, float delay = 0);
     /// Fires once after `delay`.
-    void scheduleOnce(SchedulerFunc func, float delay, const std::string& key);
-    void unschedule(const std::string& key);
+    void scheduleOnce(SchedulerFunc func, float delay, std::string_view key);
+    void unschedule(std::string_view key);
     void unscheduleAllCallbacks();
-    bool isScheduled(const std::string& key) const;
+    bool isScheduled(std::string_view key) const;
 
     /// Pauses this node's timers, actions and event listeners (not its children's). onExit
     /// pauses and onEnter resumes, so an explicit pause lasts while the node stays on stage.

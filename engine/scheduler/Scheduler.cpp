@@ -8,6 +8,9 @@ namespace {
 Scheduler* g_current = nullptr;
 constexpr double kTickEpsilon = 1e-6;
 constexpr int kMaxFiresPerStep = 1000;
+constexpr size_t kDeadRoom = 32;
+// Ended timers kept for the next ones: a scene's own timers, not a whole scene's worth.
+constexpr size_t kSpareTimers = 64;
 }  // namespace
 
 Scheduler* Scheduler::current() {
@@ -18,7 +21,12 @@ void Scheduler::setCurrent(Scheduler* scheduler) {
     g_current = scheduler;
 }
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() {
+    // Room for the functions that end in one step, taken once rather than while playing.
+    dead_.reserve(kDeadRoom);
+    graves_.reserve(kDeadRoom);
+    spareTimers_.reserve(kSpareTimers);
+}
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState& Scheduler::stateFor(const void* target) {
@@ -37,27 +45,41 @@ void Scheduler::dropIfIdle(const void* target) {
     if (!st.paused && !st.update && st.timers.empty()) targets_.erase(it);
 }
 
-Scheduler::Timer* Scheduler::findTimer(const TargetState& st, const std::string& key) const {
+Scheduler::Timer* Scheduler::findTimer(const TargetState& st, std::string_view key) const {
     for (Timer* t : st.timers)
         if (t->key == key) return t;
     return nullptr;
 }
 
-void Scheduler::schedule(SchedulerFunc func, const void* target, const std::string& key,
-                         float interval, unsigned repeat, float delay, bool pausedAtStart) {
+void Scheduler::schedule(SchedulerFunc func, const void* target, std::string_view key,
+                         float interval, unsigned repeat, float delay, bool pausedAtStart,
+                         Keeper keeper) {
     TargetState& st = stateFor(target);
     if (Timer* existing = findTimer(st, key)) {
         existing->interval = std::max(0.0f, interval);
         return;
     }
-    auto t = std::make_unique<Timer>();
+    // A timer that ended lends its entry (and the room of its key) to the next one: a scene
+    // that sets a timer again every few seconds takes nothing from the heap for it.
+    std::unique_ptr<Timer> t;
+    if (spareTimers_.empty()) {
+        t = std::make_unique<Timer>();
+    } else {
+        t = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+    }
     t->func = std::move(func);
     t->owner = &st;
-    t->key = key;
+    t->target = target;
+    t->keeper = keeper;
+    t->key.assign(key);
     t->interval = std::max(0.0f, interval);
     t->delay = std::max(0.0f, delay);
+    t->elapsed = 0;
     t->repeat = repeat;
+    t->executed = 0;
     t->useDelay = delay > 0.0f;
+    t->removed = false;
     t->fresh = updating_;
     if (pausedAtStart) st.paused = true;
     st.timers.push_back(t.get());
@@ -73,11 +95,16 @@ void Scheduler::retire(SchedulerFunc& func, const void* entry) {
 }
 
 void Scheduler::buryDead() {
+    // Destroying a function may unschedule more (refilling dead_) and come back here: the
+    // outer call buries those too. The two lists trade places and keep their room, so that a
+    // timer that ends every few seconds takes nothing from the heap.
+    if (burying_) return;
+    burying_ = true;
     while (!dead_.empty()) {
-        std::vector<SchedulerFunc> graves;
-        graves.swap(dead_);
-        graves.clear();  // may unschedule more, refilling dead_
+        graves_.swap(dead_);
+        graves_.clear();
     }
+    burying_ = false;
 }
 
 void Scheduler::compactIfWorthIt() {
@@ -104,7 +131,7 @@ void Scheduler::removeUpdate(Update& u) {
     retire(u.func, &u);
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target) {
+void Scheduler::unschedule(std::string_view key, const void* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     if (Timer* t = findTimer(it->second, key)) removeTimer(*t);
@@ -112,7 +139,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     compactIfWorthIt();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+bool Scheduler::isScheduled(std::string_view key, const void* target) const {
     const TargetState* st = findState(target);
     return st && findTimer(*st, key) != nullptr;
 }
@@ -200,9 +227,14 @@ size_t Scheduler::updateCount() const {
 
 bool Scheduler::fire(Timer& t, double argument) {
     t.executed++;
-    // The function object stays alive even if the callback unschedules this timer.
+    // The function object stays alive even if the callback unschedules this timer, and the
+    // keeper keeps the target alive while it runs.
     executing_ = &t;
+    const Keeper keeper = t.keeper;
+    const void* target = t.target;
+    const bool held = keeper && keeper(target, true);
     t.func(static_cast<float>(argument));
+    if (held) keeper(target, false);
     executing_ = nullptr;
     if (t.removed) {
         dead_.push_back(std::move(t.func));
@@ -276,7 +308,9 @@ void Scheduler::update(float rawDt) {
 void Scheduler::compact() {
     if (!dirty_) return;
     // Removed entries hold no function any more, so erasing them runs no outside code.
-    std::erase_if(timers_, [](const auto& t) { return t->removed; });
+    for (auto& t : timers_)
+        if (t->removed && spareTimers_.size() < kSpareTimers) spareTimers_.push_back(std::move(t));
+    std::erase_if(timers_, [](const auto& t) { return !t || t->removed; });
     std::erase_if(updates_, [](const auto& u) { return u->removed; });
     removedEntries_ = 0;
     dirty_ = false;

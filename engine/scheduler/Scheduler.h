@@ -35,12 +35,16 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 using SchedulerFunc = std::function<void(float)>;
+/// Keeps a timer's target alive while its function runs: called with `keep` true before it
+/// (returning whether it took a hold) and, when it did, with false after.
+using Keeper = bool (*)(const void* target, bool keep);
 
 constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
 
@@ -60,11 +64,11 @@ class Scheduler {
 
     /// Schedules `func` under `key` for `target`. `paused` starts it paused (a target that is
     /// not on stage yet). See the tick rule above.
-    void schedule(SchedulerFunc func, const void* target, const std::string& key, float interval,
-                  unsigned repeat, float delay, bool paused);
+    void schedule(SchedulerFunc func, const void* target, std::string_view key, float interval,
+                  unsigned repeat, float delay, bool paused, Keeper keeper = nullptr);
     /// Removes the timer `key` of `target`; unknown keys are ignored.
-    void unschedule(const std::string& key, const void* target);
-    bool isScheduled(const std::string& key, const void* target) const;
+    void unschedule(std::string_view key, const void* target);
+    bool isScheduled(std::string_view key, const void* target) const;
 
     /// A per-frame update for `target` (one per target; a second call changes nothing).
     void scheduleUpdate(SchedulerFunc func, const void* target, int priority, bool paused);
@@ -94,6 +98,8 @@ class Scheduler {
     struct Timer {
         SchedulerFunc func;
         TargetState* owner;  // valid while !removed
+        const void* target;
+        Keeper keeper;
         std::string key;
         double interval;
         double delay;
@@ -122,7 +128,7 @@ class Scheduler {
     TargetState& stateFor(const void* target);
     const TargetState* findState(const void* target) const;
     void dropIfIdle(const void* target);
-    Timer* findTimer(const TargetState& st, const std::string& key) const;
+    Timer* findTimer(const TargetState& st, std::string_view key) const;
     void removeTimer(Timer& t);
     void removeUpdate(Update& u);
     /// Moves a removed entry's function out; it is destroyed by buryDead().
@@ -136,12 +142,15 @@ class Scheduler {
     void insertUpdate(std::unique_ptr<Update> u);
 
     std::vector<std::unique_ptr<Timer>> timers_;
-    std::vector<std::unique_ptr<Update>> updates_;          // kept sorted by (priority, order)
-    std::vector<std::unique_ptr<Update>> pendingUpdates_;   // added during a step
+    std::vector<std::unique_ptr<Timer>> spareTimers_;      // compacted away, taken by the next ones
+    std::vector<std::unique_ptr<Update>> updates_;         // kept sorted by (priority, order)
+    std::vector<std::unique_ptr<Update>> pendingUpdates_;  // added during a step
     std::unordered_map<const void*, TargetState> targets_;  // element addresses are stable
     // Functions of removed entries. Destroying one may release the last handle to a node, whose
     // destructor unschedules again; so they die only once the bookkeeping is done.
     std::vector<SchedulerFunc> dead_;
+    std::vector<SchedulerFunc> graves_;  // the functions being destroyed (buryDead)
+    bool burying_ = false;
     const void* executing_ = nullptr;  // the entry whose function is running now
     uint64_t nextOrder_ = 0;
     size_t liveTimers_ = 0;

@@ -9,6 +9,55 @@
 namespace engine {
 namespace {
 
+// Entries come and go with every animation queued (an idle character queues one every few
+// seconds): the blocks of the ones that ended (the entry and its count, in one) wait on a free
+// list for the next ones rather than going back to the heap. The list only grows to the most
+// entries alive at once; it is a plain pointer, so what it holds is still reachable at exit.
+// Main thread only, as the animation state is.
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) {}  // NOLINT: rebinding converts
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static_assert(sizeof(T) >= sizeof(FreeBlock));
+    static inline FreeBlock* freeList = nullptr;
+
+    T* allocate(std::size_t n) {
+        if (n == 1 && freeList) {
+            FreeBlock* block = freeList;
+            freeList = block->next;
+            return reinterpret_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n != 1) {
+            ::operator delete(p);
+            return;
+        }
+        auto* block = reinterpret_cast<FreeBlock*>(p);
+        block->next = freeList;
+        freeList = block;
+    }
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const {
+        return true;
+    }
+};
+
+// Room for the notifications of one update and for the entries queued on a track.
+constexpr size_t kNotesRoom = 16;
+constexpr size_t kQueueRoom = 4;
+
+}  // namespace
+
+namespace {
+
 // Frame times add up with rounding: a 1 s animation stepped in 60 frames of 1/60 s must
 // count as finished on the 60th frame.
 constexpr double kEpsilon = 1e-6;
@@ -26,17 +75,20 @@ float TrackEntry::getAnimationTime() const {
 }
 
 AnimationState::AnimationState(Ptr<SkeletonData> data, Skeleton* skeleton)
-    : data_(std::move(data)), skeleton_(skeleton) {}
+    : data_(std::move(data)), skeleton_(skeleton) {
+    notes_.reserve(kNotesRoom);
+}
 
 AnimationState::~AnimationState() = default;
 
-const SkeletonAnimation* AnimationState::find(const std::string& name) const {
+const SkeletonAnimation* AnimationState::find(std::string_view name) const {
     const SkeletonAnimation* a = data_ ? data_->findAnimation(name) : nullptr;
     if (!a) {
         const std::string file = data_                      ? data_->fileName()
                                  : missingFileName_.empty() ? "(no skeleton data)"
                                                             : missingFileName_ + " (not loaded)";
-        logError("skeleton", "%s: no animation named \"%s\"", file.c_str(), name.c_str());
+        logError("skeleton", "%s: no animation named \"%.*s\"", file.c_str(),
+                 static_cast<int>(name.size()), name.data());
     }
     return a;
 }
@@ -46,14 +98,17 @@ AnimationState::Track* AnimationState::trackFor(int index) {
         logError("skeleton", "track %d is out of range (0 to %d)", index, kMaxTracks - 1);
         return nullptr;
     }
-    if (static_cast<size_t>(index) >= tracks_.size())
+    if (static_cast<size_t>(index) >= tracks_.size()) {
         tracks_.resize(static_cast<size_t>(index) + 1);
+        for (Track& t : tracks_)
+            t.queue.reserve(kQueueRoom);
+    }
     return &tracks_[static_cast<size_t>(index)];
 }
 
 std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, const SkeletonAnimation* a,
                                                      bool loop, const TrackEntry* previous) {
-    auto e = std::make_shared<TrackEntry>();
+    auto e = std::allocate_shared<TrackEntry>(RecyclingAllocator<TrackEntry>());
     e->animation_ = a;
     e->track_ = track;
     e->loop_ = loop;
@@ -61,7 +116,7 @@ std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, const SkeletonAn
     return e;
 }
 
-TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
+TrackEntry* AnimationState::setAnimation(int track, std::string_view name, bool loop) {
     const SkeletonAnimation* a = find(name);
     return a ? setAnimation(track, a, loop) : nullptr;
 }
@@ -76,8 +131,7 @@ TrackEntry* AnimationState::setAnimation(int track, const SkeletonAnimation* ani
     return e.get();
 }
 
-TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop,
-                                         float delay) {
+TrackEntry* AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
     const SkeletonAnimation* a = find(name);
     return a ? addAnimation(track, a, loop, delay) : nullptr;
 }

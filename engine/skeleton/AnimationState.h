@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -106,10 +107,10 @@ class AnimationState {
 
     /// Plays `name` on `track` now. An unknown name logs one line (naming the name and the
     /// skeleton file), changes nothing and returns nullptr.
-    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
+    TrackEntry* setAnimation(int track, std::string_view name, bool loop);
     TrackEntry* setAnimation(int track, const SkeletonAnimation* animation, bool loop);
     /// Queues `name` behind the last entry of `track` (see the rules above).
-    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    TrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay = 0);
     TrackEntry* addAnimation(int track, const SkeletonAnimation* animation, bool loop,
                              float delay = 0);
     void clearTrack(int track);
@@ -151,7 +152,7 @@ class AnimationState {
         std::vector<std::shared_ptr<TrackEntry>> queue;
     };
 
-    const SkeletonAnimation* find(const std::string& name) const;
+    const SkeletonAnimation* find(std::string_view name) const;
     Track* trackFor(int index);
     std::shared_ptr<TrackEntry> newEntry(int track, const SkeletonAnimation* a, bool loop,
                                          const TrackEntry* previous);

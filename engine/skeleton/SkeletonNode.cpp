@@ -63,11 +63,11 @@ bool SkeletonNode::init(Ptr<SkeletonData> data) {
 
 // ---- Playback --------------------------------------------------------------------------
 
-TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
+TrackEntry* SkeletonNode::setAnimation(int track, std::string_view name, bool loop) {
     return state_->setAnimation(track, name, loop);
 }
 
-TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
+TrackEntry* SkeletonNode::addAnimation(int track, std::string_view name, bool loop, float delay) {
     return state_->addAnimation(track, name, loop, delay);
 }
 

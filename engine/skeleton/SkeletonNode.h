@@ -58,8 +58,8 @@ class SkeletonNode : public Node {
     AnimationState& getState() { return *state_; }
 
     // ---- Playback (see AnimationState for the rules) -----------------------------------
-    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
-    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    TrackEntry* setAnimation(int track, std::string_view name, bool loop);
+    TrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay = 0);
     void clearTracks();
     void clearTrack(int track = 0);
     TrackEntry* getCurrent(int track = 0) const { return state_->getCurrent(track); }

@@ -31,7 +31,8 @@ DesktopHostBridge::~DesktopHostBridge() {
 }
 
 bool DesktopHostBridge::call(const HostCall& call) {
-    engine::Log::write(engine::LogLevel::Debug, kTag, traceLine(call));
+    writeTraceLine(call, line_);
+    engine::Log::write(engine::LogLevel::Debug, kTag, line_);
     if (observer_) observer_(call);
     if (call.target == HostTarget::Browser) return openPage(call.text.value_or(""));
     return true;

@@ -49,4 +49,5 @@ class DesktopHostBridge : public HostBridge {
     PageOpener pageOpener_;
     Observer observer_;
     std::vector<pid_t> openers_;
+    std::string line_;  // the trace line of the latest call, its room kept (some run a frame)
 };

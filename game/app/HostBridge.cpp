@@ -50,12 +50,17 @@ std::string quoted(std::string_view text) {
 }
 
 std::string traceLine(const HostCall& call) {
+    std::string line;
+    writeTraceLine(call, line);
+    return line;
+}
+
+void writeTraceLine(const HostCall& call, std::string& line) {
     // Appended piece by piece: chains of operator+ set off a false -Wrestrict in GCC 12 -O3.
-    std::string line = "host ";
+    line.assign("host ");
     line.append(targetName(call.target)).append(".").append(call.method);
     if (call.text) line.append(" ").append(quoted(*call.text));
     if (call.number) line.append(" ").append(std::to_string(*call.number));
-    return line;
 }
 
 HostBridge& hostBridge() {

@@ -44,6 +44,9 @@ struct HostCall {
 /// `host GoogleAnalytics.sendScreen "Florimo :: HelloWorld"`, `host demoClass.My_LanguageCodeIs
 /// 13`. Quotes, backslashes and control characters in the text are escaped.
 std::string traceLine(const HostCall& call);
+/// The same line written into `line` (emptied first), reusing its room: for callers that
+/// trace a call every frame.
+void writeTraceLine(const HostCall& call, std::string& line);
 /// `text` between double quotes with '"', '\\' and control characters escaped (\n, \t, \xNN).
 std::string quoted(std::string_view text);
 

@@ -29,20 +29,27 @@ struct Timer {
 };
 
 /// Runs the timer's callback once, `delay` seconds from now (0: on the next frame).
+/// The timer is one of the scene's constants: the callback refers to it rather than copying
+/// it, so that it is small enough to be stored in place (setting a timer takes nothing from
+/// the heap).
 template <class Scene>
 void once(Scene& scene, const Timer<Scene>& timer, float delay) {
-    auto callback = timer.callback;
-    scene.scheduleOnce([&scene, callback](float) { (scene.*callback)(); }, delay, timer.key);
+    const Timer<Scene>* t = &timer;
+    scene.scheduleOnce([&scene, t](float) { (scene.*(t->callback))(); }, delay, timer.key);
 }
+template <class Scene>
+void once(Scene& scene, const Timer<Scene>&& timer, float delay) = delete;  // a constant, please
 
 /// Runs the timer's callback every `interval` seconds: first after `firstDelay` when it is
 /// above 0, else after one interval.
 template <class Scene>
 void every(Scene& scene, const Timer<Scene>& timer, float interval, float firstDelay = 0) {
-    auto callback = timer.callback;
-    scene.schedule([&scene, callback](float) { (scene.*callback)(); }, timer.key, interval,
+    const Timer<Scene>* t = &timer;
+    scene.schedule([&scene, t](float) { (scene.*(t->callback))(); }, timer.key, interval,
                    engine::kRepeatForever, firstDelay);
 }
+template <class Scene>
+void every(Scene& scene, const Timer<Scene>&& timer, float interval, float firstDelay = 0) = delete;
 
 /// Stops the timer; nothing happens when it is not pending.
 template <class Scene>

@@ -10,6 +10,7 @@
 #include "engine/input/Menu.h"
 #include "engine/media/MenuItemImage.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/TextureCache.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/flow/Timers.h"
@@ -73,8 +74,16 @@ void OutdoorScene::scheduleSoundButtonRefresh() {
 void OutdoorScene::changeSoundButtonImage() {
     SettingPanal* panel = getSettingPanal();
     if (!panel || !panel->getSoundButton()) return;
-    auto image = Sprite::create(Music == 1 ? kSoundOn : kSoundOff);
-    panel->getSoundButton()->setNormalImage(image.get());
+    MenuItemImage* button = panel->getSoundButton();
+    // Asked every frame: the button gets a new sprite only when it shows another picture than
+    // the setting's (a sprite of the same texture would draw the same, and cost a node a frame).
+    static const std::string soundOn = kSoundOn, soundOff = kSoundOff;
+    const std::string& file = Music == 1 ? soundOn : soundOff;
+    const auto* shown = dynamic_cast<const Sprite*>(button->getNormalImage());
+    const Texture* wanted = TextureCache::instance().getTextureForKey(file);
+    if (shown && wanted && shown->getTexture() == wanted) return;
+    auto image = Sprite::create(file);
+    button->setNormalImage(image.get());
 }
 
 void OutdoorScene::propBurst(Vec2 position) {

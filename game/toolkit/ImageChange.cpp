@@ -28,13 +28,19 @@ Ptr<Action> ImageChange::clone() const {
 
 void ImageChange::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
-    picture_ = engine::Animation::create();
-    picture_->addSpriteFrameWithFile(file_);
-    picture_->setDelayPerUnit(0.1f);
+    // A step of a repeated sequence starts again every round: the one-frame animation and the
+    // swap are made the first time and run again while the last swap has ended.
+    if (!picture_) {
+        picture_ = engine::Animation::create();
+        picture_->addSpriteFrameWithFile(file_);
+        picture_->setDelayPerUnit(0.1f);
+    }
     // A separate action of the target's own, so the swap happens even when the sequence that
-    // holds this step is stopped meanwhile.
-    swap_ = engine::Sequence::create(engine::DelayTime::create(duration_),
-                                     engine::Animate::create(picture_));
+    // holds this step is stopped meanwhile (then it may still run when the step starts again,
+    // and the step makes another).
+    if (!swap_ || swap_->isRunning())
+        swap_ = engine::Sequence::create(engine::DelayTime::create(duration_),
+                                         engine::Animate::create(picture_));
     target->runAction(swap_);
 }
 
@@ -48,7 +54,5 @@ void ImageChange::stop() {
         if (sprite && !picture_->getFrames().empty())
             sprite->setSpriteFrame(picture_->getFrames().front().frame);
     }
-    swap_.reset();
-    picture_.reset();
     ActionInterval::stop();
 }

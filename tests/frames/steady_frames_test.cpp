@@ -1,18 +1,72 @@
 // Steady frames allocate nothing: once a scene has settled, a whole frame (timers, actions,
 // the tree visited and drawn by the software rasterizer, in bands on every thread) takes no
 // memory from the heap. The counting operator new sees every thread.
+//
+// Every registered scene is played as the program plays it (the default host bridge, silent
+// audio, no log sink), with its own idle life running: characters animating, particles,
+// the timers that come back every few seconds. The counted stretch is longer than the longest
+// of those rounds, so each idle round is counted at least once, after one round has already
+// played (what a round takes the first time is kept for the next ones).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/context/EngineContext.h"
 #include "engine/core/Director.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "engine/scene/Scene.h"
+#include "game/app/HostBridge.h"
 #include "game/app/SceneRegistry.h"
+#include "game/registry/SceneTable.h"
+#include "game/startup/GameContext.h"
 #include "support/AllocationCounter.h"
 #include "support/GameHarness.h"
+#include "support/TempFolder.h"
 
 namespace {
 
+constexpr float kFrame = 1.0f / 60;
+constexpr int kSettleFrames = 8 * 60;   // built, entered, its first idle rounds played
+constexpr int kCountedFrames = 6 * 60;  // longer than any scene's idle round
+
+// Scenes whose idle rounds still allocate, each time they come round, in files that other work
+// owns: each reason names the calls, so that its entry goes when they are mended.
+constexpr const char* kActions =
+    "a round's actions are made anew (engine/actions: Sequence::initWithParts fills its steps "
+    "vector, Sequence.cpp:28; ActionManager::addAction makes an Element, an index entry and a "
+    "slot for a target with nothing running, ActionManager.cpp:31-37)";
+constexpr const char* kSound =
+    "a round's sound effect (engine/audio: AudioEngine::resolve copies the name and its path, "
+    "AudioEngine.cpp:56; SilentAudioBackend::playEffect keeps the file)";
+struct KnownAllocation {
+    const char* scene;
+    const char* where;  // the round that allocates
+    const char* reason;
+};
+constexpr KnownAllocation kKnown[] = {
+    {"LevelScreen", "level_Random_Effect (LevelScreen.cpp:244)", kActions},
+    {"Phase1_View1", "the narration's reminder and its voice (Captions.cpp:135, Narration.cpp:16)",
+     kActions},
+    {"Phase1_View4", "Random_Scale (Phase1_View4.cpp:151, 154)", kActions},
+    {"Water_Cycle_View", "random_Animation's ImageChange (Water_Cycle_ViewNarration.cpp:124)",
+     kActions},
+    {"Phase2_beachView",
+     "moveIndication (Phase2_beachViewCat.cpp:207-209) and its sound; the cats' tracks also "
+     "queue a new idle every second (Phase2_beachViewCat.cpp:38, 52), longer than a second, so "
+     "their queues keep growing",
+     kActions},
+    {"Phase2_FarmView", "moveBird (Phase2_FarmView.cpp:243-245) and its sound", kActions},
+    {"Phase3_BirdView", "random_Bird_Animation's sound (Phase3_BirdView.cpp:228)", kSound},
+    {"Phase3_LeafJigsaw_View", "leaf_Random_Effect (Phase3_LeafJigsaw_View.cpp:188-189)", kActions},
+    {"Phase3_DressupView", "dress_Random_Effect (Phase3_DressupViewLife.cpp:51-52)", kActions},
+};
+
+// A few scenes as the game's tests play them (the recording host bridge and audio, the log
+// captured), over a short stretch.
 class SteadyFrames : public ::testing::TestWithParam<const char*> {
   protected:
     testing_support::GameHarness game;
@@ -37,5 +91,71 @@ TEST_P(SteadyFrames, AllocateNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrames,
                          ::testing::Values("HelloWorld", "LevelScreen", "Phase1_View1"));
+
+std::vector<std::string> registeredScenes() {
+    SceneRegistry registry;
+    addBuiltInScenes(registry);
+    return registry.names();
+}
+
+const KnownAllocation* known(const std::string& scene) {
+    for (const KnownAllocation& k : kKnown)
+        if (scene == k.scene) return &k;
+    return nullptr;
+}
+
+class EveryScene : public ::testing::TestWithParam<std::string> {
+  protected:
+    EveryScene() {
+        engine::EngineSetup setup;
+        setup.assetFolders.push_back(FLORIMO_ASSETS_DIR);
+        setup.storeFolder = folder_ / "store";
+        setup.writableFolder = folder_ / "writable";
+        game_ = std::make_unique<GameContext>(std::move(setup));
+        setHostBridge(nullptr);  // the program's own bridge: each call logged, nothing kept
+    }
+    ~EveryScene() override {
+        engine::Director::instance().setRenderer(nullptr);
+        game_.reset();
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Director::instance().step(kFrame);
+    }
+
+    testing_support::TempFolder folder_;
+    std::unique_ptr<GameContext> game_;
+};
+
+TEST_P(EveryScene, SteadyFramesAllocateNothing) {
+    if (const KnownAllocation* k = known(GetParam())) GTEST_SKIP() << k->where << ": " << k->reason;
+    // A small canvas: what a frame allocates does not depend on its size.
+    engine::SoftwareRenderer renderer(256, 192);
+    renderer.setDesignSize(engine::Director::kDesignSize);
+    auto& director = engine::Director::instance();
+    director.setRenderer(&renderer);
+    auto scene = SceneRegistry::instance().make(GetParam());
+    ASSERT_TRUE(scene);
+    director.runWithScene(scene);
+    frames(kSettleFrames);
+
+    // FLORIMO_TRACE_ALLOCATIONS=1 writes the call stack of each counted allocation to stderr.
+    const bool trace = std::getenv("FLORIMO_TRACE_ALLOCATIONS") != nullptr;
+    const uint64_t before = testing_support::allocationCount();
+    testing_support::traceAllocations(trace);
+    for (int i = 0; i < kCountedFrames; ++i) {
+        if (trace) std::fprintf(stderr, "== frame %d\n", kSettleFrames + i);
+        frames(1);
+    }
+    testing_support::traceAllocations(false);
+    const uint64_t allocations = testing_support::allocationCount() - before;
+    director.setRenderer(nullptr);
+    EXPECT_EQ(allocations, 0u) << GetParam() << " allocated over " << kCountedFrames
+                               << " steady frames (FLORIMO_TRACE_ALLOCATIONS=1 tells where)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EveryScene, ::testing::ValuesIn(registeredScenes()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -17,4 +17,9 @@ namespace testing_support {
 /// Calls of operator new (every form) since the process started.
 uint64_t allocationCount();
 
+/// While on, every allocation also writes its size and the call stack that made it to stderr
+/// (raw return addresses, for addr2line), so that a frame that should allocate nothing tells
+/// where it did. Off at the start.
+void traceAllocations(bool on);
+
 }  // namespace testing_support

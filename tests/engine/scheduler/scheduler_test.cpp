@@ -238,3 +238,54 @@ TEST(Scheduler, RemovedNodeNeverCallsBack) {
 }
 
 }  // namespace
+
+// Ended timers lend their entries to the next ones: what the new timer counts (delay, repeats,
+// the time elapsed) starts from nothing, whatever the old one had counted.
+TEST(Scheduler, ATimerSetAfterOthersEndedCountsFromItsOwnStart) {
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    std::vector<float> ticks;
+    for (int round = 0; round < 3; ++round) {
+        scene->schedule([](float) {}, "busy", 0.05f, kRepeatForever, 0.3f);
+        h.advance(0.5);
+        scene->unschedule("busy");
+        h.frames(1);  // the step compacts the ended entry away
+        ticks.clear();
+        scene->schedule([&](float dt) { ticks.push_back(dt); }, "twice", 0.25f, 1, 0.5f);
+        h.advance(0.49);
+        EXPECT_TRUE(ticks.empty()) << "round " << round;
+        h.advance(1.0);
+        ASSERT_EQ(ticks.size(), 2u) << "round " << round;  // at 0.5 s, then 0.25 s later
+        EXPECT_NEAR(ticks[0], 0.5f, 1e-4);
+        EXPECT_NEAR(ticks[1], 0.25f, 1e-4);
+        EXPECT_FALSE(scene->isScheduled("twice"));
+    }
+}
+
+// The scheduler holds the node around its timer's call, as before: a callback that drops the
+// last handle to its own node still runs to its end, and the node goes once it returns.
+TEST(Scheduler, ANodeWhoseTimerDropsItsLastHandleLivesUntilTheCallbackReturns) {
+    struct Counted : Node {
+        bool* gone = nullptr;
+        ~Counted() override { *gone = true; }
+    };
+    Harness h;
+    auto scene = Scene::create();
+    h.director().runWithScene(scene);
+    bool gone = false, aliveAtTheEnd = false;
+    auto owned = engine::createWithInit<Counted>();
+    owned->gone = &gone;
+    scene->addChild(owned);
+    Counted* raw = owned.get();
+    owned.reset();  // the scene holds it alone
+    raw->scheduleOnce(
+        [&](float) {
+            scene->removeChild(raw);  // the last handle: only the scheduler's hold is left
+            aliveAtTheEnd = !gone && raw->referenceCount() > 0;
+        },
+        0.1f, "drop");
+    h.advance(0.2);
+    EXPECT_TRUE(aliveAtTheEnd);
+    EXPECT_TRUE(gone);
+}

@@ -153,6 +153,21 @@ TEST_F(OutdoorPieces, TheSoundButtonFollowsMusicEveryFrame) {
     }
 }
 
+// Asked every frame, the button changes its sprite only when the setting changes its picture.
+TEST_F(OutdoorPieces, TheSoundButtonKeepsItsSpriteWhileThePictureStaysTheSame) {
+    MenuItemImage* button = view->getSettingPanal()->getSoundButton();
+    Music = 1;
+    game.frames(1);
+    const Node* shown = button->getNormalImage();
+    game.frames(5);
+    EXPECT_EQ(button->getNormalImage(), shown);
+    Music = 0;
+    game.frames(1);
+    EXPECT_NE(button->getNormalImage(), shown);
+    EXPECT_EQ(soundButtonPicture(), "SETTING_sound-off.png");
+    EXPECT_EQ(button->getContentSize(), button->getNormalImage()->getContentSize());
+}
+
 TEST_F(OutdoorPieces, APropsBurstComesAFifthOfASecondLater) {
     view->burstAt({300, 200});
     game.advance(0.15);

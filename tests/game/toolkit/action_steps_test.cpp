@@ -128,6 +128,21 @@ TEST_F(ActionSteps, WhatTheStepAfterAnImageChangeShowsIsNotOverwritten) {
     }
 }
 
+// In a repeated sequence the same step starts every round (its animation and swap made once):
+// each round the picture comes back when the step's time is up, never earlier.
+TEST_F(ActionSteps, AnImageChangeInARepeatedSequenceSwapsEveryRound) {
+    sprite->runAction(engine::RepeatForever::create(Sequence::create(
+        CallFunc::create([this] { sprite->setTexture("sun.png"); }),
+        ImageChange::create("PlantView_cloud.png", 0.5f), DelayTime::create(0.5f))));
+    for (int round = 0; round < 3; ++round) {
+        game.frames(15);
+        EXPECT_EQ(shownImage(), "sun.png") << "round " << round;
+        game.frames(30);
+        EXPECT_EQ(shownImage(), "PlantView_cloud.png") << "round " << round;
+        game.frames(15);
+    }
+}
+
 TEST_F(ActionSteps, AnImageChangeWithoutDelayShowsAtTheNextFrameAndOutlivesItsSequence) {
     auto change = ImageChange::create("PlantView_cloud.png");
     EXPECT_EQ(change->getDuration(), 0);
