@@ -197,13 +197,17 @@ void ActionManager::fetchAhead(size_t i, size_t count) const {
     // from that list) when the walk has come nearer.
     if (i + 2 * kAhead < count) {
         const Element& far = elements_[i + 2 * kAhead];
-        fetchLines(far.target, sizeof(Node));
-        fetch(reinterpret_cast<uintptr_t>(far.slots.data()));
+        if (!far.removed) {  // a removed target may be gone already
+            fetchLines(far.target, sizeof(Node));
+            fetch(reinterpret_cast<uintptr_t>(far.slots.data()));
+        }
     }
     if (i + kAhead < count) {
-        for (const Slot& s : elements_[i + kAhead].slots)
+        for (const Slot& s : elements_[i + kAhead].slots) {
+            if (!s.action) continue;
             for (uint32_t l = 0; l < s.reachLines; ++l)
                 fetch(s.reach + l * kLine);
+        }
     }
 }
 
