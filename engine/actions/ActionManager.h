@@ -86,8 +86,9 @@ class ActionManager final : public NodeActions {
     bool updating_ = false;
     Action* stepping_ = nullptr;  // the action whose step() is running
     Ptr<Action> steppingKept_;    // it, once removed during that step
-    // Removed slots and targets are only marked; they are dropped at the end of the next
-    // update, so stopping the actions of many nodes (a scene going away) stays linear.
+    // Removed actions and targets are only marked, so stopping the actions of many nodes (a
+    // scene going away) stays linear: cleared slots are dropped at the end of the next update,
+    // removed targets once they make up a quarter of the list (the walk skips them till then).
     std::vector<size_t> cleared_;  // positions of elements with a cleared slot
     size_t removedCount_ = 0;      // elements marked removed and still in the list
 };
