@@ -7,7 +7,7 @@
 --
 -- Each frame steps 1/60 s. update is the tween loop (love.update), submit the draw calls
 -- (love.graphics.draw, timed inside love.draw, so the present is left out). After a warm-up
--- it prints one line, "peer sprites=N frames=F update_us=U submit_us=S", and quits.
+-- it prints one line, "peer sprites=N frames=F update_us=U submit_us=S jit=...", and quits.
 
 local WARMUP = 60
 local DT = 1 / 60
@@ -75,8 +75,10 @@ function love.draw()
     if frame >= WARMUP then submitTime = submitTime + (getTime() - t0) end
     frame = frame + 1
     if frame == WARMUP + frames then
-        io.write(string.format("peer sprites=%d frames=%d update_us=%.3f submit_us=%.3f\n", count,
-                               frames, updateTime / frames * 1e6, submitTime / frames * 1e6))
+        local compiler = jit and (jit.version .. (jit.status() and " on" or " off")) or "none"
+        io.write(string.format("peer sprites=%d frames=%d update_us=%.3f submit_us=%.3f jit=%s\n",
+                               count, frames, updateTime / frames * 1e6,
+                               submitTime / frames * 1e6, compiler))
         io.flush()
         love.event.quit()
     end
