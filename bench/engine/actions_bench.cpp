@@ -1,6 +1,12 @@
 // Time per frame of the action manager and the scheduler with many nodes, each running a
 // repeating sequence (move, scale, call-back). The complexity fit shows the growth.
+// ActionFrameAfterDraw steps the same world after sweeping more memory than the caches hold,
+// as a frame's drawing does between two updates: what is left is the cost of bringing the
+// nodes and their actions back.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +47,26 @@ void runFrames(benchmark::State& state, bool withTimers) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void BM_ActionFrameAfterDraw(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    World world(nodes, false);
+    std::vector<uint64_t> drawing(64u << 20 >> 3);  // 64 MB, past any cache
+    uint64_t stamp = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++stamp;
+        for (size_t i = 0; i < drawing.size(); i += 8)  // a write to every line
+            drawing[i] = stamp;
+        state.ResumeTiming();
+        world.harness.director().step(testing_support::Harness::kFrame);
+    }
+    benchmark::DoNotOptimize(drawing.data());
+    benchmark::DoNotOptimize(world.calls);
+    state.counters["ns/node"] =
+        benchmark::Counter(static_cast<double>(nodes) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ActionFrame(benchmark::State& state) {
     runFrames(state, false);
 }
@@ -56,6 +82,13 @@ BENCHMARK(BM_ActionFrame)
     ->Arg(20000)
     ->Arg(50000)
     ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+// The sweep is not timed but takes a few milliseconds: a fixed count of frames.
+BENCHMARK(BM_ActionFrameAfterDraw)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActionAndTimerFrame)
     ->Arg(1000)

@@ -14,6 +14,9 @@ void Action::stop() {
 }
 void Action::step(float) {}
 void Action::update(float) {}
+void Action::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, ActionFootprint::kObjectBytes);
+}
 
 bool ActionInterval::initWithDuration(float d) {
     duration_ = std::max(0.0f, d);

@@ -25,11 +25,41 @@
 // (ActionGroup.h), easing (Ease.h) and the manager (ActionManager.h) rely on nothing else.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
 
 class Node;
+
+/// The memory an action's step reads and writes, gathered once when it is run: the action
+/// manager fetches it a few targets ahead of the step, so a frame of many nodes walks its
+/// actions at the speed of memory rather than one cache miss after another.
+class ActionFootprint {
+  public:
+    /// The usual size of one action object (the largest engine actions are a little below).
+    static constexpr size_t kObjectBytes = 128;
+
+    void add(const void* p, size_t bytes) {
+        const auto a = reinterpret_cast<uintptr_t>(p);
+        if (!p || bytes == 0) return;
+        if (empty()) {
+            low_ = a;
+            high_ = a + bytes;
+            return;
+        }
+        low_ = a < low_ ? a : low_;
+        high_ = a + bytes > high_ ? a + bytes : high_;
+    }
+    bool empty() const { return high_ == 0; }
+    uintptr_t low() const { return low_; }
+    uintptr_t high() const { return high_; }
+
+  private:
+    uintptr_t low_ = 0, high_ = 0;
+};
 
 class Action : public Ref {
   public:
@@ -49,6 +79,9 @@ class Action : public Ref {
     virtual void step(float dt);
     /// Applies progress t (0 = start, 1 = end).
     virtual void update(float t);
+    /// Adds the memory of this action and of the actions it is made of (a group adds its
+    /// parts); the object itself by default.
+    virtual void addFootprint(ActionFootprint& footprint) const;
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }

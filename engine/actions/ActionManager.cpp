@@ -6,18 +6,54 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+namespace {
+
+constexpr uintptr_t kLine = 64;
+// Footprints wider than this are scattered over the heap: only the action object itself is
+// fetched ahead then.
+constexpr uint32_t kMaxReachLines = 48;
+// How many targets ahead of the step the walk asks for their memory: far enough for the
+// memory to arrive in time, near enough for it to stay in the cache until it is used.
+constexpr size_t kAhead = 4;
+
+inline void fetch(uintptr_t address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(reinterpret_cast<const void*>(address), 1, 3);
+#else
+    (void)address;
+#endif
+}
+
+inline void fetchLines(const void* p, size_t bytes) {
+    const auto first = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
+    const auto end = reinterpret_cast<uintptr_t>(p) + bytes;
+    for (uintptr_t a = first; a < end; a += kLine)
+        fetch(a);
+}
+
+}  // namespace
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     for (auto& e : elements_)
-        for (auto& s : e->slots)
+        for (auto& s : e.slots)
             s.action.reset();
 }
 
-ActionManager::Element* ActionManager::find(const Node* target) const {
+size_t ActionManager::find(const Node* target) const {
     auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? kNone : it->second;
+}
+
+ActionManager::Element* ActionManager::element(const Node* target) {
+    const size_t i = find(target);
+    return i == kNone ? nullptr : &elements_[i];
+}
+
+const ActionManager::Element* ActionManager::element(const Node* target) const {
+    const size_t i = find(target);
+    return i == kNone ? nullptr : &elements_[i];
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -26,77 +62,100 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         logError("actions", "an action that is still running cannot be run again; ignored");
         return;
     }
-    Element* e = find(target);
-    if (!e) {
-        elements_.push_back(std::make_unique<Element>());
-        e = elements_.back().get();
-        e->target = target;
-        e->paused = paused;
-        index_[target] = e;
+    size_t i = find(target);
+    if (i == kNone) {
+        i = elements_.size();
+        elements_.push_back(Element{target, {}, paused, false});
+        index_[target] = i;
     }
-    e->slots.push_back(Slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0});
+    ActionFootprint footprint;
+    action->addFootprint(footprint);
+    Slot slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0};
+    const uintptr_t low = footprint.low() & ~(kLine - 1);
+    auto lines = static_cast<uint32_t>(
+        std::min<uintptr_t>((footprint.high() - low + kLine - 1) / kLine, kMaxReachLines + 1));
+    if (lines > kMaxReachLines) {
+        slot.reach = reinterpret_cast<uintptr_t>(action) & ~(kLine - 1);
+        slot.reachLines = ActionFootprint::kObjectBytes / kLine + 1;
+    } else {
+        slot.reach = low;
+        slot.reachLines = lines;
+    }
+    elements_[i].slots.push_back(std::move(slot));
     action->startWithTarget(target);
 }
 
-void ActionManager::stopAndClear(Slot& slot) {
+void ActionManager::keepIfStepping(Slot& slot) {
+    if (updating_ && stepping_ && slot.action.get() == stepping_)
+        steppingKept_ = std::move(slot.action);
+}
+
+void ActionManager::stopAndClear(size_t at, Slot& slot) {
     Ptr<Action> a = slot.action;  // keep alive through stop()
+    keepIfStepping(slot);
     slot.action.reset();
-    dirty_ = true;
+    cleared_.push_back(at);
     if (a && a->isRunning()) a->stop();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Element* e = find(target);
-    if (!e) return;
+    const size_t i = find(target);
+    if (i == kNone) return;
+    Element& e = elements_[i];
     // Stopping may run code that touches this element again; take the list first.
     std::vector<Slot> taken;
-    taken.swap(e->slots);
-    e->removed = true;
-    dirty_ = true;
+    taken.swap(e.slots);
+    e.removed = true;
+    ++removedCount_;
     index_.erase(target);
     for (auto& s : taken)
         if (s.action && s.action->isRunning()) s.action->stop();
+    for (auto& s : taken)
+        keepIfStepping(s);
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    auto removeFrom = [&](Element& e) {
-        for (auto& slot : e.slots) {
+    // By position: a stop() may add a target and so move the list.
+    auto removeFrom = [&](size_t i) {
+        for (auto& slot : elements_[i].slots) {
             if (slot.action.get() == action) {
-                stopAndClear(slot);
+                stopAndClear(i, slot);
                 return true;
             }
         }
         return false;
     };
     // The manager started it on its original target, so look there first.
-    Element* owner = find(action->getOriginalTarget());
-    if (owner && removeFrom(*owner)) return;
-    for (auto& e : elements_)
-        if (!e->removed && e.get() != owner && removeFrom(*e)) return;
+    const size_t owner = find(action->getOriginalTarget());
+    if (owner != kNone && removeFrom(owner)) return;
+    for (size_t i = 0; i < elements_.size(); ++i)
+        if (!elements_[i].removed && i != owner && removeFrom(i)) return;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (auto& slot : e->slots) {
+    const size_t at = find(target);
+    if (at == kNone) return;
+    for (auto& slot : elements_[at].slots) {
         if (slot.action && slot.action->getTag() == tag) {
-            stopAndClear(slot);
+            stopAndClear(at, slot);
             break;
         }
     }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    // Index loop: a stop() may run more actions on this target.
-    for (size_t i = 0; i < e->slots.size() && !e->removed; ++i)
-        if (e->slots[i].action && e->slots[i].action->getTag() == tag) stopAndClear(e->slots[i]);
+    const size_t at = find(target);
+    if (at == kNone) return;
+    // Index loops: a stop() may run more actions on this target or on a new one.
+    for (size_t i = 0; i < elements_[at].slots.size() && !elements_[at].removed; ++i) {
+        Slot& slot = elements_[at].slots[i];
+        if (slot.action && slot.action->getTag() == tag) stopAndClear(at, slot);
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Element* e = find(target);
+    const Element* e = element(target);
     if (!e) return nullptr;
     for (const auto& s : e->slots)
         if (s.action && s.action->getTag() == tag) return s.action.get();
@@ -104,14 +163,14 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Element* e = find(target);
+    const Element* e = element(target);
     if (!e) return 0;
     return static_cast<size_t>(
         std::count_if(e->slots.begin(), e->slots.end(), [](const Slot& s) { return s.action; }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
-    Element* e = find(target);
+    const Element* e = element(target);
     if (!e) return 0;
     return static_cast<size_t>(
         std::count_if(e->slots.begin(), e->slots.end(),
@@ -119,18 +178,37 @@ size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = true;
+    if (Element* e = element(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = false;
+    if (Element* e = element(target)) e->paused = false;
 }
 
 size_t ActionManager::targetCount() const {
-    return static_cast<size_t>(std::count_if(index_.begin(), index_.end(), [](const auto& entry) {
-        const auto& slots = entry.second->slots;
+    return static_cast<size_t>(std::count_if(index_.begin(), index_.end(), [&](const auto& entry) {
+        const auto& slots = elements_[entry.second].slots;
         return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.action; });
     }));
+}
+
+void ActionManager::fetchAhead(size_t i, size_t count) const {
+    // Two stages: the target and its list of actions first, the actions' own memory (read
+    // from that list) when the walk has come nearer.
+    if (i + 2 * kAhead < count) {
+        const Element& far = elements_[i + 2 * kAhead];
+        if (!far.removed) {  // a removed target may be gone already
+            fetchLines(far.target, sizeof(Node));
+            fetch(reinterpret_cast<uintptr_t>(far.slots.data()));
+        }
+    }
+    if (i + kAhead < count) {
+        for (const Slot& s : elements_[i + kAhead].slots) {
+            if (!s.action) continue;
+            for (uint32_t l = 0; l < s.reachLines; ++l)
+                fetch(s.reach + l * kLine);
+        }
+    }
 }
 
 void ActionManager::update(float dt) {
@@ -138,22 +216,34 @@ void ActionManager::update(float dt) {
     const uint64_t serial = ++updateSerial_;
     const size_t elementCount = elements_.size();  // targets added during the step wait
     for (size_t i = 0; i < elementCount; ++i) {
-        Element* e = elements_[i].get();
-        if (e->removed || e->paused) continue;
-        Ptr<Node> keepTarget(e->target);  // a callback may remove the target from the tree
-        for (size_t k = 0; k < e->slots.size() && !e->removed; ++k) {
-            if (e->slots[k].addedIn == serial) continue;  // run during this update: next frame
-            Ptr<Action> a = e->slots[k].action;
+        fetchAhead(i, elementCount);
+        if (elements_[i].removed || elements_[i].paused) continue;
+        Ptr<Node> keepTarget(elements_[i].target);  // a callback may remove the target
+        // elements_[i] is looked up afresh after every step: a callback may add a target,
+        // which moves the list.
+        for (size_t k = 0; k < elements_[i].slots.size() && !elements_[i].removed; ++k) {
+            Slot& slot = elements_[i].slots[k];
+            if (slot.addedIn == serial) continue;  // run during this update: next frame
+            Action* a = slot.action.get();
             if (!a || !a->isRunning()) continue;
+            stepping_ = a;
             a->step(dt);
-            if (e->removed) break;
+            Element& e = elements_[i];
+            if (e.removed) {
+                stepping_ = nullptr;
+                steppingKept_.reset();
+                break;
+            }
             // The step may have stopped or removed this very action.
-            if (e->slots[k].action.get() == a.get() && a->isDone()) {
-                e->slots[k].action.reset();
-                dirty_ = true;
+            Slot& after = e.slots[k];
+            if (after.action.get() == a && a->isDone()) {
+                Ptr<Action> done = std::move(after.action);
+                cleared_.push_back(i);
                 if (a->isRunning()) a->stop();
             }
-            if (e->paused) break;
+            stepping_ = nullptr;
+            steppingKept_.reset();
+            if (elements_[i].paused) break;
         }
     }
     updating_ = false;
@@ -161,17 +251,24 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!dirty_) return;
-    dirty_ = false;
-    for (auto& e : elements_) {
-        if (e->removed) continue;
-        std::erase_if(e->slots, [](const Slot& s) { return !s.action; });
-        if (e->slots.empty()) {
-            e->removed = true;
-            index_.erase(e->target);
+    for (size_t at : cleared_) {
+        Element& e = elements_[at];
+        if (e.removed) continue;
+        std::erase_if(e.slots, [](const Slot& s) { return !s.action; });
+        if (e.slots.empty()) {
+            e.removed = true;
+            ++removedCount_;
+            index_.erase(e.target);
         }
     }
-    std::erase_if(elements_, [](const auto& e) { return e->removed; });
+    cleared_.clear();
+    // Removed targets are skipped by the walk until they make up a quarter of the list, so a
+    // frame in which a few nodes finish does not move the whole list and renumber the index.
+    if (removedCount_ == 0 || removedCount_ * 4 < elements_.size()) return;
+    std::erase_if(elements_, [](const Element& e) { return e.removed; });
+    removedCount_ = 0;
+    for (size_t i = 0; i < elements_.size(); ++i)
+        index_[elements_[i].target] = i;
 }
 
 }  // namespace engine

@@ -4,13 +4,19 @@
 // the order they were run, so a run is repeatable. An action added while the manager is
 // stepping (from a callback, for any target) waits for the next frame, as Action.h promises.
 // The manager does not own targets: a node removes its actions when it is cleaned up or
-// destroyed. While one target is being stepped the manager holds a counted handle to it and
-// to the action being stepped, so a callback may remove the target or stop the action safely.
+// destroyed. While one target is being stepped the manager holds a counted handle to it, and
+// an action removed during its own step is kept until that step returns, so a callback may
+// remove the target or stop the action safely.
+//
+// Layout: the targets lie by value in one array, walked in order, and each running action
+// notes at its start the memory its steps touch (ActionFootprint). A frame with thousands of
+// nodes is bound by fetching that memory, not by arithmetic, so the walk asks for the target
+// and the actions a few places ahead of the one it steps; no counted handle is taken per
+// action and no lookup by target is made per frame.
 // The engine context owns the one manager; nodes reach it as their NodeActions (NodeContext.h).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +56,10 @@ class ActionManager final : public NodeActions {
 
   private:
     struct Slot {
-        Ptr<Action> action;  // null once removed, until compaction
-        uint64_t addedIn;    // the update() it was added during, 0 when added between frames
+        Ptr<Action> action;       // null once removed, until compaction
+        uint64_t addedIn;         // the update() it was added during, 0 when added between frames
+        uintptr_t reach = 0;      // the first cache line of the action's footprint
+        uint32_t reachLines = 0;  // how many lines from there its steps touch
     };
     struct Element {
         Node* target;
@@ -59,17 +67,30 @@ class ActionManager final : public NodeActions {
         bool paused = false;
         bool removed = false;
     };
-    Element* find(const Node* target) const;
-    void stopAndClear(Slot& slot);
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    /// The position of the target's element in elements_, or kNone.
+    size_t find(const Node* target) const;
+    Element* element(const Node* target);
+    const Element* element(const Node* target) const;
+    void stopAndClear(size_t at, Slot& slot);
+    /// Keeps `slot`'s action alive until its step returns when it is the one being stepped.
+    void keepIfStepping(Slot& slot);
+    void fetchAhead(size_t i, size_t count) const;
     void compact();
 
-    std::vector<std::unique_ptr<Element>> elements_;
-    std::unordered_map<const Node*, Element*> index_;
+    // Positions in elements_ change only in compact(), which rewrites index_; while a frame is
+    // stepped elements are only appended, so the walk goes by position, never by pointer.
+    std::vector<Element> elements_;
+    std::unordered_map<const Node*, size_t> index_;
     uint64_t updateSerial_ = 0;
     bool updating_ = false;
-    // Removed slots and targets are only marked; the list is compacted once, at the end of
-    // the next update, so stopping the actions of many nodes (a scene going away) stays linear.
-    bool dirty_ = false;
+    Action* stepping_ = nullptr;  // the action whose step() is running
+    Ptr<Action> steppingKept_;    // it, once removed during that step
+    // Removed actions and targets are only marked, so stopping the actions of many nodes (a
+    // scene going away) stays linear: cleared slots are dropped at the end of the next update,
+    // removed targets once they make up a quarter of the list (the walk skips them till then).
+    std::vector<size_t> cleared_;  // positions of elements with a cleared slot
+    size_t removedCount_ = 0;      // elements marked removed and still in the list
 };
 
 }  // namespace engine

@@ -90,6 +90,11 @@ void ActionEase::startWithTarget(Node* target) {
     part_.action->startWithTarget(target);
 }
 
+void ActionEase::addFootprint(ActionFootprint& footprint) const {
+    ActionInterval::addFootprint(footprint);
+    part_.action->addFootprint(footprint);
+}
+
 void ActionEase::stop() {
     if (part_.action->isRunning()) part_.action->stop();
     ActionInterval::stop();

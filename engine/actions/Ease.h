@@ -77,6 +77,7 @@ class ActionEase : public ActionInterval, public EndAwareAction {
   public:
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void update(float t) override;
     /// Applies progress t; `atEnd` when the ease is being finished (passes it on to a group).
     void updateTo(float t, bool atEnd) override;

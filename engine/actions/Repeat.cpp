@@ -38,6 +38,11 @@ void Repeat::startWithTarget(Node* target) {
     }
 }
 
+void Repeat::addFootprint(ActionFootprint& footprint) const {
+    ActionGroup::addFootprint(footprint);
+    inner_.action->addFootprint(footprint);
+}
+
 void Repeat::stop() {
     if (started_) {
         started_ = false;
@@ -99,6 +104,11 @@ void RepeatForever::startWithTarget(Node* target) {
     time_ = 0;
     started_ = true;  // the first round is reached as the repeat starts
     inner_.action->startWithTarget(target);
+}
+
+void RepeatForever::addFootprint(ActionFootprint& footprint) const {
+    Action::addFootprint(footprint);
+    inner_.action->addFootprint(footprint);
 }
 
 void RepeatForever::stop() {

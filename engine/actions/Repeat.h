@@ -27,6 +27,7 @@ class Repeat : public ActionGroup {
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void advanceTo(double time, bool atEnd) override;
 
     FiniteTimeAction* getInnerAction() const { return inner_.action.get(); }
@@ -53,6 +54,7 @@ class RepeatForever : public Action {
     bool isDone() const override { return false; }
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void step(float dt) override;
 
     FiniteTimeAction* getInnerAction() const { return inner_.action.get(); }

@@ -64,6 +64,13 @@ void Sequence::startWithTarget(Node* target) {
     }
 }
 
+void Sequence::addFootprint(ActionFootprint& footprint) const {
+    ActionGroup::addFootprint(footprint);
+    footprint.add(steps_.data(), steps_.size() * sizeof(Step));
+    for (const auto& s : steps_)
+        s.part.action->addFootprint(footprint);
+}
+
 void Sequence::stop() {
     if (started_) {
         started_ = false;

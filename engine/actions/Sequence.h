@@ -42,6 +42,7 @@ class Sequence : public ActionGroup {
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void advanceTo(double time, bool atEnd) override;
 
     size_t getStepCount() const { return steps_.size(); }

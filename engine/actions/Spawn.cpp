@@ -64,6 +64,13 @@ void Spawn::startWithTarget(Node* target) {
     }
 }
 
+void Spawn::addFootprint(ActionFootprint& footprint) const {
+    ActionGroup::addFootprint(footprint);
+    footprint.add(members_.data(), members_.size() * sizeof(Member));
+    for (const auto& m : members_)
+        m.part.action->addFootprint(footprint);
+}
+
 void Spawn::stop() {
     for (auto& m : members_) {
         if (!m.running) continue;

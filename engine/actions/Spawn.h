@@ -32,6 +32,7 @@ class Spawn : public ActionGroup {
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void advanceTo(double time, bool atEnd) override;
 
   private:

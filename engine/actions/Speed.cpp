@@ -38,6 +38,11 @@ void Speed::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
+void Speed::addFootprint(ActionFootprint& footprint) const {
+    Action::addFootprint(footprint);
+    inner_->addFootprint(footprint);
+}
+
 void Speed::stop() {
     if (inner_->isRunning()) inner_->stop();
     Action::stop();

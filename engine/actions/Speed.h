@@ -20,6 +20,7 @@ class Speed : public Action {
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void step(float dt) override;
 
     float getSpeed() const { return speed_; }

@@ -31,6 +31,11 @@ void TargetedAction::startWithTarget(Node* target) {
     inner_.action->startWithTarget(forced_.get());
 }
 
+void TargetedAction::addFootprint(ActionFootprint& footprint) const {
+    ActionInterval::addFootprint(footprint);
+    inner_.action->addFootprint(footprint);
+}
+
 void TargetedAction::stop() {
     if (inner_.action->isRunning()) inner_.action->stop();
     ActionInterval::stop();

@@ -19,6 +19,7 @@ class TargetedAction : public ActionInterval, public EndAwareAction {
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
     void update(float t) override;
     void updateTo(float t, bool atEnd) override;
 
