@@ -1,5 +1,6 @@
 #include "engine/render/ImageWorker.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -77,6 +78,7 @@ class Workers {
     Workers& operator=(const Workers&) = delete;
 
     void push(const std::shared_ptr<PendingImage>& job) {
+        if (threads_.empty()) return;  // the first wait decodes it
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(job);
@@ -91,12 +93,15 @@ class Workers {
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (stop_) return;
+                if (stop_) break;
                 next = std::move(queue_.front());
                 queue_.pop_front();
             }
             if (std::shared_ptr<PendingImage> job = next.lock()) job->run();
         }
+        // What SDL keeps for this thread (the text of its last error) is freed only on
+        // request for a thread SDL did not start.
+        SDL_TLSCleanup();
     }
 
     std::mutex mutex_;

@@ -7,8 +7,8 @@
 //
 // A texture may be made before its pixels exist (createPending): its size is known from the
 // file's header and its pixels are being decoded on a worker (ImageWorker.h). The first call
-// that needs them (getPixels, pixelAt, isOpaque, setPixels) waits until they are there, and
-// every pending texture is settled at the latest kSettleAfterSteps director steps after it was
+// that needs them (getPixels, pixelAt, isOpaque, isSmooth, setPixels) waits until they are there,
+// and every pending texture is settled at the latest kSettleAfterSteps director steps after it was
 // made (settleOverdue), so a file that fails to decode is known and logged at a fixed point of
 // the game's time, drawn or not. Main thread only, like every node.
 #pragma once
@@ -68,7 +68,10 @@ class Texture : public Ref {
     void settle() const;
     void setPlaceholder(bool p) { placeholder_ = p; }
     /// Linear (true) or nearest filtering when scaled.
-    bool isSmooth() const { return smooth_; }
+    bool isSmooth() const {
+        settle();  // a damaged file's stand-in is drawn sharp
+        return smooth_;
+    }
     void setSmooth(bool s) { smooth_ = s; }
 
     const std::vector<uint8_t>& getPixels() const {
