@@ -53,6 +53,12 @@ class Workers {
         // SDL_image sets its decoders up on first use, which is not safe to do from two
         // threads at once: done here, on the thread that queues the first job.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        // SDL shares one description per pixel format among the surfaces that use it and frees
+        // it with the last one; holding one of each format the decoders make keeps the workers
+        // from making and freeing them over and over.
+        for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24})
+            SDL_AllocFormat(format);
         // Leave a core to the main thread and the renderer's bands; a few are enough to keep
         // ahead of a scene's first draw.
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
