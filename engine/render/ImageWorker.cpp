@@ -7,6 +7,11 @@
 #include <deque>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 void PendingImage::run() {
@@ -45,6 +50,11 @@ void PendingImage::decode() {
 }
 
 namespace {
+
+#if defined(__linux__)
+/// How much nicer than the rest of the process the workers are (0 .. 19).
+constexpr int kWorkerNice = 5;
+#endif
 
 /// A few threads taking jobs in the order they came. A job whose texture is gone is skipped.
 class Workers {
@@ -94,6 +104,10 @@ class Workers {
 
   private:
     void loop() {
+#if defined(__linux__)
+        // Below the main thread: on a busy machine the frame goes first, the decoding after.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
+#endif
         for (;;) {
             std::weak_ptr<PendingImage> next;
             {
