@@ -5,7 +5,9 @@
 // the making of the scene; "worst_frame_ms" is the longest of the frames that follow until the fade
 // is over, which includes any wait for a picture still decoding when it is first drawn.
 //
-//   build-release/bench_game_app --benchmark_filter=SceneChange
+// BM_LaunchToHome does the same for the game's launch.
+//
+//   build-release/bench_game_app --benchmark_filter='SceneChange|LaunchToHome'
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,6 +72,40 @@ void BM_SceneChange(benchmark::State& state, const std::string& name) {
     state.counters["worst_frame_ms"] = worstFrame;
     director.setRenderer(nullptr);
 }
+
+// The game's own launch: the splash, then the home screen it opens straight away (no
+// transition, so home's pictures are drawn in the frame that makes it). A fresh game context
+// each time, so every cache starts cold.
+void BM_LaunchToHome(benchmark::State& state) {
+    double worstFrame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BenchGame game("scene_change_launch");
+            auto& director = engine::Director::instance();
+            installScreens();
+            engine::SoftwareRenderer renderer(
+                static_cast<int>(engine::Director::kDesignSize.width),
+                static_cast<int>(engine::Director::kDesignSize.height));
+            renderer.setDesignSize(engine::Director::kDesignSize);
+            director.setRenderer(&renderer);
+            GameApp app;
+            app.initGLContextAttrs();
+            state.ResumeTiming();
+            app.applicationDidFinishLaunching();
+            state.PauseTiming();
+            for (int i = 0; i < 6 * 60; ++i) {
+                const auto f0 = WallClock::now();
+                director.step(kFrame);
+                worstFrame = std::max(worstFrame, msSince(f0));
+            }
+            director.setRenderer(nullptr);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["worst_frame_ms"] = worstFrame;
+}
+BENCHMARK(BM_LaunchToHome)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr const char* kScenes[] = {
     "LevelScreen",      "Phase1_View1",         "Phase1_View4",           "Phase1_Seasons",
