@@ -10,6 +10,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -258,6 +259,9 @@ void Director::setNextScene() {
 
 void Director::step(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    // Pictures decoded in the background are taken in by a fixed step at the latest, so what
+    // a damaged file logs comes at the same point of every run.
+    Texture::settleOverdue();
     if (!paused_) {
         scheduler_.update(dt);
         gameTime_ += dt;

@@ -4,12 +4,18 @@
 //
 // Names go through the asset path resolver (AssetPath.h; setPathResolver below is the same
 // thing) before the file is read. PNG and JPEG files are decoded with SDL_image into straight
-// (not premultiplied) RGBA.
+// (not premultiplied) RGBA. addImage reads the file and its header at once and returns a
+// texture of that size whose pixels are decoded on a worker thread (Texture.h, ImageWorker.h):
+// making a scene does not wait for its pictures, only its first draw of one still decoding.
 //
 // A missing or undecodable file never stops the game: addImage returns a placeholder (a
 // magenta and grey checker, 64 x 64, with the name printed across it; isPlaceholder() is true),
-// caches it under the name, and logs one error naming the file and the reason. Each name is
-// reported once per process, even if the cache is emptied and the name asked for again.
+// caches it under the name, and logs one error naming the file and the reason. A file whose
+// header is sound but whose body does not decode is found when its texture settles (its first
+// draw or pixel query, a fixed number of steps after it was asked for, or its removal from the
+// cache): it logs the same line then, and its texture keeps the header's size and shows the
+// same checker at that size. Each name is reported once per process, even if the cache is
+// emptied and the name asked for again.
 //
 // Textures stay in the cache until removed; sprites that hold one keep it alive after that,
 // and the next addImage for the name decodes the file again. Main thread only.

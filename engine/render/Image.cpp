@@ -31,20 +31,20 @@ bool decodeImageFile(const std::string& path, Image& out, std::string& reason) {
     return decodeImageData(*bytes, out, reason);
 }
 
-bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& reason) {
-    out = Image{};
-    if (bytes.empty()) {
-        reason = "empty file";
-        return false;
-    }
-    if (bytes.size() > kMaxImageFileBytes) {
-        reason = "file too large";
-        return false;
-    }
+std::string whyImageBytesAreRefused(std::span<const uint8_t> bytes, ImageHeader* header) {
+    if (bytes.empty()) return "empty file";
+    if (bytes.size() > kMaxImageFileBytes) return "file too large";
     // Only the two formats the game uses reach a decoder, and only at a size we accept:
     // SDL_image would otherwise take any format it knows, at any size its header claims.
-    const ImageHeader header = readImageHeader(bytes);
-    if (std::string why = whyImageIsRefused(header); !why.empty()) {
+    const ImageHeader h = readImageHeader(bytes);
+    if (header) *header = h;
+    return whyImageIsRefused(h);
+}
+
+bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& reason) {
+    out = Image{};
+    ImageHeader header;
+    if (std::string why = whyImageBytesAreRefused(bytes, &header); !why.empty()) {
         reason = why;
         return false;
     }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageHeader.h"
+
 namespace engine {
 
 /// Pixels in memory: width * height * 4 bytes, R G B A, top row first.
@@ -33,6 +35,10 @@ constexpr size_t kMaxImageFileBytes = size_t{64} << 20;
 bool decodeImageFile(const std::string& path, Image& out, std::string& reason);
 /// The same for a whole image file held in memory.
 bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& reason);
+/// Why decodeImageData would refuse `bytes` before decoding them (empty, too large, not a PNG
+/// or JPEG, no size or too large a size in the header), or empty when they go to the decoder.
+/// `header`, when given, receives what the first bytes say.
+std::string whyImageBytesAreRefused(std::span<const uint8_t> bytes, ImageHeader* header);
 
 /// Encodes `image` as a PNG in memory.
 bool encodePng(const Image& image, std::vector<uint8_t>& png, std::string& reason);

@@ -1,5 +1,9 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
+#include "engine/render/ImageWorker.h"
+
 namespace engine {
 namespace {
 uint64_t nextTextureId() {
@@ -11,7 +15,26 @@ bool allOpaque(const std::vector<uint8_t>& rgba) {
         if (rgba[i] != 255) return false;
     return true;
 }
+
+/// The pending textures, oldest first, and the clock settleOverdue() advances. Never destroyed:
+/// textures held by statics may outlive every other static.
+struct PendingTextures {
+    std::vector<const Texture*> textures;
+    uint64_t clock = 0;
+};
+PendingTextures& pendingTextures() {
+    static auto* pending = new PendingTextures;
+    return *pending;
+}
+void forget(const Texture* t) {
+    auto& list = pendingTextures().textures;
+    list.erase(std::remove(list.begin(), list.end(), t), list.end());
+}
 }  // namespace
+
+Texture::~Texture() {
+    if (pending_) forget(this);
+}
 
 Ptr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                        const std::string& name, bool premultiplied) {
@@ -28,7 +51,69 @@ Ptr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
+Ptr<Texture> Texture::createPending(int width, int height, std::shared_ptr<PendingImage> job,
+                                    const std::string& name, DecodeFallback fallback) {
+    if (width <= 0 || height <= 0 || !job) return nullptr;
+    Ptr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->pending_ = std::move(job);
+    t->fallback_ = std::move(fallback);
+    t->name_ = name;
+    t->id_ = nextTextureId();
+    t->pendingSince_ = pendingTextures().clock;
+    pendingTextures().textures.push_back(t.get());
+    return t;
+}
+
+void Texture::settle() const {
+    if (pending_) takePixels();
+}
+
+void Texture::takePixels() const {
+    std::shared_ptr<PendingImage> job = std::move(pending_);
+    pending_.reset();
+    forget(this);
+    job->wait();
+    Image& image = job->image();
+    std::string reason = job->reason();
+    if (job->ok() && (image.width != width_ || image.height != height_)) {
+        reason = "decoded at " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                 ", not the " + std::to_string(width_) + "x" + std::to_string(height_) +
+                 " its header says";
+    } else if (job->ok()) {
+        pixels_ = std::move(image.rgba);
+        opaque_ = allOpaque(pixels_);
+        fallback_ = nullptr;
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    std::vector<uint8_t> instead = fallback_ ? fallback_(*this, reason) : std::vector<uint8_t>{};
+    fallback_ = nullptr;
+    if (instead.size() != bytes) instead.assign(bytes, 0);
+    pixels_ = std::move(instead);
+    opaque_ = allOpaque(pixels_);
+    placeholder_ = true;
+    smooth_ = false;
+}
+
+void Texture::settleOverdue() {
+    PendingTextures& pending = pendingTextures();
+    ++pending.clock;
+    // Oldest first: settling the front removes it from the list.
+    while (!pending.textures.empty() &&
+           pending.clock - pending.textures.front()->pendingSince_ >= kSettleAfterSteps)
+        pending.textures.front()->settle();
+}
+
+void Texture::settleAll() {
+    PendingTextures& pending = pendingTextures();
+    while (!pending.textures.empty())
+        pending.textures.front()->settle();
+}
+
 bool Texture::setPixels(std::vector<uint8_t> rgba) {
+    settle();
     if (rgba.size() != pixels_.size()) return false;
     pixels_ = std::move(rgba);
     opaque_ = allOpaque(pixels_);
@@ -38,6 +123,7 @@ bool Texture::setPixels(std::vector<uint8_t> rgba) {
 
 uint32_t Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    settle();
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return (uint32_t(pixels_[i]) << 24) | (uint32_t(pixels_[i + 1]) << 16) |

@@ -4,9 +4,18 @@
 // isPremultiplied() says otherwise. The render backend uploads them on first use and again
 // whenever version() changes (render targets and generated images change their pixels).
 // Textures are reference counted; the texture cache keeps one per file name.
+//
+// A texture may be made before its pixels exist (createPending): its size is known from the
+// file's header and its pixels are being decoded on a worker (ImageWorker.h). The first call
+// that needs them (getPixels, pixelAt, isOpaque, isSmooth, setPixels) waits until they are there,
+// and every pending texture is settled at the latest kSettleAfterSteps director steps after it was
+// made (settleOverdue), so a file that fails to decode is known and logged at a fixed point of
+// the game's time, drawn or not. Main thread only, like every node.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +24,32 @@
 
 namespace engine {
 
+class PendingImage;
+
 class Texture : public Ref {
   public:
+    /// The pixels of a pending texture whose file did not decode (or decoded to another size
+    /// than its header said): `reason` says why. Returns width * height * 4 bytes to show
+    /// instead, marked as a placeholder; whoever made the texture logs the failure here.
+    using DecodeFallback =
+        std::function<std::vector<uint8_t>(const Texture& texture, const std::string& reason)>;
+    /// How many director steps a pending texture may stay unsettled.
+    static constexpr uint64_t kSettleAfterSteps = 30;
+
+    ~Texture() override;
+
     /// A texture from raw RGBA pixels (width * height * 4 bytes, top row first). Returns
     /// nothing when the sizes do not match.
     static Ptr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                          const std::string& name, bool premultiplied = false);
+    /// A texture of the size a file's header gives, whose pixels `job` is decoding.
+    static Ptr<Texture> createPending(int width, int height, std::shared_ptr<PendingImage> job,
+                                      const std::string& name, DecodeFallback fallback);
+    /// Waits for the pixels of every pending texture made kSettleAfterSteps or more steps
+    /// ago; the director calls it once at the start of each step.
+    static void settleOverdue();
+    /// Waits for the pixels of every pending texture.
+    static void settleAll();
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -30,17 +59,31 @@ class Texture : public Ref {
     }
     const std::string& getName() const { return name_; }
     bool isPremultiplied() const { return premultiplied_; }
-    /// True for the stand-in drawn when an image is missing or unreadable.
+    /// True for the stand-in drawn when an image is missing or unreadable. A pending texture
+    /// whose file turns out damaged becomes one when it is settled.
     bool isPlaceholder() const { return placeholder_; }
+    /// Whether the pixels are still being decoded.
+    bool isPending() const { return pending_ != nullptr; }
+    /// Waits for the pixels if they are still being decoded.
+    void settle() const;
     void setPlaceholder(bool p) { placeholder_ = p; }
     /// Linear (true) or nearest filtering when scaled.
-    bool isSmooth() const { return smooth_; }
+    bool isSmooth() const {
+        settle();  // a damaged file's stand-in is drawn sharp
+        return smooth_;
+    }
     void setSmooth(bool s) { smooth_ = s; }
 
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    const std::vector<uint8_t>& getPixels() const {
+        settle();
+        return pixels_;
+    }
     /// Whether every texel's alpha is 255 (found when the pixels are set): such a texture
     /// drawn "over" covers what is below, so a renderer may copy it instead of blending.
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        settle();
+        return opaque_;
+    }
     /// Replaces the pixels (same size); bumps the version.
     bool setPixels(std::vector<uint8_t> rgba);
     /// RGBA of one pixel, (0, 0) being the top-left; out of range reads as transparent black.
@@ -53,13 +96,20 @@ class Texture : public Ref {
   private:
     Texture() = default;
 
+    /// Takes the decoded pixels (or the fallback's) of a pending texture.
+    void takePixels() const;
+
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Set once the pending pixels are taken, which a const reader may cause.
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::shared_ptr<PendingImage> pending_;
+    mutable DecodeFallback fallback_;
+    uint64_t pendingSince_ = 0;  ///< the settle clock when made (pending textures only)
     std::string name_;
     bool premultiplied_ = false;
-    bool placeholder_ = false;
-    bool smooth_ = true;
-    bool opaque_ = false;
+    mutable bool placeholder_ = false;
+    mutable bool smooth_ = true;
+    mutable bool opaque_ = false;
     uint64_t id_ = 0;
     uint64_t version_ = 1;
 };

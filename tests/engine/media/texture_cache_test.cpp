@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/media/Sprite.h"
@@ -141,3 +145,108 @@ TEST(TextureCache, ImageDataIsDecodedUnderItsKey) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A sound 40 x 24 PNG whose bytes after the header are then spoiled by `spoil`.
+struct DamagedBody {
+    const char* label;
+    std::string (*spoil)(std::string png);
+};
+
+void PrintTo(const DamagedBody& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const DamagedBody kDamagedBodies[] = {
+    {"cut in half", [](std::string png) { return png.substr(0, png.size() / 2); }},
+    {"header only", [](std::string png) { return png.substr(0, 33); }},
+    {"body zeroed",
+     [](std::string png) {
+         std::fill(png.begin() + 33, png.end(), '\0');
+         return png;
+     }},
+};
+
+class TextureCacheDamagedBody : public ::testing::TestWithParam<DamagedBody> {};
+
+}  // namespace
+
+TEST_P(TextureCacheDamagedBody, KeepsTheHeaderSizeAndLogsOnceWhenSettled) {
+    MediaFiles files("cache_body");
+    files.writePng("sound.png", MediaFiles::flat(40, 24, 1, 2, 3));
+    files.writeBytes("bad.png", GetParam().spoil(readFile(files.path("sound.png"))));
+    LogCapture log;
+    TextureCache& cache = TextureCache::instance();
+    Ptr<Texture> t = cache.addImage("bad.png");
+    ASSERT_TRUE(t);
+    // The size comes from the header at once; the body is known bad only once settled.
+    EXPECT_EQ(t->getContentSize(), Size(40, 24));
+    EXPECT_TRUE(log.records().empty());
+    EXPECT_EQ(t->pixelAt(0, 0), 0x404040FFu);  // the checker, at the header's size
+    EXPECT_EQ(t->pixelAt(8, 0), 0xFF00FFFFu);
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_FALSE(t->isPending());
+    EXPECT_EQ(t->getPixels().size(), size_t{40} * 24 * 4);
+    cache.removeAllTextures();
+    cache.addImage("bad.png")->settle();  // asked for again: no second line
+    ASSERT_EQ(log.records().size(), 1u) << testing::PrintToString(log.lines());
+    const std::string& line = log.records()[0].text;
+    EXPECT_EQ(log.records()[0].level, LogLevel::Error);
+    EXPECT_NE(line.find("bad.png"), std::string::npos) << line;
+    EXPECT_NE(line.find("a damaged image"), std::string::npos) << line;
+    EXPECT_NE(line.find("; drawing a placeholder"), std::string::npos) << line;
+    cache.removeAllTextures();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextureCacheDamagedBody, ::testing::ValuesIn(kDamagedBodies),
+                         [](const auto& p) { return std::to_string(p.index); });
+
+TEST(TextureCache, ADamagedBodyNobodyDrawsIsReportedAFixedNumberOfStepsLater) {
+    MediaFiles files("cache_overdue");
+    files.writePng("sound.png", MediaFiles::flat(8, 8, 1, 2, 3));
+    const std::string png = readFile(files.path("sound.png"));
+    files.writeBytes("bad.png", png.substr(0, png.size() - 20));
+    files.writeBytes("removed.png", png.substr(0, png.size() - 20));
+    LogCapture log;
+    TextureCache& cache = TextureCache::instance();
+    Ptr<Texture> bad = cache.addImage("bad.png");
+    cache.addImage("removed.png");
+    cache.removeTextureForKey("removed.png");  // leaving the cache settles it
+    ASSERT_EQ(log.records().size(), 1u) << testing::PrintToString(log.lines());
+    EXPECT_NE(log.records()[0].text.find("removed.png"), std::string::npos);
+    for (uint64_t i = 1; i < Texture::kSettleAfterSteps; ++i)
+        Texture::settleOverdue();
+    EXPECT_TRUE(bad->isPending());
+    EXPECT_EQ(log.records().size(), 1u);
+    Texture::settleOverdue();
+    EXPECT_FALSE(bad->isPending());
+    ASSERT_EQ(log.records().size(), 2u) << testing::PrintToString(log.lines());
+    EXPECT_NE(log.records()[1].text.find("bad.png"), std::string::npos);
+    cache.removeAllTextures();
+}
+
+TEST(TextureCache, ManyPicturesDecodedAtOnceGetTheirOwnPixels) {
+    MediaFiles files("cache_many");
+    constexpr int kCount = 24;
+    for (int i = 0; i < kCount; ++i)
+        files.writePng("p" + std::to_string(i) + ".png",
+                       MediaFiles::flat(16 + i, 9, static_cast<uint8_t>(i), 7, 200, 128));
+    TextureCache& cache = TextureCache::instance();
+    std::vector<Ptr<Texture>> textures;
+    for (int i = 0; i < kCount; ++i)
+        textures.push_back(cache.addImage("p" + std::to_string(i) + ".png"));
+    for (int i = kCount - 1; i >= 0; --i) {  // the last asked for is waited for first
+        const Texture& t = *textures[static_cast<size_t>(i)];
+        EXPECT_EQ(t.getPixelsWide(), 16 + i);
+        EXPECT_EQ(t.pixelAt(15 + i, 8), (uint32_t(i) << 24) | 0x07C880u);
+        EXPECT_FALSE(t.isOpaque());
+        EXPECT_FALSE(t.isPlaceholder());
+    }
+    cache.removeAllTextures();
+}
