@@ -9,9 +9,12 @@
 
 #include "desktop/lib/FrameTimeOverlay.h"
 #include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/LaunchClock.h"
 #include "desktop/lib/PagePaint.h"
+#include "desktop/lib/RendererChoice.h"
 #include "desktop/lib/Screen.h"
 #include "desktop/lib/Session.h"
+#include "desktop/lib/StretchPresenter.h"
 #include "desktop/lib/WindowFit.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -55,7 +58,8 @@ engine::KeyCode keyCodeOf(SDL_Keycode key) {
 
 /// The window's picture: drawn by the GPU through SDL when the machine has one, else by the
 /// software rasterizer into a canvas that is then stretched over the window (the same pixels
-/// as a headless run). FLORIMO_RENDERER=software picks the second on any machine.
+/// as a headless run). FLORIMO_RENDERER=software picks the second on any machine, and a GL
+/// that draws on the processor counts as no GPU (RendererChoice.h).
 class WindowScreen final : public Screen {
   public:
     WindowScreen(SDL_Renderer* sdl, WindowKind kind) : sdl_(sdl) {
@@ -69,7 +73,11 @@ class WindowScreen final : public Screen {
             const engine::Size design = engine::Director::kDesignSize;
             canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
                                                                  static_cast<int>(design.height));
-            presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
+            // SDL's software renderer stretches slowly: the canvas is stretched here instead.
+            if (info.flags & SDL_RENDERER_SOFTWARE)
+                stretcher_ = std::make_unique<StretchPresenter>(sdl);
+            else
+                presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
             overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
         } else {
             gpu_ = std::make_unique<engine::SdlRenderer>(sdl, engine::Director::kDesignSize);
@@ -88,7 +96,10 @@ class WindowScreen final : public Screen {
             // The bars of a letterboxed picture are black (a clear ignores the viewport).
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
             SDL_RenderClear(sdl_);
-            presenter_->present(canvas_->canvas());
+            if (stretcher_)
+                stretcher_->present(canvas_->canvas());
+            else
+                presenter_->present(canvas_->canvas());
         }
     }
 
@@ -125,6 +136,7 @@ class WindowScreen final : public Screen {
     std::unique_ptr<engine::SdlRenderer> gpu_;
     std::unique_ptr<engine::SoftwareRenderer> canvas_;
     std::unique_ptr<engine::CanvasPresenter> presenter_;
+    std::unique_ptr<StretchPresenter> stretcher_;
     std::unique_ptr<FrameTimeOverlay> overlay_;
 };
 
@@ -348,10 +360,12 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
 static bool openPageCanvas(Window::State& state, std::string& error);
 
 std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
+    noteLaunchStage("options read");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    noteLaunchStage("SDL video started");
     auto state = std::make_unique<State>();
     state->kind = kind;
     if (kind == WindowKind::Page) {
@@ -389,13 +403,13 @@ std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
                               usable.x + left + (usable.w - left - right - size.w) / 2,
                               usable.y + top + (usable.h - top - bottom - size.h) / 2);
     }
-    state->renderer =
-        SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, 0);
+    noteLaunchStage("window made");
+    state->renderer = makeWindowRenderer(state->window);
     if (!state->renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
+    noteLaunchStage("renderer made");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
     state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
@@ -466,7 +480,9 @@ void Window::run(Session& session) {
         }
         s.screen->overlay().addFrameTime(real);
         const uint64_t drawn = SDL_GetPerformanceCounter();
+        noteLaunchStage("first frame drawn");
         s.screen->present();
+        noteFirstFramePresented();
         if (s.kind == WindowKind::Page) {
             const uint64_t shown = SDL_GetPerformanceCounter();
             notePageFrame(static_cast<double>(shown - now) / frequency,
