@@ -47,7 +47,15 @@ void stretchRow(const uint32_t* in, const std::vector<Tap>& taps, uint32_t* out)
 
 void stretchBilinear(const uint32_t* src, int srcWidth, int srcHeight, const StretchTarget& dst,
                      std::vector<uint32_t>& rows) {
-    if (!src || srcWidth <= 0 || srcHeight <= 0 || !dst.pixels || dst.width <= 0 || dst.height <= 0)
+    stretchBilinearRows(src, srcWidth, srcHeight, dst, 0, dst.height, rows);
+}
+
+void stretchBilinearRows(const uint32_t* src, int srcWidth, int srcHeight, const StretchTarget& dst,
+                         int firstRow, int endRow, std::vector<uint32_t>& rows) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, dst.height);
+    if (!src || srcWidth <= 0 || srcHeight <= 0 || !dst.pixels || dst.width <= 0 ||
+        firstRow >= endRow)
         return;
     const auto width = static_cast<size_t>(dst.width);
     std::vector<Tap> taps(width);
@@ -60,7 +68,7 @@ void stretchBilinear(const uint32_t* src, int srcWidth, int srcHeight, const Str
     uint32_t* lower = rows.data() + width;
     int upperRow = -1, lowerRow = -1;
     auto sourceRow = [&](int y) { return src + static_cast<size_t>(y) * srcWidth; };
-    for (int y = 0; y < dst.height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         const Tap t = tapFor(y, srcHeight, dst.height);
         if (t.first != upperRow) {
             if (t.first == lowerRow) {

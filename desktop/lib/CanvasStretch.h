@@ -23,5 +23,9 @@ struct StretchTarget {
 /// space the call may keep between calls (two output rows).
 void stretchBilinear(const uint32_t* src, int srcWidth, int srcHeight, const StretchTarget& dst,
                      std::vector<uint32_t>& rows);
+/// The same for the output rows [firstRow, endRow) only (bands of one picture may be
+/// stretched side by side, each with scratch rows of its own).
+void stretchBilinearRows(const uint32_t* src, int srcWidth, int srcHeight, const StretchTarget& dst,
+                         int firstRow, int endRow, std::vector<uint32_t>& rows);
 
 }  // namespace desktop

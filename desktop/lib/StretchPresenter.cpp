@@ -2,12 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "desktop/lib/CanvasStretch.h"
 #include "engine/base/Log.h"
 #include "engine/render/software/Canvas.h"
+#include "engine/render/software/ParallelFor.h"
 
 namespace desktop {
 namespace {
+
+/// More bands than this gain nothing on a picture of a window's size.
+constexpr int kMaxBands = 4;
 
 /// The texture format that SDL copies into the window unconverted, when it is one the
 /// stretch writes (R G B A or B G R A in memory); else R G B A, which SDL converts.
@@ -57,7 +63,14 @@ bool StretchPresenter::present(const engine::Canvas& canvas) {
     if (shown) {
         const StretchTarget target{static_cast<uint32_t*>(pixels), width_, height_,
                                    pitch / static_cast<int>(sizeof(uint32_t)), swapRedBlue_};
-        stretchBilinear(canvas.pixels.data(), canvas.width, canvas.height, target, rows_);
+        const int bands = std::clamp(engine::parallelWorkerCount() + 1, 1, kMaxBands);
+        bandRows_.resize(static_cast<size_t>(bands));
+        const int bandHeight = (height_ + bands - 1) / bands;
+        engine::parallelFor(bands, [&](int band) {
+            stretchBilinearRows(canvas.pixels.data(), canvas.width, canvas.height, target,
+                                band * bandHeight, (band + 1) * bandHeight,
+                                bandRows_[static_cast<size_t>(band)]);
+        });
         SDL_UnlockTexture(texture_);
         shown = SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
     }

@@ -3,7 +3,8 @@
 // SDL's own stretch of a texture in software is slow (a large part of each frame at a
 // full-screen size), so the canvas is stretched here (CanvasStretch, the same linear filter)
 // straight into a texture of the window's pixel size and format, which SDL then copies into
-// the window's memory as it is. For a renderer with a GPU, CanvasPresenter is the one to use.
+// the window's memory as it is; bands of rows are stretched side by side on the rasterizer's
+// worker threads. For a renderer with a GPU, CanvasPresenter is the one to use.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ class StretchPresenter {
     uint32_t format_ = 0;
     bool swapRedBlue_ = false;
     bool reported_ = false;
-    std::vector<uint32_t> rows_;
+    std::vector<std::vector<uint32_t>> bandRows_;  // scratch rows of each band
 };
 
 }  // namespace desktop

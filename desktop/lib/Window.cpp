@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -93,9 +94,16 @@ class WindowScreen final : public Screen {
         if (gpu_) {
             gpu_->present();
         } else {
-            // The bars of a letterboxed picture are black (a clear ignores the viewport).
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-            SDL_RenderClear(sdl_);
+            // The bars of a letterboxed picture are black (a clear ignores the viewport); a
+            // picture over the whole window leaves nothing to clear.
+            SDL_Rect viewport{};
+            SDL_RenderGetViewport(sdl_, &viewport);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdl_, &w, &h);
+            if (viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h) {
+                SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+                SDL_RenderClear(sdl_);
+            }
             if (stretcher_)
                 stretcher_->present(canvas_->canvas());
             else
@@ -359,9 +367,22 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
 /// The page's canvas: the design size, never resized by SDL (the page scales it).
 static bool openPageCanvas(Window::State& state, std::string& error);
 
+/// Starts SDL's video. On X11 that opens an input method, which reads and parses the locale's
+/// whole table of compose sequences (thousands of lines for a UTF-8 locale, a large part of the
+/// launch) for typing accented letters; the game takes keys, never text, so it reads an empty
+/// table instead, unless the user named a table of their own. Only SDL's start sees the
+/// variable: programs the game starts later (a browser) do not inherit it.
+int startVideo() {
+    const bool ownTable = SDL_getenv("XCOMPOSEFILE") != nullptr;
+    if (!ownTable) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const int status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!ownTable) unsetenv("XCOMPOSEFILE");
+    return status;
+}
+
 std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
     noteLaunchStage("options read");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if ((kind == WindowKind::Page ? SDL_InitSubSystem(SDL_INIT_VIDEO) : startVideo()) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }

@@ -81,3 +81,25 @@ TEST(CanvasStretch, SwapsRedAndBlueAndKeepsToTheRowsItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasStretch, BandsStretchedApartMakeTheWholePicture) {
+    // A picture with no two pixels alike, stretched whole and in uneven bands.
+    std::vector<uint32_t> src(9 * 7);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] =
+            engine::packRGBA(static_cast<unsigned>(i * 37 % 256),
+                             static_cast<unsigned>(i * 11 % 256), static_cast<unsigned>(i), 255);
+    const int w = 23, h = 17;
+    const std::vector<uint32_t> whole = stretch(src, 9, 7, w, h);
+    std::vector<uint32_t> banded(static_cast<size_t>(w) * h, 0);
+    const desktop::StretchTarget target{banded.data(), w, h, w, false};
+    for (auto [first, end] : {std::pair{0, 5}, {5, 6}, {6, 16}, {16, 40}}) {
+        std::vector<uint32_t> rows;  // each band's own scratch, as the presenter's threads have
+        desktop::stretchBilinearRows(src.data(), 9, 7, target, first, end, rows);
+    }
+    EXPECT_EQ(banded, whole);
+}
+
+}  // namespace
