@@ -47,7 +47,14 @@ void noteFirstFramePresented() {
     if (g_firstFrameNoted) return;
     g_firstFrameNoted = true;
     if (launchNanoseconds() < 0) return;
-    std::fprintf(stderr, "florimo: first frame presented %.1f ms after launch\n", msSinceLaunch());
+    // The processor time of this thread too: on a busy machine the wall clock also counts the
+    // waits for a core, this only the work (including the loading of the libraries).
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpuMs =
+        static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    std::fprintf(stderr, "florimo: first frame presented %.1f ms after launch (%.1f ms of CPU)\n",
+                 msSinceLaunch(), cpuMs);
 }
 
 }  // namespace desktop

@@ -4,8 +4,10 @@
 // environment as FLORIMO_LAUNCH_CLOCK just before it starts the program; the window then
 // writes one line on stderr when its first frame has been presented:
 //
-//   florimo: first frame presented 84.2 ms after launch
+//   florimo: first frame presented 84.2 ms after launch (51.3 ms of CPU)
 //
+// (the second figure is the processor time the main thread had used by then, which a busy
+// machine does not stretch).
 // Without the variable nothing is measured or written. FLORIMO_LAUNCH_STAGES=1 adds a line
 // for each stage of the launch on the way (where the time goes).
 #pragma once

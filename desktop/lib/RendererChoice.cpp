@@ -25,8 +25,12 @@ constexpr std::string_view kSoftwareGl[] = {
     "microsoft basic render",
 };
 
-/// Device nodes a GPU's GL driver opens on Linux.
-constexpr const char* kGpuNodes[] = {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"};
+/// Where a GPU's GL driver finds its device on Linux: a render node (renderD128...) under
+/// /dev/dri, or NVIDIA's own node. A /dev/dri with only display nodes (card0: a virtual
+/// machine's screen, the firmware's frame buffer) draws no GL; Mesa would use llvmpipe there.
+constexpr const char* kRenderNodeFolder = "/dev/dri";
+constexpr std::string_view kRenderNodePrefix = "renderD";
+constexpr const char* kNvidiaNode = "/dev/nvidia0";
 
 bool wantsSoftware() {
     const char* wanted = SDL_getenv("FLORIMO_RENDERER");
@@ -92,9 +96,14 @@ bool isSoftwareGl(std::string_view glRenderer) {
 
 bool mayHaveGpu() {
 #ifdef __linux__
+    namespace fs = std::filesystem;
     std::error_code ec;  // a node that cannot be looked at may still be there
-    for (const char* node : kGpuNodes)
-        if (std::filesystem::exists(node, ec) || ec) return true;
+    if (fs::exists(kNvidiaNode, ec) || ec) return true;
+    if (!fs::exists(kRenderNodeFolder, ec)) return ec.operator bool();
+    fs::directory_iterator it(kRenderNodeFolder, ec);
+    if (ec) return true;
+    for (const fs::directory_entry& entry : it)
+        if (entry.path().filename().string().starts_with(kRenderNodePrefix)) return true;
     return false;
 #else
     return true;

@@ -8,7 +8,7 @@
 // of a headless run) and shows them through SDL's software renderer, which puts the frame
 // straight into the window's memory without any GL.
 //
-// A GPU is looked for first where that costs nothing (a Linux machine without a device node
+// A GPU is looked for first where that costs nothing (a Linux machine without a render node
 // for one has none); elsewhere the accelerated renderer is made and, when the GL it got draws
 // in software, put away again. SDL_RENDER_DRIVER (SDL's own hint) picks the driver by name and
 // is obeyed as it is; FLORIMO_RENDERER=software asks for the software rasterizer anywhere.
