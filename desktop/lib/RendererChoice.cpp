@@ -55,11 +55,21 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
+/// Left to itself SDL would give the window's memory a GL texture behind it: the GL this is
+/// meant to do without. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+void keepWindowMemoryPlain() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+/// The window's own memory, for drawing without any renderer.
+bool haveWindowMemory(SDL_Window* window) {
+    keepWindowMemoryPlain();
+    return SDL_GetWindowSurface(window) != nullptr;
+}
+
 /// SDL's software renderer, drawing into the window's own memory.
 SDL_Renderer* makeSoftwareRenderer(SDL_Window* window) {
-    // Left to itself SDL would give the window's memory a GL texture behind it: the GL this is
-    // meant to do without. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    keepWindowMemoryPlain();
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info{};
         if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name &&
@@ -73,6 +83,13 @@ SDL_Renderer* makeAcceleratedRenderer(SDL_Window* window) {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+
+/// The window's memory, else SDL's software renderer, else any renderer.
+WindowDrawing withoutGpu(SDL_Window* window) {
+    if (haveWindowMemory(window)) return {nullptr, true};
+    if (SDL_Renderer* renderer = makeSoftwareRenderer(window)) return {renderer, false};
+    return {makeAcceleratedRenderer(window), false};
 }
 
 }  // namespace
@@ -110,19 +127,15 @@ bool mayHaveGpu() {
 #endif
 }
 
-SDL_Renderer* makeWindowRenderer(SDL_Window* window) {
-    if (driverAskedByName()) return makeAcceleratedRenderer(window);
-    if (wantsSoftware() || !mayHaveGpu()) {
-        if (SDL_Renderer* renderer = makeSoftwareRenderer(window)) return renderer;
-        return makeAcceleratedRenderer(window);
-    }
+WindowDrawing makeWindowDrawing(SDL_Window* window) {
+    if (driverAskedByName()) return {makeAcceleratedRenderer(window), false};
+    if (wantsSoftware() || !mayHaveGpu()) return withoutGpu(window);
     SDL_Renderer* renderer = makeAcceleratedRenderer(window);
     if (renderer && isSoftwareGl(glRendererOf(renderer))) {
         SDL_DestroyRenderer(renderer);
-        if (SDL_Renderer* software = makeSoftwareRenderer(window)) return software;
-        renderer = makeAcceleratedRenderer(window);
+        return withoutGpu(window);
     }
-    return renderer;
+    return {renderer, false};
 }
 
 }  // namespace desktop

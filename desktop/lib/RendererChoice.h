@@ -5,8 +5,8 @@
 // another software GL): it takes most of the launch to start (its compiler and threads), keeps
 // a second copy of every texture the game uploads, and draws on the same processor the game's
 // own rasterizer uses. There the window draws with the software rasterizer instead (the pixels
-// of a headless run) and shows them through SDL's software renderer, which puts the frame
-// straight into the window's memory without any GL.
+// of a headless run) and puts them straight into the window's memory, without any GL (where
+// SDL has no such memory for a window, through SDL's software renderer, else as before).
 //
 // A GPU is looked for first where that costs nothing (a Linux machine without a render node
 // for one has none); elsewhere the accelerated renderer is made and, when the GL it got draws
@@ -27,7 +27,16 @@ bool isSoftwareGl(std::string_view glRenderer);
 /// Whether this machine may have a GPU: false only when it surely has none.
 bool mayHaveGpu();
 
-/// The renderer for a desktop window (see above); null with SDL's error when none can be made.
-SDL_Renderer* makeWindowRenderer(SDL_Window* window);
+/// How a desktop window draws: through an SDL renderer, or (no GPU) with the software
+/// rasterizer straight into the window's memory, without any SDL renderer.
+struct WindowDrawing {
+    SDL_Renderer* renderer = nullptr;  ///< the window's renderer, when it has one
+    bool windowMemory = false;         ///< no renderer: the rasterizer draws into the window
+    bool ok() const { return renderer || windowMemory; }
+};
+
+/// Chooses and makes the window's drawing (see above); !ok() with SDL's error when neither
+/// the window's memory nor any renderer can be had.
+WindowDrawing makeWindowDrawing(SDL_Window* window);
 
 }  // namespace desktop

@@ -1,17 +1,19 @@
-// StretchPresenter: shows the software rasterizer's canvas through SDL's software renderer.
+// StretchPresenter: shows the software rasterizer's canvas in a window without any SDL
+// renderer, straight in the window's own memory (SDL_GetWindowSurface).
 //
 // SDL's own stretch of a texture in software is slow (a large part of each frame at a
-// full-screen size), so the canvas is stretched here (CanvasStretch, the same linear filter)
-// straight into a texture of the window's pixel size and format, which SDL then copies into
-// the window's memory as it is; bands of rows are stretched side by side on the rasterizer's
-// worker threads. For a renderer with a GPU, CanvasPresenter is the one to use.
+// full-screen size), and a texture between the canvas and the window would be one more copy
+// of the picture: the canvas is stretched here (CanvasStretch, the GPU's linear filter) into
+// the window's memory, in bands of rows side by side on the rasterizer's worker threads, and
+// the bars beside a letterboxed picture are filled black. For a window drawn through an SDL
+// renderer, CanvasPresenter is the one to use.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Window;
 
 namespace engine {
 struct Canvas;
@@ -21,24 +23,22 @@ namespace desktop {
 
 class StretchPresenter {
   public:
-    /// Presents into `renderer`, which must outlive this object.
-    explicit StretchPresenter(SDL_Renderer* renderer);
-    ~StretchPresenter();
+    /// Presents into `window`, which must outlive this object and must have no SDL renderer.
+    explicit StretchPresenter(SDL_Window* window);
     StretchPresenter(const StretchPresenter&) = delete;
     StretchPresenter& operator=(const StretchPresenter&) = delete;
 
-    /// Stretches the canvas over the renderer's viewport and shows it; false (logged once)
-    /// when SDL refuses.
-    bool present(const engine::Canvas& canvas);
+    /// Stretches the canvas over `area` of the window (in pixels; null: all of it) and shows
+    /// it; false (logged once) when SDL refuses.
+    bool present(const engine::Canvas& canvas, const SDL_Rect* area);
 
   private:
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
-    uint32_t format_ = 0;
-    bool swapRedBlue_ = false;
+    bool fail();
+
+    SDL_Window* window_;
     bool reported_ = false;
     std::vector<std::vector<uint32_t>> bandRows_;  // scratch rows of each band
+    std::vector<uint32_t> converted_;  // the picture before SDL converts it, for odd formats
 };
 
 }  // namespace desktop

@@ -63,6 +63,13 @@ engine::KeyCode keyCodeOf(SDL_Keycode key) {
 /// that draws on the processor counts as no GPU (RendererChoice.h).
 class WindowScreen final : public Screen {
   public:
+    /// Drawn by the rasterizer straight into the window's memory (no SDL renderer).
+    explicit WindowScreen(SDL_Window* window) {
+        makeCanvas();
+        stretcher_ = std::make_unique<StretchPresenter>(window);
+        engine::logInfo(kTag, "drawing with the software rasterizer");
+    }
+
     WindowScreen(SDL_Renderer* sdl, WindowKind kind) : sdl_(sdl) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
@@ -71,15 +78,8 @@ class WindowScreen final : public Screen {
                               !(info.flags & SDL_RENDERER_ACCELERATED) ||
                               (wanted && std::string_view(wanted) == "software");
         if (software) {
-            const engine::Size design = engine::Director::kDesignSize;
-            canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
-                                                                 static_cast<int>(design.height));
-            // SDL's software renderer stretches slowly: the canvas is stretched here instead.
-            if (info.flags & SDL_RENDERER_SOFTWARE)
-                stretcher_ = std::make_unique<StretchPresenter>(sdl);
-            else
-                presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
-            overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
+            makeCanvas();
+            presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
         } else {
             gpu_ = std::make_unique<engine::SdlRenderer>(sdl, engine::Director::kDesignSize);
             overlay_ = std::make_unique<FrameTimeOverlay>(*gpu_);
@@ -90,9 +90,17 @@ class WindowScreen final : public Screen {
     engine::Renderer* renderer() override { return overlay_.get(); }
     FrameTimeOverlay& overlay() { return *overlay_; }
 
+    /// Where the picture goes in the window's memory, in pixels (null: all of it).
+    void setPictureArea(const SDL_Rect* area) {
+        hasArea_ = area != nullptr;
+        if (area) area_ = *area;
+    }
+
     void present() override {
         if (gpu_) {
             gpu_->present();
+        } else if (stretcher_) {
+            stretcher_->present(canvas_->canvas(), hasArea_ ? &area_ : nullptr);
         } else {
             // The bars of a letterboxed picture are black (a clear ignores the viewport); a
             // picture over the whole window leaves nothing to clear.
@@ -104,10 +112,7 @@ class WindowScreen final : public Screen {
                 SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
                 SDL_RenderClear(sdl_);
             }
-            if (stretcher_)
-                stretcher_->present(canvas_->canvas());
-            else
-                presenter_->present(canvas_->canvas());
+            presenter_->present(canvas_->canvas());
         }
     }
 
@@ -140,11 +145,20 @@ class WindowScreen final : public Screen {
     }
 
   private:
-    SDL_Renderer* sdl_;
+    void makeCanvas() {
+        const engine::Size design = engine::Director::kDesignSize;
+        canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
+                                                             static_cast<int>(design.height));
+        overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
+    }
+
+    SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> gpu_;
     std::unique_ptr<engine::SoftwareRenderer> canvas_;
     std::unique_ptr<engine::CanvasPresenter> presenter_;
     std::unique_ptr<StretchPresenter> stretcher_;
+    SDL_Rect area_{};
+    bool hasArea_ = false;
     std::unique_ptr<FrameTimeOverlay> overlay_;
 };
 
@@ -199,15 +213,22 @@ struct Window::State {
         engine::Director::instance().setFrameSize(static_cast<float>(picture.w),
                                                   static_cast<float>(picture.h));
         int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        if (renderer) {
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        } else if (SDL_Surface* memory = SDL_GetWindowSurface(window)) {
+            pw = memory->w;  // the window's memory is as many pixels as the window has
+            ph = memory->h;
+        }
         if (fit == Fit::Stretch || w <= 0 || h <= 0) {
-            SDL_RenderSetViewport(renderer, nullptr);
+            if (renderer) SDL_RenderSetViewport(renderer, nullptr);
+            if (screen) screen->setPictureArea(nullptr);
             return;
         }
         const double sx = static_cast<double>(pw) / w, sy = static_cast<double>(ph) / h;
         const SDL_Rect viewport{static_cast<int>(picture.x * sx), static_cast<int>(picture.y * sy),
                                 static_cast<int>(picture.w * sx), static_cast<int>(picture.h * sy)};
-        SDL_RenderSetViewport(renderer, &viewport);
+        if (renderer) SDL_RenderSetViewport(renderer, &viewport);
+        if (screen) screen->setPictureArea(&viewport);
     }
 
     void touch(engine::TouchPhase phase, float x, float y) {
@@ -425,16 +446,21 @@ std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
                               usable.y + top + (usable.h - top - bottom - size.h) / 2);
     }
     noteLaunchStage("window made");
-    state->renderer = makeWindowRenderer(state->window);
-    if (!state->renderer) {
+    const WindowDrawing drawing = makeWindowDrawing(state->window);
+    if (!drawing.ok()) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
     noteLaunchStage("renderer made");
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(state->renderer, &info);
-    state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    state->screen = std::make_unique<WindowScreen>(state->renderer, kind);
+    state->renderer = drawing.renderer;
+    if (drawing.renderer) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(state->renderer, &info);
+        state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+        state->screen = std::make_unique<WindowScreen>(state->renderer, kind);
+    } else {
+        state->screen = std::make_unique<WindowScreen>(state->window);
+    }
     return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
