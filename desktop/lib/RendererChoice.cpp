@@ -25,13 +25,6 @@ constexpr std::string_view kSoftwareGl[] = {
     "microsoft basic render",
 };
 
-/// Where a GPU's GL driver finds its device on Linux: a render node (renderD128...) under
-/// /dev/dri, or NVIDIA's own node. A /dev/dri with only display nodes (card0: a virtual
-/// machine's screen, the firmware's frame buffer) draws no GL; Mesa would use llvmpipe there.
-constexpr const char* kRenderNodeFolder = "/dev/dri";
-constexpr std::string_view kRenderNodePrefix = "renderD";
-constexpr const char* kNvidiaNode = "/dev/nvidia0";
-
 bool wantsSoftware() {
     const char* wanted = SDL_getenv("FLORIMO_RENDERER");
     return wanted && std::string_view(wanted) == "software";
@@ -113,6 +106,12 @@ bool isSoftwareGl(std::string_view glRenderer) {
 
 bool mayHaveGpu() {
 #ifdef __linux__
+    // Where a GPU's GL driver finds its device on Linux: a render node (renderD128...) under
+    // /dev/dri, or NVIDIA's own node. A /dev/dri with only display nodes (card0: a virtual
+    // machine's screen, the firmware's frame buffer) draws no GL; Mesa would use llvmpipe there.
+    constexpr const char* kRenderNodeFolder = "/dev/dri";
+    constexpr std::string_view kRenderNodePrefix = "renderD";
+    constexpr const char* kNvidiaNode = "/dev/nvidia0";
     namespace fs = std::filesystem;
     std::error_code ec;  // a node that cannot be looked at may still be there
     if (fs::exists(kNvidiaNode, ec) || ec) return true;
