@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "desktop/lib/CanvasStretch.h"
 #include "engine/base/Log.h"
@@ -59,7 +60,25 @@ void fillBars(SDL_Surface* surface, const SDL_Rect& area) {
 
 }  // namespace
 
-StretchPresenter::StretchPresenter(SDL_Window* window) : window_(window) {}
+StretchPresenter::StretchPresenter(SDL_Window* window) : window_(window) {
+    // A new window's memory is only reserved: the first frame would wait while the system
+    // finds every page of it. Nothing uses it, and SDL neither moves nor frees it, until the
+    // window's loop starts (which waits for this thread), so it may be written here meanwhile
+    // (black, as the window starts).
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || !surface->pixels || SDL_MUSTLOCK(surface)) return;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    warming_ = std::thread([pixels, bytes] { std::memset(pixels, 0, bytes); });
+}
+
+StretchPresenter::~StretchPresenter() {
+    waitUntilReady();
+}
+
+void StretchPresenter::waitUntilReady() {
+    if (warming_.joinable()) warming_.join();
+}
 
 bool StretchPresenter::fail() {
     if (!reported_) engine::logError("render", "cannot show the frame: %s", SDL_GetError());
@@ -68,6 +87,7 @@ bool StretchPresenter::fail() {
 }
 
 bool StretchPresenter::present(const engine::Canvas& canvas, const SDL_Rect* area) {
+    waitUntilReady();
     if (!window_ || canvas.width <= 0 || canvas.height <= 0) return false;
     // The surface is made again by SDL after the window's size changed.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);

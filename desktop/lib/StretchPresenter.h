@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 struct SDL_Rect;
@@ -24,7 +25,14 @@ namespace desktop {
 class StretchPresenter {
   public:
     /// Presents into `window`, which must outlive this object and must have no SDL renderer.
+    /// The window's memory is made ready (its pages touched) on a thread of its own while the
+    /// game launches: the first frame then finds it there. Call waitUntilReady() before
+    /// anything that may change the window's memory (handling SDL's events, resizing).
     explicit StretchPresenter(SDL_Window* window);
+    ~StretchPresenter();
+
+    /// Waits until the window's memory is ready (at once after the first time).
+    void waitUntilReady();
     StretchPresenter(const StretchPresenter&) = delete;
     StretchPresenter& operator=(const StretchPresenter&) = delete;
 
@@ -36,6 +44,7 @@ class StretchPresenter {
     bool fail();
 
     SDL_Window* window_;
+    std::thread warming_;  // touching the window's memory until the first present
     bool reported_ = false;
     std::vector<std::vector<uint32_t>> bandRows_;  // scratch rows of each band
     std::vector<uint32_t> converted_;  // the picture before SDL converts it, for odd formats

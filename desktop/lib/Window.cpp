@@ -90,6 +90,11 @@ class WindowScreen final : public Screen {
     engine::Renderer* renderer() override { return overlay_.get(); }
     FrameTimeOverlay& overlay() { return *overlay_; }
 
+    /// Waits until the window's memory is ready for the loop (StretchPresenter).
+    void waitUntilReady() {
+        if (stretcher_) stretcher_->waitUntilReady();
+    }
+
     /// Where the picture goes in the window's memory, in pixels (null: all of it).
     void setPictureArea(const SDL_Rect* area) {
         hasArea_ = area != nullptr;
@@ -502,6 +507,8 @@ Screen& Window::screen() {
 
 void Window::run(Session& session) {
     State& s = *state_;
+    // Before SDL's events: a resize among them would make the window's memory anew.
+    s.screen->waitUntilReady();
     s.fitFrame();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
