@@ -15,6 +15,7 @@
 #include "desktop/lib/AssetFolder.h"
 #include "desktop/lib/GameBinding.h"
 #include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/LaunchClock.h"
 #include "desktop/lib/Monkey.h"
 #include "desktop/lib/Options.h"
 #include "desktop/lib/Script.h"
@@ -160,6 +161,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         return status;
     };
 
+    noteLaunchStage("program started");
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.ok()) return fail(kStatusUsage, parsed.error + " (see --help)");
     const Options& opt = parsed.options;
@@ -230,8 +232,10 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
     }
     Screen& shown = window ? window->screen() : *screen;
 
+    noteLaunchStage("window open");
     std::unique_ptr<GameContext> context =
         startContext(assets, opt.data, seed, opt.headless, env.window);
+    noteLaunchStage("game context made");
     {
         // How the picture fills the window: --fit, kept for the next runs, else the kept one.
         engine::KeyValueStore& store = engine::KeyValueStore::instance();
@@ -262,6 +266,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         if (opt.monkey > 0)
             monkey = std::make_unique<MonkeyWatch>(session, seed, monkeyReplayOptions(opt));
         session.launch(plan);
+        noteLaunchStage("game launched");
         if (window) {
             window->run(session);
         } else {

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "desktop/lib/FrameTimeOverlay.h"
 #include "desktop/lib/HeadlessScreen.h"
+#include "desktop/lib/LaunchClock.h"
 #include "desktop/lib/PagePaint.h"
+#include "desktop/lib/RendererChoice.h"
 #include "desktop/lib/Screen.h"
 #include "desktop/lib/Session.h"
+#include "desktop/lib/StretchPresenter.h"
 #include "desktop/lib/WindowFit.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -55,9 +59,17 @@ engine::KeyCode keyCodeOf(SDL_Keycode key) {
 
 /// The window's picture: drawn by the GPU through SDL when the machine has one, else by the
 /// software rasterizer into a canvas that is then stretched over the window (the same pixels
-/// as a headless run). FLORIMO_RENDERER=software picks the second on any machine.
+/// as a headless run). FLORIMO_RENDERER=software picks the second on any machine, and a GL
+/// that draws on the processor counts as no GPU (RendererChoice.h).
 class WindowScreen final : public Screen {
   public:
+    /// Drawn by the rasterizer straight into the window's memory (no SDL renderer).
+    explicit WindowScreen(SDL_Window* window) {
+        makeCanvas();
+        stretcher_ = std::make_unique<StretchPresenter>(window);
+        engine::logInfo(kTag, "drawing with the software rasterizer");
+    }
+
     WindowScreen(SDL_Renderer* sdl, WindowKind kind) : sdl_(sdl) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
@@ -66,11 +78,8 @@ class WindowScreen final : public Screen {
                               !(info.flags & SDL_RENDERER_ACCELERATED) ||
                               (wanted && std::string_view(wanted) == "software");
         if (software) {
-            const engine::Size design = engine::Director::kDesignSize;
-            canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
-                                                                 static_cast<int>(design.height));
+            makeCanvas();
             presenter_ = std::make_unique<engine::CanvasPresenter>(sdl);
-            overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
         } else {
             gpu_ = std::make_unique<engine::SdlRenderer>(sdl, engine::Director::kDesignSize);
             overlay_ = std::make_unique<FrameTimeOverlay>(*gpu_);
@@ -81,13 +90,33 @@ class WindowScreen final : public Screen {
     engine::Renderer* renderer() override { return overlay_.get(); }
     FrameTimeOverlay& overlay() { return *overlay_; }
 
+    /// Waits until the window's memory is ready for the loop (StretchPresenter).
+    void waitUntilReady() {
+        if (stretcher_) stretcher_->waitUntilReady();
+    }
+
+    /// Where the picture goes in the window's memory, in pixels (null: all of it).
+    void setPictureArea(const SDL_Rect* area) {
+        hasArea_ = area != nullptr;
+        if (area) area_ = *area;
+    }
+
     void present() override {
         if (gpu_) {
             gpu_->present();
+        } else if (stretcher_) {
+            stretcher_->present(canvas_->canvas(), hasArea_ ? &area_ : nullptr);
         } else {
-            // The bars of a letterboxed picture are black (a clear ignores the viewport).
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-            SDL_RenderClear(sdl_);
+            // The bars of a letterboxed picture are black (a clear ignores the viewport); a
+            // picture over the whole window leaves nothing to clear.
+            SDL_Rect viewport{};
+            SDL_RenderGetViewport(sdl_, &viewport);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdl_, &w, &h);
+            if (viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h) {
+                SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+                SDL_RenderClear(sdl_);
+            }
             presenter_->present(canvas_->canvas());
         }
     }
@@ -121,10 +150,20 @@ class WindowScreen final : public Screen {
     }
 
   private:
-    SDL_Renderer* sdl_;
+    void makeCanvas() {
+        const engine::Size design = engine::Director::kDesignSize;
+        canvas_ = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(design.width),
+                                                             static_cast<int>(design.height));
+        overlay_ = std::make_unique<FrameTimeOverlay>(*canvas_);
+    }
+
+    SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> gpu_;
     std::unique_ptr<engine::SoftwareRenderer> canvas_;
     std::unique_ptr<engine::CanvasPresenter> presenter_;
+    std::unique_ptr<StretchPresenter> stretcher_;
+    SDL_Rect area_{};
+    bool hasArea_ = false;
     std::unique_ptr<FrameTimeOverlay> overlay_;
 };
 
@@ -179,15 +218,22 @@ struct Window::State {
         engine::Director::instance().setFrameSize(static_cast<float>(picture.w),
                                                   static_cast<float>(picture.h));
         int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        if (renderer) {
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        } else if (SDL_Surface* memory = SDL_GetWindowSurface(window)) {
+            pw = memory->w;  // the window's memory is as many pixels as the window has
+            ph = memory->h;
+        }
         if (fit == Fit::Stretch || w <= 0 || h <= 0) {
-            SDL_RenderSetViewport(renderer, nullptr);
+            if (renderer) SDL_RenderSetViewport(renderer, nullptr);
+            if (screen) screen->setPictureArea(nullptr);
             return;
         }
         const double sx = static_cast<double>(pw) / w, sy = static_cast<double>(ph) / h;
         const SDL_Rect viewport{static_cast<int>(picture.x * sx), static_cast<int>(picture.y * sy),
                                 static_cast<int>(picture.w * sx), static_cast<int>(picture.h * sy)};
-        SDL_RenderSetViewport(renderer, &viewport);
+        if (renderer) SDL_RenderSetViewport(renderer, &viewport);
+        if (screen) screen->setPictureArea(&viewport);
     }
 
     void touch(engine::TouchPhase phase, float x, float y) {
@@ -347,11 +393,26 @@ void Window::State::handle(const SDL_Event& e, Session& session) {
 /// The page's canvas: the design size, never resized by SDL (the page scales it).
 static bool openPageCanvas(Window::State& state, std::string& error);
 
+/// Starts SDL's video. On X11 that opens an input method, which reads and parses the locale's
+/// whole table of compose sequences (thousands of lines for a UTF-8 locale, a large part of the
+/// launch) for typing accented letters; the game takes keys, never text, so it reads an empty
+/// table instead, unless the user named a table of their own. Only SDL's start sees the
+/// variable: programs the game starts later (a browser) do not inherit it.
+int startVideo() {
+    const bool ownTable = SDL_getenv("XCOMPOSEFILE") != nullptr;
+    if (!ownTable) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const int status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!ownTable) unsetenv("XCOMPOSEFILE");
+    return status;
+}
+
 std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    noteLaunchStage("options read");
+    if ((kind == WindowKind::Page ? SDL_InitSubSystem(SDL_INIT_VIDEO) : startVideo()) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    noteLaunchStage("SDL video started");
     auto state = std::make_unique<State>();
     state->kind = kind;
     if (kind == WindowKind::Page) {
@@ -389,17 +450,22 @@ std::unique_ptr<Window> Window::open(std::string& error, WindowKind kind) {
                               usable.x + left + (usable.w - left - right - size.w) / 2,
                               usable.y + top + (usable.h - top - bottom - size.h) / 2);
     }
-    state->renderer =
-        SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!state->renderer) state->renderer = SDL_CreateRenderer(state->window, -1, 0);
-    if (!state->renderer) {
+    noteLaunchStage("window made");
+    const WindowDrawing drawing = makeWindowDrawing(state->window);
+    if (!drawing.ok()) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(state->renderer, &info);
-    state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    state->screen = std::make_unique<WindowScreen>(state->renderer, kind);
+    noteLaunchStage("renderer made");
+    state->renderer = drawing.renderer;
+    if (drawing.renderer) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(state->renderer, &info);
+        state->vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+        state->screen = std::make_unique<WindowScreen>(state->renderer, kind);
+    } else {
+        state->screen = std::make_unique<WindowScreen>(state->window);
+    }
     return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
@@ -441,6 +507,8 @@ Screen& Window::screen() {
 
 void Window::run(Session& session) {
     State& s = *state_;
+    // Before SDL's events: a resize among them would make the window's memory anew.
+    s.screen->waitUntilReady();
     s.fitFrame();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -466,7 +534,9 @@ void Window::run(Session& session) {
         }
         s.screen->overlay().addFrameTime(real);
         const uint64_t drawn = SDL_GetPerformanceCounter();
+        noteLaunchStage("first frame drawn");
         s.screen->present();
+        noteFirstFramePresented();
         if (s.kind == WindowKind::Page) {
             const uint64_t shown = SDL_GetPerformanceCounter();
             notePageFrame(static_cast<double>(shown - now) / frequency,
