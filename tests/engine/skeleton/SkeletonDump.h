@@ -64,7 +64,8 @@ class SkeletonDump {
             put("\n");
         }
         for (const auto& skin : d.skins()) {
-            put("skin '%s'%s\n", skin->name().c_str(), skin.get() == d.defaultSkin() ? " default" : "");
+            put("skin '%s'%s\n", skin->name().c_str(),
+                skin.get() == d.defaultSkin() ? " default" : "");
             for (size_t slot = 0; slot < d.slots().size() + 1; ++slot)
                 for (const auto& [placeholder, a] : skin->slotEntries(int(slot))) {
                     put(" slot %zu '%s':", slot, placeholder.c_str());
@@ -86,7 +87,8 @@ class SkeletonDump {
         }
         put(" type %d name '%s'", int(a->type()), a->name().c_str());
         if (auto* t = dynamic_cast<const engine::TexturedAttachment*>(a)) {
-            put(" path '%s' region '%s'", t->path.c_str(), t->region ? t->region->name.c_str() : "-");
+            put(" path '%s' region '%s'", t->path.c_str(),
+                t->region ? t->region->name.c_str() : "-");
             color("color", t->color);
         }
         if (auto* r = dynamic_cast<const engine::RegionAttachment*>(a)) {
