@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <unordered_map>
@@ -13,28 +14,21 @@
 
 namespace engine {
 
-namespace od = simdjson::ondemand;
+using simdjson::dom::array;
+using simdjson::dom::element;
+using simdjson::dom::object;
 
 namespace {
 
-// One walk over simdjson's on-demand iterator: nothing is copied into a tree first, names stay
-// views into the parser's buffer until they are kept, and each timeline's keys go into one
-// reused scratch list and from there straight into the timeline's own arrays. Every value the
-// reader does not use is still walked (skip()), so the whole text is checked as strictly as a
-// full parse would, and a file that is not JSON is rejected whatever part of it is broken.
+// One walk over simdjson's parsed document: each object's members are visited once (rather
+// than looked up by name, member by member), names stay views into the parser's buffer until
+// they are kept, bones and slots are found through hash maps of views, and each timeline's
+// keys go into one reused scratch list and from there straight into the timeline's arrays.
 
-/// Thrown when the text is not valid JSON.
-struct JsonError {
-    simdjson::error_code code;
-};
-/// Thrown when the text is JSON but not a usable skeleton.
+/// Thrown when the text is not a usable skeleton.
 struct Rejected {
     std::string reason;
 };
-
-void check(simdjson::error_code e) {
-    if (e != simdjson::SUCCESS) throw JsonError{e};
-}
 
 /// Float to int without undefined behaviour for values out of range.
 int toInt(float v) {
@@ -49,128 +43,67 @@ size_t toIndex(float v) {
     return static_cast<size_t>(v);
 }
 
-constexpr int kMaxDepth = 1024;
+// ---- Small readers: a missing or mistyped value reads as its default -------------------
 
-/// Walks a value the reader has no use for, checking that it is valid JSON.
-void skip(od::value& v, int depth = 0) {
-    if (depth > kMaxDepth) throw JsonError{simdjson::DEPTH_ERROR};
-    od::json_type type;
-    check(v.type().get(type));
-    switch (type) {
-        case od::json_type::array: {
-            od::array a;
-            check(v.get_array().get(a));
-            for (auto r : a) {
-                od::value e;
-                check(std::move(r).get(e));
-                skip(e, depth + 1);
-            }
-            return;
-        }
-        case od::json_type::object: {
-            od::object o;
-            check(v.get_object().get(o));
-            for (auto r : o) {
-                od::field f;
-                check(std::move(r).get(f));
-                std::string_view key;
-                check(f.unescaped_key().get(key));
-                od::value e = f.value();
-                skip(e, depth + 1);
-            }
-            return;
-        }
-        case od::json_type::number: {
-            od::number n;
-            if (v.get_number().get(n)) throw JsonError{simdjson::NUMBER_ERROR};
-            return;
-        }
-        case od::json_type::string: {
-            std::string_view s;
-            check(v.get_string().get(s));
-            return;
-        }
-        case od::json_type::boolean: {
-            bool b;
-            if (v.get_bool().get(b)) throw JsonError{simdjson::T_ATOM_ERROR};
-            return;
-        }
-        case od::json_type::null: {
-            bool n = false;
-            if (v.is_null().get(n) || !n) throw JsonError{simdjson::N_ATOM_ERROR};
-            return;
-        }
-    }
+bool number(const element& v, double& out) {
+    return v.get_double().get(out) == simdjson::SUCCESS;
 }
 
-// ---- Small readers: a value of another type reads as the default (and is still checked) -
-
-/// True with the number, or false when the value is not a number.
-bool number(od::value& v, double& out) {
-    od::number n;
-    const simdjson::error_code e = v.get_number().get(n);
-    if (e == simdjson::SUCCESS) {
-        out = n.as_double();
-        return true;
-    }
-    skip(v);  // a malformed number throws here
-    return false;
-}
-
-float num(od::value& v, float def) {
+float num(const element& v, float def) {
     double d;
     return number(v, d) ? static_cast<float>(d) : def;
 }
 
-bool str(od::value& v, std::string_view& out) {
-    if (v.get_string().get(out) == simdjson::SUCCESS) return true;
-    skip(v);
-    return false;
+bool str(const element& v, std::string_view& out) {
+    return v.get_string().get(out) == simdjson::SUCCESS;
 }
 
-std::string_view strOr(od::value& v, std::string_view def) {
+std::string_view strOr(const element& v, std::string_view def) {
     std::string_view s;
     return str(v, s) ? s : def;
 }
 
-bool boolean(od::value& v, bool def) {
+bool boolean(const element& v, bool def) {
     bool b;
-    if (v.get_bool().get(b) == simdjson::SUCCESS) return b;
-    skip(v);
-    return def;
+    return v.get_bool().get(b) == simdjson::SUCCESS ? b : def;
 }
 
-bool asObject(od::value& v, od::object& o) {
-    if (v.get_object().get(o) == simdjson::SUCCESS) return true;
-    skip(v);
-    return false;
+bool asObject(const element& v, object& o) {
+    return v.get_object().get(o) == simdjson::SUCCESS;
 }
 
-bool asArray(od::value& v, od::array& a) {
-    if (v.get_array().get(a) == simdjson::SUCCESS) return true;
-    skip(v);
-    return false;
+bool asArray(const element& v, array& a) {
+    return v.get_array().get(a) == simdjson::SUCCESS;
 }
+
+/// The first member named `key`, as a lookup by name finds it.
+bool member(const object& o, std::string_view key, element& out) {
+    return o[key].get(out) == simdjson::SUCCESS;
+}
+
+/// A member name. Comparing it with a literal is a length check and a fixed-size compare,
+/// which the compiler turns into a few instructions.
+struct Name {
+    std::string_view text;
+    template <size_t N>
+    bool operator==(const char (&literal)[N]) const {
+        return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+    }
+    operator std::string_view() const { return text; }
+};
 
 template <class F>
-void fields(od::object& o, F&& f) {
-    for (auto r : o) {
-        od::field field;
-        check(std::move(r).get(field));
-        std::string_view key;
-        check(field.unescaped_key().get(key));
-        od::value v = field.value();
-        f(key, v);
+void fields(const object& o, F&& f) {
+    for (auto field : o) {
+        const element v = field.value;
+        f(Name{field.key}, v);
     }
 }
 
 template <class F>
-void elements(od::array& a, F&& f) {
-    for (auto r : a) {
-        od::value v;
-        check(std::move(r).get(v));
+void elements(const array& a, F&& f) {
+    for (const element v : a)
         f(v);
-    }
 }
 
 /// Members read by name from an object: only the first of two equal keys counts, as a
@@ -300,30 +233,6 @@ enum KeyMember : uint32_t {
     kHasOffsets = 4096,
 };
 
-enum Section {
-    kSkeleton,
-    kBones,
-    kSlots,
-    kSkins,
-    kEvents,
-    kIk,
-    kTransform,
-    kPath,
-    kPhysics,
-    kAnimations,
-    kSectionCount
-};
-constexpr std::string_view kSectionNames[kSectionCount] = {
-    "skeleton", "bones",     "slots", "skins",   "events",
-    "ik",       "transform", "path",  "physics", "animations"};
-
-// Warnings are kept until the file is accepted and then written in the order of the parts
-// they concern (skins, constraints, then each animation's bones, slots, deform, draw order
-// and events), whatever order the file lists them in.
-constexpr uint64_t kSkinsPhase = 1;
-constexpr uint64_t kConstraintsPhase = 2;  // + constraint kind
-constexpr uint64_t kAnimationsPhase = 16;  // + 16 per animation + part
-
 }  // namespace
 
 class SkeletonJsonReader {
@@ -331,264 +240,122 @@ class SkeletonJsonReader {
     SkeletonJsonReader(const std::string& fileName, float scale) : file_(fileName), scale_(scale) {}
 
     Ptr<SkeletonData> read(std::string_view json, Ptr<Atlas> atlas) {
-        thread_local od::parser parser;  // reused: keeps its buffers between files
+        thread_local simdjson::dom::parser parser;  // reused: keeps its buffers between files
         simdjson::padded_string padded(json);
+        element doc;
+        if (auto err = parser.parse(padded).get(doc)) {
+            fail(std::string("not valid JSON (") + simdjson::error_message(err) + ")");
+            return nullptr;
+        }
+        object root;
+        if (!asObject(doc, root)) {
+            fail("the top level is not an object");
+            return nullptr;
+        }
         data_ = makeRef<SkeletonData>();
         data_->fileName_ = file_;
         data_->atlas_ = std::move(atlas);
+        element e;
+        if (member(root, "skeleton", e)) readMetadata(e);
+        if (!data_->version_.empty())
+            major_ = std::atoi(data_->version_.c_str());
+        else
+            major_ = member(root, "animations", e) ? looksLikeNewLayout(e) : 3;
         try {
-            od::document doc;
-            check(parser.iterate(padded).get(doc));
-            od::object root;
-            const simdjson::error_code e = doc.get_object().get(root);
-            if (e == simdjson::INCORRECT_TYPE) throw Rejected{"the top level is not an object"};
-            check(e);
-            readRoot(root, doc);
-        } catch (const JsonError& e) {
-            reject(padded, std::string("not valid JSON (") + simdjson::error_message(e.code) + ")");
-            return nullptr;
+            if (!member(root, "bones", e)) throw Rejected{"no bones"};
+            readBones(e);
+            if (member(root, "slots", e)) readSlots(e);
         } catch (const Rejected& r) {
-            reject(padded, r.reason);
+            fail(r.reason);
             return nullptr;
         }
-        flushWarnings();
+        if (member(root, "skins", e)) readSkins(e);
+        if (member(root, "events", e)) readEvents(e);
+        for (std::string_view c : {"ik", "transform", "path", "physics"}) {
+            array a;
+            if (member(root, c, e) && asArray(e, a) && a.size() > 0)
+                warnOnce("constraints (" + std::string(c) +
+                         ") are not supported; poses may differ");
+        }
+        if (member(root, "animations", e)) readAnimations(e);
         return std::move(data_);
     }
 
   private:
     // ---- Diagnostics -------------------------------------------------------------------
-    // A rejected file gets one line. A full parse names the first fault of a text that is
-    // not JSON (the walk may have stopped at a skeleton fault before reaching it).
-    void reject(const simdjson::padded_string& text, std::string reason) {
-        thread_local simdjson::dom::parser dom;
-        simdjson::dom::element doc;
-        if (auto err = dom.parse(text).get(doc))
-            reason = std::string("not valid JSON (") + simdjson::error_message(err) + ")";
-        else if (!doc.is_object())
-            reason = "the top level is not an object";
+    void fail(const std::string& reason) {
         logError("skeleton", "%s: %s", file_.c_str(), reason.c_str());
     }
-    void warn(std::string reason) { notes_.push_back({phase_, false, std::move(reason)}); }
-    void warnOnce(std::string reason) { notes_.push_back({phase_, true, std::move(reason)}); }
-    void dropWarnings(uint64_t from, uint64_t to) {
-        notes_.erase(std::remove_if(notes_.begin(), notes_.end(),
-                                    [&](const Note& n) { return n.phase >= from && n.phase < to; }),
-                     notes_.end());
+    void warn(const std::string& reason) {
+        logWarning("skeleton", "%s: %s", file_.c_str(), reason.c_str());
     }
-    void flushWarnings() {
-        std::stable_sort(notes_.begin(), notes_.end(),
-                         [](const Note& a, const Note& b) { return a.phase < b.phase; });
-        std::set<std::string> warned;
-        for (const Note& n : notes_)
-            if (!n.once || warned.insert(n.text).second)
-                logWarning("skeleton", "%s: %s", file_.c_str(), n.text.c_str());
-    }
-
-    // ---- The top level -----------------------------------------------------------------
-    // Sections are read as they come; one that needs another not read yet is read on a later
-    // walk over the top level (files list them in the needed order, so one walk is usual).
-    // Animations assume an unseen section is absent and are read again should it follow.
-    void readRoot(od::object& root, od::document& doc) {
-        bool seen[kSectionCount] = {}, done[kSectionCount] = {};
-        int first[kSectionCount] = {};
-        for (int pass = 0;; ++pass) {
-            if (pass > 0) {
-                bool nonEmpty;
-                check(root.reset().get(nonEmpty));
-            }
-            int index = 0;
-            fields(root, [&](std::string_view key, od::value& v) {
-                const int i = index++;
-                int s = 0;
-                while (s < kSectionCount && kSectionNames[s] != key)
-                    ++s;
-                if (s < kSectionCount && pass == 0 && !seen[s]) {
-                    seen[s] = true;
-                    first[s] = i;
-                    if (done[kAnimations] &&
-                        (s == kSkeleton || s == kSlots || s == kSkins || s == kEvents)) {
-                        data_->animations_.clear();
-                        dropWarnings(kAnimationsPhase, std::numeric_limits<uint64_t>::max());
-                        done[kAnimations] = false;
-                        animationCount_ = 0;
-                    }
-                }
-                if (s == kSectionCount || i != first[s] || done[s] || !ready(s, pass, seen, done)) {
-                    if (pass == 0) skip(v);
-                    return;
-                }
-                done[s] = readSection(s, v);
-            });
-            if (pass == 0) {
-                const char* at;
-                if (doc.current_location().get(at) != simdjson::OUT_OF_BOUNDS)
-                    throw JsonError{simdjson::TRAILING_CONTENT};
-                if (!seen[kBones]) throw Rejected{"no bones"};
-            }
-            bool all = true;
-            for (int s = 0; s < kSectionCount; ++s)
-                all = all && (!seen[s] || done[s]);
-            if (all) return;
-        }
-    }
-
-    static bool ready(int s, int pass, const bool* seen, const bool* done) {
-        auto settled = [&](int d) { return done[d] || (pass > 0 && !seen[d]); };
-        switch (s) {
-            case kSlots:
-                return done[kBones];
-            case kSkins:
-                return done[kBones] && settled(kSlots);
-            case kAnimations:
-                for (int d : {kSkeleton, kBones, kSlots, kSkins, kEvents})
-                    if (!done[d] && seen[d]) return false;
-                return done[kBones];
-            default:
-                return true;
-        }
-    }
-
-    bool readSection(int s, od::value& v) {
-        switch (s) {
-            case kSkeleton:
-                readMetadata(v);
-                return true;
-            case kBones:
-                readBones(v);
-                return true;
-            case kSlots:
-                readSlots(v);
-                return true;
-            case kSkins:
-                phase_ = kSkinsPhase;
-                readSkins(v);
-                return true;
-            case kEvents:
-                readEvents(v);
-                return true;
-            case kAnimations:
-                return readAnimations(v);
-            default: {  // constraints
-                phase_ = kConstraintsPhase + uint64_t(s - kIk);
-                od::array a;
-                size_t n = 0;
-                if (asArray(v, a))
-                    elements(a, [&](od::value& e) {
-                        ++n;
-                        skip(e);
-                    });
-                if (n > 0)
-                    warnOnce("constraints (" + std::string(kSectionNames[s]) +
-                             ") are not supported; poses may differ");
-                return true;
-            }
-        }
+    void warnOnce(const std::string& reason) {
+        if (warned_.insert(reason).second) warn(reason);
     }
 
     // ---- Metadata ----------------------------------------------------------------------
-    void readMetadata(od::value& v) {
-        od::object sk;
+    void readMetadata(const element& v) {
+        object sk;
         if (!asObject(v, sk)) return;
-        Seen seen;
-        bool versionFound = false;
         // The version is the first string member that looks like one, whatever its name.
-        auto version = [&](std::string_view key, std::string_view s) {
-            if (versionFound || key == "hash" || key == "images" || key == "audio") return;
-            if (startsWithVersion(s)) {
-                data_->version_ = std::string(s);
-                versionFound = true;
-            }
-        };
-        constexpr std::string_view kBox[] = {"x", "y", "width", "height"};
-        fields(sk, [&](std::string_view key, od::value& f) {
-            for (int i = 0; i < 4; ++i) {
-                if (key != kBox[i] || !seen.first(i)) continue;
-                float* out[] = {&data_->x, &data_->y, &data_->width, &data_->height};
-                od::number n;
-                std::string_view s;
-                if (f.get_number().get(n) == simdjson::SUCCESS) {
-                    *out[i] = static_cast<float>(n.as_double()) * scale_;
-                } else if (f.get_string().get(s) == simdjson::SUCCESS) {
-                    version(key, s);
-                } else {
-                    skip(f);
-                }
-                return;
-            }
+        for (auto field : sk) {
+            if (field.key == "hash" || field.key == "images" || field.key == "audio") continue;
             std::string_view s;
-            if (str(f, s)) version(key, s);
-        });
+            if (str(field.value, s) && startsWithVersion(s)) {
+                data_->version_ = std::string(s);
+                break;
+            }
+        }
+        element e;
+        if (member(sk, "x", e)) data_->x = num(e, 0) * scale_;
+        if (member(sk, "y", e)) data_->y = num(e, 0) * scale_;
+        if (member(sk, "width", e)) data_->width = num(e, 0) * scale_;
+        if (member(sk, "height", e)) data_->height = num(e, 0) * scale_;
     }
 
     // Without a version: 4.x bone timelines key `value` where 3.x key `angle`, x or y.
-    static int looksLikeNewLayout(od::value& v) {
-        od::object anims;
-        if (v.get_object().get(anims)) return 3;
-        for (auto ra : anims) {
-            od::field fa;
-            check(std::move(ra).get(fa));
-            od::object a;
-            if (fa.value().get_object().get(a)) continue;
-            for (auto rb : a) {
-                od::field fb;
-                check(std::move(rb).get(fb));
-                std::string_view key;
-                check(fb.unescaped_key().get(key));
-                if (key != "bones") continue;
-                od::object bones;
-                if (fb.value().get_object().get(bones)) break;
-                for (auto rbone : bones) {
-                    od::field fbone;
-                    check(std::move(rbone).get(fbone));
-                    od::object timelines;
-                    if (fbone.value().get_object().get(timelines)) continue;
-                    for (auto rt : timelines) {
-                        od::field ft;
-                        check(std::move(rt).get(ft));
-                        od::array keys;
-                        if (ft.value().get_array().get(keys)) continue;
-                        for (auto rk : keys) {
-                            od::value kv;
-                            check(std::move(rk).get(kv));
-                            od::object k;
-                            if (kv.get_object().get(k)) continue;
-                            bool value = false, other = false;
-                            for (auto rm : k) {
-                                od::field fm;
-                                check(std::move(rm).get(fm));
-                                std::string_view m;
-                                check(fm.unescaped_key().get(m));
-                                value = value || m == "value";
-                                other = other || m == "angle" || m == "x" || m == "y";
-                            }
-                            if (value) return 4;
-                            if (other) return 3;
-                        }
+    static int looksLikeNewLayout(const element& v) {
+        object anims;
+        if (!asObject(v, anims)) return 3;
+        for (auto anim : anims) {
+            object a, bones;
+            element b;
+            if (!asObject(anim.value, a) || !member(a, "bones", b) || !asObject(b, bones)) continue;
+            for (auto bone : bones) {
+                object timelines;
+                if (!asObject(bone.value, timelines)) continue;
+                for (auto tl : timelines) {
+                    array keys;
+                    if (!asArray(tl.value, keys)) continue;
+                    for (element k : keys) {
+                        object key;
+                        if (!asObject(k, key)) continue;
+                        element m;
+                        if (member(key, "value", m)) return 4;
+                        if (member(key, "angle", m) || member(key, "x", m) || member(key, "y", m))
+                            return 3;
                     }
                 }
-                break;  // only the first `bones` member counts
             }
         }
         return 3;
     }
 
     // ---- Bones and slots ---------------------------------------------------------------
-    void readBones(od::value& v) {
-        od::array bones;
+    void readBones(const element& v) {
+        array bones;
         if (!asArray(v, bones)) throw Rejected{"no bones"};
         std::unordered_map<std::string_view, int>& index = boneIndex_;
-        size_t count = 0;
-        check(bones.count_elements().get(count));
-        data_->bones_.reserve(count);
-        elements(bones, [&](od::value& e) {
-            od::object b;
+        data_->bones_.reserve(bones.size());
+        elements(bones, [&](const element& e) {
+            object b;
             if (!asObject(e, b)) throw Rejected{"a bone is not an object"};
             BoneData d;
             std::string_view name, parent, mode, inherit;
             bool hasMode = false, hasInherit = false;
             bool inheritRotation = true, inheritScale = true;
             Seen seen;
-            fields(b, [&](std::string_view key, od::value& f) {
+            fields(b, [&](Name key, const element& f) {
                 if (key == "name" && seen.first(0)) {
                     str(f, name);
                 } else if (key == "parent" && seen.first(1)) {
@@ -617,8 +384,6 @@ class SkeletonJsonReader {
                     inheritRotation = boolean(f, true);
                 } else if (key == "inheritScale" && seen.first(13)) {
                     inheritScale = boolean(f, true);
-                } else {
-                    skip(f);
                 }
             });
             d.name = std::string(name);
@@ -662,19 +427,17 @@ class SkeletonJsonReader {
         if (data_->bones_.empty()) throw Rejected{"no bones"};
     }
 
-    void readSlots(od::value& v) {
-        od::array slots;
+    void readSlots(const element& v) {
+        array slots;
         if (!asArray(v, slots)) return;  // a skeleton without slots is fine
-        size_t count = 0;
-        check(slots.count_elements().get(count));
-        data_->slots_.reserve(count);
-        elements(slots, [&](od::value& e) {
-            od::object s;
+        data_->slots_.reserve(slots.size());
+        elements(slots, [&](const element& e) {
+            object s;
             if (!asObject(e, s)) throw Rejected{"a slot is not an object"};
             SlotData d;
             std::string_view name, bone, color, attachment, blend = "normal";
             Seen seen;
-            fields(s, [&](std::string_view key, od::value& f) {
+            fields(s, [&](Name key, const element& f) {
                 if (key == "name" && seen.first(0))
                     str(f, name);
                 else if (key == "bone" && seen.first(1))
@@ -685,8 +448,6 @@ class SkeletonJsonReader {
                     str(f, attachment);
                 else if (key == "blend" && seen.first(4))
                     blend = strOr(f, "normal");
-                else
-                    skip(f);
             });
             d.name = std::string(name);
             auto it = boneIndex_.find(bone);
@@ -714,85 +475,47 @@ class SkeletonJsonReader {
         bool inheritDeform;
     };
 
-    void readSkins(od::value& v) {
-        od::json_type type;
-        check(v.type().get(type));
-        if (type == od::json_type::object) {
-            od::object byName;
-            check(v.get_object().get(byName));
-            fields(byName, [&](std::string_view key, od::value& f) {
-                od::object slots;
-                if (!asObject(f, slots)) return;
-                auto skin = std::make_unique<Skin>(std::string(key));
-                readSkinSlots(*skin, slots);
-                data_->skins_.push_back(std::move(skin));
+    void readSkins(const element& v) {
+        object byName;
+        array list;
+        if (asObject(v, byName)) {
+            fields(byName, [&](Name key, const element& f) {
+                object slots;
+                if (asObject(f, slots)) readSkin(key, &slots);
             });
-        } else if (type == od::json_type::array) {
-            od::array list;
-            check(v.get_array().get(list));
-            elements(list, [&](od::value& e) {
-                od::object skin;
+        } else if (asArray(v, list)) {
+            elements(list, [&](const element& e) {
+                object skin, slots;
+                element n, at;
                 if (!asObject(e, skin)) return;
-                readSkinEntry(skin);
+                const std::string_view name =
+                    member(skin, "name", n) ? strOr(n, {}) : std::string_view{};
+                readSkin(name,
+                         member(skin, "attachments", at) && asObject(at, slots) ? &slots : nullptr);
             });
-        } else {
-            skip(v);
         }
         for (const auto& s : data_->skins_)
             if (s->name() == "default") data_->defaultSkin_ = s.get();
         resolveLinkedMeshes();
     }
 
-    // {name, attachments}: the attachments are read once the name is known, on a second
-    // walk over the entry should they come first.
-    void readSkinEntry(od::object& entry) {
-        std::unique_ptr<Skin> skin;
-        std::string_view name;
-        bool named = false, attachmentsSeen = false, readLater = false;
-        fields(entry, [&](std::string_view key, od::value& f) {
-            if (key == "name" && !named) {
-                named = true;
-                str(f, name);
-            } else if (key == "attachments" && !attachmentsSeen) {
-                attachmentsSeen = true;
-                if (!named) {
-                    readLater = true;
-                    skip(f);
-                    return;
-                }
-                skin = std::make_unique<Skin>(std::string(name));
-                od::object slots;
-                if (asObject(f, slots)) readSkinSlots(*skin, slots);
-            } else {
-                skip(f);
-            }
-        });
-        if (!skin) skin = std::make_unique<Skin>(std::string(name));
-        if (readLater) {
-            bool nonEmpty;
-            check(entry.reset().get(nonEmpty));
-            fields(entry, [&](std::string_view key, od::value& f) {
-                if (key != "attachments" || !readLater) return;
-                readLater = false;
-                od::object slots;
-                if (f.get_object().get(slots) == simdjson::SUCCESS) readSkinSlots(*skin, slots);
-            });
-        }
+    void readSkin(std::string_view name, const object* slots) {
+        auto skin = std::make_unique<Skin>(std::string(name));
+        if (slots) readSkinSlots(*skin, *slots);
         data_->skins_.push_back(std::move(skin));
     }
 
-    void readSkinSlots(Skin& skin, od::object& slots) {
-        fields(slots, [&](std::string_view slotName, od::value& f) {
+    void readSkinSlots(Skin& skin, const object& slots) {
+        fields(slots, [&](Name slotName, const element& f) {
             auto it = slotIndex_.find(slotName);
             if (it == slotIndex_.end()) {
                 warn("skin '" + skin.name() + "': unknown slot '" + std::string(slotName) + "'");
-                skip(f);
                 return;
             }
-            od::object attachments;
+            object attachments;
             if (!asObject(f, attachments)) return;
-            fields(attachments, [&](std::string_view key, od::value& a) {
-                od::object o;
+            fields(attachments, [&](Name key, const element& a) {
+                object o;
                 if (!asObject(a, o)) return;
                 std::string placeholder(key);
                 if (auto attachment = readAttachment(it->second, placeholder, o))
@@ -810,14 +533,13 @@ class SkeletonJsonReader {
 
     /// Numbers of an array into `out` (times `factor`) up to the first that is not one;
     /// false when the value is not an array or holds something else.
-    static bool readFloats(od::value& v, std::vector<float>& out, float factor) {
-        od::array a;
+    static bool readFloats(const element& v, std::vector<float>& out, float factor) {
+        array a;
         if (!asArray(v, a)) return false;
         bool ok = true;
-        elements(a, [&](od::value& e) {
+        elements(a, [&](const element& e) {
             double d;
             if (!ok) {
-                skip(e);
             } else if (number(e, d)) {
                 out.push_back(static_cast<float>(d) * factor);
             } else {
@@ -828,7 +550,7 @@ class SkeletonJsonReader {
     }
 
     std::unique_ptr<Attachment> readAttachment(int slot, const std::string& placeholder,
-                                               od::object& a) {
+                                               const object& a) {
         std::string_view type = "region", name, path, color, parent, skin;
         bool hasName = false, hasPath = false;
         float f[7] = {0, 0, 0, 1, 1, 0, 0};  // x, y, rotation, scaleX, scaleY, width, height
@@ -841,10 +563,10 @@ class SkeletonJsonReader {
                                                 "scaleY", "width", "height"};
         constexpr float kDefaults[] = {0, 0, 0, 1, 1, 0, 0};
         Seen seen;
-        fields(a, [&](std::string_view key, od::value& v) {
+        fields(a, [&](Name key, const element& v) {
             for (int i = 0; i < 7; ++i) {
                 if (key != kFields[i]) continue;
-                if (!seen.first(i)) return skip(v);
+                if (!seen.first(i)) return;
                 double d;
                 if (number(v, d)) {
                     f[i] = static_cast<float>(d);
@@ -870,24 +592,18 @@ class SkeletonJsonReader {
                 hull = num(v, 0);
             } else if (key == "deform" && seen.first(14)) {
                 bool b;
-                if (v.get_bool().get(b) == simdjson::SUCCESS)
-                    deform = b;
-                else
-                    skip(v);
+                if (v.get_bool().get(b) == simdjson::SUCCESS) deform = b;
+
             } else if (key == "ffd" && seen.first(15)) {
                 bool b;
-                if (v.get_bool().get(b) == simdjson::SUCCESS)
-                    ffd = b;
-                else
-                    skip(v);
+                if (v.get_bool().get(b) == simdjson::SUCCESS) ffd = b;
+
             } else if (key == "uvs" && seen.first(16)) {
                 uvsOk = readFloats(v, uvs, 1);
             } else if (key == "vertices" && seen.first(17)) {
                 verticesOk = readFloats(v, vertices, 1);
             } else if (key == "triangles" && seen.first(18)) {
                 trianglesOk = readFloats(v, triangles, 1);
-            } else {
-                skip(v);
             }
         });
         const std::string nameText = hasName ? std::string(name) : placeholder;
@@ -1008,16 +724,16 @@ class SkeletonJsonReader {
     }
 
     // ---- Events ------------------------------------------------------------------------
-    void readEvents(od::value& v) {
-        od::object events;
+    void readEvents(const element& v) {
+        object events;
         if (!asObject(v, events)) return;
-        fields(events, [&](std::string_view key, od::value& f) {
-            od::object e;
+        fields(events, [&](Name key, const element& f) {
+            object e;
             if (!asObject(f, e)) return;
             EventData d;
             d.name = std::string(key);
             Seen seen;
-            fields(e, [&](std::string_view m, od::value& x) {
+            fields(e, [&](Name m, const element& x) {
                 if (m == "int" && seen.first(0))
                     d.intValue = toInt(num(x, 0));
                 else if (m == "float" && seen.first(1))
@@ -1030,101 +746,42 @@ class SkeletonJsonReader {
                     d.volume = num(x, 1);
                 else if (m == "balance" && seen.first(5))
                     d.balance = num(x, 0);
-                else
-                    skip(x);
             });
             data_->events_.push_back(std::move(d));
         });
     }
 
     // ---- Animations --------------------------------------------------------------------
-    /// False when the layout had to be guessed first: the animations are read on the next
-    /// walk over the file.
-    bool readAnimations(od::value& v) {
-        if (data_->version_.empty() && guessedMajor_ == 0) {
-            guessedMajor_ = looksLikeNewLayout(v);
-            return false;
-        }
-        major_ = data_->version_.empty() ? guessedMajor_ : std::atoi(data_->version_.c_str());
-        od::object anims;
-        if (!asObject(v, anims)) return true;
-        fields(anims, [&](std::string_view key, od::value& f) {
-            od::object a;
-            if (!asObject(f, a)) return;
-            readAnimation(key, a);
+    void readAnimations(const element& v) {
+        object anims;
+        if (!asObject(v, anims)) return;
+        fields(anims, [&](Name key, const element& f) {
+            object a;
+            if (asObject(f, a)) readAnimation(key, a);
         });
-        return true;
     }
 
-    enum Part {
-        kBonesPart,
-        kSlotsPart,
-        kDeformPart,
-        kFfdPart,
-        kAttachmentsPart,
-        kDrawOrderPart,
-        kDraworderPart,
-        kEventsPart,
-        kConstraintPart,
-        kPartCount
-    };
-
-    void readAnimation(std::string_view name, od::object& a) {
+    void readAnimation(std::string_view name, const object& a) {
         auto anim = std::make_unique<SkeletonAnimation>(std::string(name));
         anim_ = std::string(name);
-        const uint64_t base = kAnimationsPhase + 16 * uint64_t(animationCount_++);
-        std::vector<std::unique_ptr<Timeline>> parts[kPartCount];
-        bool present[kPartCount] = {};
-        Seen seen;
-        fields(a, [&](std::string_view key, od::value& v) {
-            constexpr std::string_view kNames[] = {"bones",     "slots",       "deform",
-                                                   "ffd",       "attachments", "drawOrder",
-                                                   "draworder", "events"};
-            int p = 0;
-            while (p < kConstraintPart && kNames[p] != key)
-                ++p;
-            if (p == kConstraintPart) {
-                phase_ = base + kConstraintPart;
-                if (key == "ik" || key == "transform" || key == "path" || key == "physics")
-                    warnOnce("constraint timelines are not supported");
-                skip(v);
-                return;
-            }
-            if (!seen.first(p)) return skip(v);
-            phase_ = base + uint64_t(p);
-            switch (p) {
-                case kBonesPart:
-                    readBoneTimelines(v, parts[p]);
-                    break;
-                case kSlotsPart:
-                    readSlotTimelines(v, parts[p]);
-                    break;
-                case kDeformPart:
-                case kFfdPart:
-                case kAttachmentsPart:
-                    present[p] = readDeformTimelines(v, p == kAttachmentsPart, parts[p]);
-                    break;
-                case kDrawOrderPart:
-                case kDraworderPart:
-                    present[p] = readDrawOrder(v, parts[p]);
-                    break;
-                case kEventsPart:
-                    readEventKeys(v, *anim);
-                    break;
-            }
-        });
-        // `deform` (or `ffd`) wins over `attachments`, `drawOrder` over `draworder`.
-        const int deform = present[kDeformPart] ? kDeformPart
-                           : present[kFfdPart]  ? kFfdPart
-                                                : kAttachmentsPart;
-        const int drawOrder = present[kDrawOrderPart] ? kDrawOrderPart : kDraworderPart;
-        for (int p : {kDeformPart, kFfdPart, kAttachmentsPart})
-            if (p != deform) dropWarnings(base + uint64_t(p), base + uint64_t(p) + 1);
-        if (drawOrder != kDraworderPart)
-            dropWarnings(base + kDraworderPart, base + kDraworderPart + 1);
-        for (int p : {int(kBonesPart), int(kSlotsPart), deform, drawOrder})
-            for (auto& t : parts[p])
-                anim->addTimeline(std::move(t));
+        element e;
+        if (member(a, "bones", e)) readBoneTimelines(e, *anim);
+        if (member(a, "slots", e)) readSlotTimelines(e, *anim);
+        // 3.x: deform (or ffd) / skin / slot / attachment -> keys.
+        // 4.x: attachments / skin / slot / attachment -> { deform: keys }.
+        object skins;
+        if ((member(a, "deform", e) && asObject(e, skins)) ||
+            (member(a, "ffd", e) && asObject(e, skins)))
+            readDeformTimelines(skins, false, *anim);
+        else if (member(a, "attachments", e) && asObject(e, skins))
+            readDeformTimelines(skins, true, *anim);
+        array keys;
+        if ((member(a, "drawOrder", e) && asArray(e, keys)) ||
+            (member(a, "draworder", e) && asArray(e, keys)))
+            readDrawOrder(e, *anim);
+        if (member(a, "events", e) && asArray(e, keys)) readEventKeys(e, *anim);
+        for (std::string_view c : {"ik", "transform", "path", "physics"})
+            if (member(a, c, e)) warnOnce("constraint timelines are not supported");
         anim->finish();
         data_->animations_.push_back(std::move(anim));
     }
@@ -1140,19 +797,19 @@ class SkeletonJsonReader {
     }
 
     /// Reads one key object's members into `k` (times, values, curve, names, vertices).
-    void readKey(od::object& o, KeyScratch& k) {
+    void readKey(const object& o, KeyScratch& k) {
         Seen seen;
-        fields(o, [&](std::string_view key, od::value& v) {
+        fields(o, [&](Name key, const element& v) {
             double d;
             if (key == "time") {
-                if (!seen.first(0)) return skip(v);
+                if (!seen.first(0)) return;
                 k.time = number(v, d) ? float(d) : 0.0f;
             } else if (key == "curve") {
-                if (!seen.first(1)) return skip(v);
+                if (!seen.first(1)) return;
                 readCurveValue(v, k);
             } else if (key == "c2" || key == "c3" || key == "c4") {
-                const int i = key[1] - '2';
-                if (!seen.first(2 + i)) return skip(v);
+                const int i = key.text[1] - '2';
+                if (!seen.first(2 + i)) return;
                 float* out[] = {&k.c2, &k.c3, &k.c4};
                 *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
             } else if (key == "angle" || key == "value" || key == "x" || key == "y" ||
@@ -1162,71 +819,62 @@ class SkeletonJsonReader {
                               : key == "x"     ? 2
                               : key == "y"     ? 3
                                                : 6;
-                if (!seen.first(5 + i)) return skip(v);
+                if (!seen.first(5 + i)) return;
                 if (!number(v, d)) return;
                 float* out[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
                 *out[i] = float(d);
                 k.has |= 1u << i;
             } else if (key == "color" || key == "light") {
                 const int i = key == "color" ? 4 : 5;
-                if (!seen.first(5 + i)) return skip(v);
+                if (!seen.first(5 + i)) return;
                 if (str(v, i == 4 ? k.color : k.light)) k.has |= 1u << i;
             } else if (key == "name") {
-                if (!seen.first(12)) return skip(v);
+                if (!seen.first(12)) return;
                 k.nameIsString = str(v, k.name);
             } else if (key == "vertices") {
-                if (!seen.first(13)) return skip(v);
+                if (!seen.first(13)) return;
                 k.verticesBegin = vertices_.size();
                 readFloats(v, vertices_, scale_);
                 k.verticesEnd = vertices_.size();
-            } else {
-                skip(v);
             }
         });
     }
 
-    static void readCurveValue(od::value& v, KeyScratch& k) {
-        od::json_type type;
-        check(v.type().get(type));
+    static void readCurveValue(const element& v, KeyScratch& k) {
         double d;
-        if (type == od::json_type::string) {
-            std::string_view s;
-            check(v.get_string().get(s));
+        array a;
+        if (v.is_string()) {
             k.curve = KeyScratch::Stepped;
-        } else if (type == od::json_type::number) {
-            number(v, d);  // a malformed number throws
+        } else if (number(v, d)) {
             k.curve = KeyScratch::Number;
             k.c[0] = float(d);
-        } else if (type == od::json_type::array) {
-            od::array a;
-            check(v.get_array().get(a));
+        } else if (asArray(v, a)) {
             k.curve = KeyScratch::Numbers;
             k.count = 0;
-            elements(a, [&](od::value& e) {
-                if (k.count == 16) return skip(e);
+            for (element e : a) {
+                if (k.count == 16) break;
                 k.c[k.count++] = number(e, d) ? float(d) : 0.0f;
-            });
-        } else {
-            skip(v);
+            }
         }
     }
 
     /// Reads a timeline's keys into keys_, or false (with a warning) when a key is not an
     /// object or the times go backwards. The rest of the array is still checked.
-    bool readKeys(od::value& v, std::string_view what, std::string_view owner) {
-        return readKeys(v, what, owner, [this](od::object& o, KeyScratch& k) { readKey(o, k); });
+    bool readKeys(const element& v, std::string_view what, std::string_view owner) {
+        return readKeys(v, what, owner, [this](const object& o, KeyScratch& k) { readKey(o, k); });
     }
 
     template <class Reader>
-    bool readKeys(od::value& v, std::string_view what, std::string_view owner, Reader&& reader) {
+    bool readKeys(const element& v, std::string_view what, std::string_view owner,
+                  Reader&& reader) {
         keys_.clear();
         vertices_.clear();
-        od::array keys;
+        array keys;
         if (!asArray(v, keys)) return false;
         bool ok = true;
-        elements(keys, [&](od::value& e) {
-            if (!ok) return skip(e);
-            od::object o;
+        elements(keys, [&](const element& e) {
+            if (!ok) return;
+            object o;
             if (!asObject(e, o)) {
                 warn(where(describe(what, owner)) + ": a key is not an object, left out");
                 ok = false;
@@ -1274,22 +922,22 @@ class SkeletonJsonReader {
         }
     }
 
-    void readBoneTimelines(od::value& v, std::vector<std::unique_ptr<Timeline>>& out) {
-        od::object bones;
+    void readBoneTimelines(const element& v, SkeletonAnimation& out) {
+        object bones;
         if (!asObject(v, bones)) return;
-        fields(bones, [&](std::string_view boneName, od::value& b) {
+        fields(bones, [&](Name boneName, const element& b) {
             auto it = boneIndex_.find(boneName);
             if (it == boneIndex_.end()) {
                 warn(where("unknown bone '" + std::string(boneName) + "'"));
-                return skip(b);
+                return;
             }
-            od::object timelines;
+            object timelines;
             if (!asObject(b, timelines)) return;
-            fields(timelines, [&](std::string_view name, od::value& t) {
+            fields(timelines, [&](Name name, const element& t) {
                 const BoneTimelineKind* kind = nullptr;
                 for (const BoneTimelineKind& k : kBoneTimelines)
                     if (k.name == name) kind = &k;
-                if (!kind) return skip(t);
+                if (!kind) return;
                 if (!readKeys(t, name, it->first)) return;
                 auto timeline = std::make_unique<BoneTimeline>(keys_.size(), it->second,
                                                                kind->property, major_ < 4);
@@ -1311,24 +959,24 @@ class SkeletonJsonReader {
                     timeline->setKey(i, k.time, values);
                 }
                 setCurves(*timeline, channels, factor);
-                out.push_back(std::move(timeline));
+                out.addTimeline(std::move(timeline));
             });
         });
     }
 
-    void readSlotTimelines(od::value& v, std::vector<std::unique_ptr<Timeline>>& out) {
-        od::object slots;
+    void readSlotTimelines(const element& v, SkeletonAnimation& out) {
+        object slots;
         if (!asObject(v, slots)) return;
-        fields(slots, [&](std::string_view slotName, od::value& s) {
+        fields(slots, [&](Name slotName, const element& s) {
             auto it = slotIndex_.find(slotName);
             if (it == slotIndex_.end()) {
                 warn(where("unknown slot '" + std::string(slotName) + "'"));
-                return skip(s);
+                return;
             }
             const int slot = it->second;
-            od::object timelines;
+            object timelines;
             if (!asObject(s, timelines)) return;
-            fields(timelines, [&](std::string_view name, od::value& t) {
+            fields(timelines, [&](Name name, const element& t) {
                 if (!readKeys(t, name, it->first)) return;
                 if (name == "attachment") {
                     auto timeline = std::make_unique<AttachmentTimeline>(slot);
@@ -1336,7 +984,7 @@ class SkeletonJsonReader {
                         timeline->addKey(k.time,
                                          k.nameIsString ? std::string(k.name) : std::string(),
                                          !k.nameIsString);
-                    out.push_back(std::move(timeline));
+                    out.addTimeline(std::move(timeline));
                     return;
                 }
                 const ColorTimelineKind* kind = nullptr;
@@ -1363,63 +1011,38 @@ class SkeletonJsonReader {
                     timeline->setKey(i, k.time, values);
                 }
                 setCurves(*timeline, channels);
-                out.push_back(std::move(timeline));
+                out.addTimeline(std::move(timeline));
             });
         });
     }
 
-    /// 3.x: deform (or ffd) / skin / slot / attachment -> keys.
-    /// 4.x: attachments / skin / slot / attachment -> { deform: keys }.
-    /// False when the value is not an object.
-    bool readDeformTimelines(od::value& v, bool nested,
-                             std::vector<std::unique_ptr<Timeline>>& out) {
-        od::object skins;
-        if (!asObject(v, skins)) return false;
-        fields(skins, [&](std::string_view skinName, od::value& sv) {
+    void readDeformTimelines(const object& skins, bool nested, SkeletonAnimation& out) {
+        fields(skins, [&](Name skinName, const element& sv) {
             const Skin* skin = data_->findSkin(skinName);
-            od::object slots;
-            if (!skin) return skip(sv);
-            if (!asObject(sv, slots)) return;
-            fields(slots, [&](std::string_view slotName, od::value& slv) {
+            object slots;
+            if (!skin || !asObject(sv, slots)) return;
+            fields(slots, [&](Name slotName, const element& slv) {
                 auto it = slotIndex_.find(slotName);
-                od::object atts;
-                if (it == slotIndex_.end()) return skip(slv);
-                if (!asObject(slv, atts)) return;
-                fields(atts, [&](std::string_view attName, od::value& av) {
-                    od::value keys;
-                    bool found = false;
+                object atts;
+                if (it == slotIndex_.end() || !asObject(slv, atts)) return;
+                fields(atts, [&](Name attName, const element& av) {
+                    element keys = av;
                     if (nested) {
-                        od::object inner;
-                        if (!asObject(av, inner)) return;
-                        // The first `deform` member, which must be an array.
-                        fields(inner, [&](std::string_view k, od::value& iv) {
-                            if (k != "deform" || found) return skip(iv);
-                            found = true;
-                            readDeformFor(iv, skin, it->second, attName, true, out);
-                        });
-                        return;
+                        object inner;
+                        if (!asObject(av, inner) || !member(inner, "deform", keys)) return;
                     }
-                    readDeformFor(av, skin, it->second, attName, false, out);
-                    (void)keys;
+                    readDeformFor(keys, skin, it->second, attName, out);
                 });
             });
         });
-        return true;
     }
 
-    void readDeformFor(od::value& keys, const Skin* skin, int slot, std::string_view attName,
-                       bool nested, std::vector<std::unique_ptr<Timeline>>& out) {
-        od::json_type type;
-        check(keys.type().get(type));
-        if (type != od::json_type::array) {
-            skip(keys);
-            return;
-        }
-        (void)nested;
+    void readDeformFor(const element& keys, const Skin* skin, int slot, std::string_view attName,
+                       SkeletonAnimation& out) {
+        if (!keys.is_array()) return;
         const Attachment* a = skin->find(slot, attName);
         if (!a || a->type() != AttachmentType::Mesh) {
             warn(where("deform of '" + std::string(attName) + "' which is not a mesh"));
-            skip(keys);
             return;
         }
         const auto* mesh = static_cast<const MeshAttachment*>(a);
@@ -1443,56 +1066,46 @@ class SkeletonJsonReader {
             timeline->setKey(i, k.time, &index);
         }
         setCurves(*timeline, 1, 1, true);
-        out.push_back(std::move(timeline));
+        out.addTimeline(std::move(timeline));
     }
 
-    bool readDrawOrder(od::value& v, std::vector<std::unique_ptr<Timeline>>& out) {
-        od::json_type type;
-        check(v.type().get(type));
-        if (type != od::json_type::array) {
-            skip(v);
-            return false;
-        }
+    void readDrawOrder(const element& v, SkeletonAnimation& out) {
         struct Move {
             int slot;  // -1: unknown
             int offset;
         };
         std::vector<Move> moves;
-        auto reader = [&](od::object& o, KeyScratch& k) {
+        auto reader = [&](const object& o, KeyScratch& k) {
             Seen seen;
-            fields(o, [&](std::string_view key, od::value& m) {
+            fields(o, [&](Name key, const element& m) {
                 double d;
                 if (key == "time" && seen.first(0)) {
                     k.time = number(m, d) ? float(d) : 0.0f;
                 } else if (key == "offsets" && seen.first(1)) {
-                    od::array offsets;
+                    array offsets;
                     if (!asArray(m, offsets)) return;
                     k.has |= kHasOffsets;
                     k.verticesBegin = moves.size();
-                    elements(offsets, [&](od::value& e) {
-                        od::object off;
+                    elements(offsets, [&](const element& e) {
+                        object off;
                         if (!asObject(e, off)) return;
                         std::string_view slot;
                         float offset = 0;
                         Seen s2;
-                        fields(off, [&](std::string_view ok, od::value& ov) {
+                        fields(off, [&](Name ok, const element& ov) {
                             if (ok == "slot" && s2.first(0))
                                 str(ov, slot);
                             else if (ok == "offset" && s2.first(1))
                                 offset = num(ov, 0);
-                            else
-                                skip(ov);
                         });
                         auto it = slotIndex_.find(slot);
                         moves.push_back({it == slotIndex_.end() ? -1 : it->second, toInt(offset)});
                     });
                     k.verticesEnd = moves.size();
-                } else {
-                    skip(m);
                 }
             });
         };
-        if (!readKeys(v, "draw order", {}, reader)) return true;
+        if (!readKeys(v, "draw order", {}, reader)) return;
         auto timeline = std::make_unique<DrawOrderTimeline>();
         const int n = static_cast<int>(data_->slots_.size());
         for (const KeyScratch& k : keys_) {
@@ -1528,14 +1141,13 @@ class SkeletonJsonReader {
             }
             timeline->addKey(k.time, std::move(order));
         }
-        out.push_back(std::move(timeline));
-        return true;
+        out.addTimeline(std::move(timeline));
     }
 
-    void readEventKeys(od::value& v, SkeletonAnimation& anim) {
-        auto reader = [&](od::object& o, KeyScratch& k) {
+    void readEventKeys(const element& v, SkeletonAnimation& anim) {
+        auto reader = [&](const object& o, KeyScratch& k) {
             Seen seen;
-            fields(o, [&](std::string_view key, od::value& m) {
+            fields(o, [&](Name key, const element& m) {
                 double d;
                 if (key == "time" && seen.first(0)) {
                     k.time = number(m, d) ? float(d) : 0.0f;
@@ -1549,20 +1161,16 @@ class SkeletonJsonReader {
                     float* out[] = {&k.intValue, &k.floatValue, &k.volume, &k.balance};
                     for (int i = 0; i < 4; ++i) {
                         if (key != kNumbers[i]) continue;
-                        if (!seen.first(3 + i)) return skip(m);
+                        if (!seen.first(3 + i)) return;
                         if (number(m, d)) {
                             *out[i] = float(d);
                             k.has |= kBits[i];
                         }
                         return;
                     }
-                    skip(m);
                 }
             });
         };
-        od::json_type type;
-        check(v.type().get(type));
-        if (type != od::json_type::array) return skip(v);
         if (!readKeys(v, "events", {}, reader)) return;
         for (const KeyScratch& k : keys_) {
             const std::string_view name = k.nameIsString ? k.name : std::string_view{};
@@ -1583,23 +1191,14 @@ class SkeletonJsonReader {
         }
     }
 
-    struct Note {
-        uint64_t phase;
-        bool once;
-        std::string text;
-    };
-
     const std::string& file_;
     float scale_;
     int major_ = 3;
-    int guessedMajor_ = 0;  // 0: not guessed yet
-    int animationCount_ = 0;
-    uint64_t phase_ = 0;
     Ptr<SkeletonData> data_;
     // Names by index; the keys view the names kept in the data.
     std::unordered_map<std::string_view, int> boneIndex_, slotIndex_;
     std::vector<LinkedMesh> linked_;
-    std::vector<Note> notes_;
+    std::set<std::string> warned_;
     std::string anim_;
     std::vector<KeyScratch> keys_;  // the keys of the timeline being read
     std::vector<float> vertices_;   // their deform vertices
