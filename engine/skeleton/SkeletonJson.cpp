@@ -30,16 +30,18 @@ struct Rejected {
     std::string reason;
 };
 
-/// Float to int without undefined behaviour for values out of range.
+// Float to integer as a cast does it, but a number out of the integer's range (which a cast
+// leaves undefined) clamps to the nearest end.
 int toInt(float v) {
-    if (!(v > -2147483520.0f)) return std::numeric_limits<int>::min();
-    if (!(v < 2147483520.0f)) return std::numeric_limits<int>::max();
+    if (!(v >= -2147483648.0f)) return std::numeric_limits<int>::min();
+    if (!(v < 2147483648.0f)) return std::numeric_limits<int>::max();
     return static_cast<int>(v);
 }
 
+/// A count or position: negative numbers count as 0.
 size_t toIndex(float v) {
     if (!(v > 0)) return 0;
-    if (!(v < 1e18f)) return size_t(1e18);
+    if (!(v < 18446744073709551616.0f)) return std::numeric_limits<size_t>::max();
     return static_cast<size_t>(v);
 }
 
@@ -208,13 +210,13 @@ struct KeyScratch {
     float time = 0;
     float angle = 0, value = 0, x = 0, y = 0, offset = 0;
     float c2 = 0, c3 = 1, c4 = 1;
-    uint32_t has = 0;  // which of the members below were present (and of their type)
+    uint32_t has = 0;  // KeyMember bits: which members were there, of the right type
     CurveKind curve = Linear;
     uint8_t count = 0;  // numbers in c
     float c[16];
     std::string_view color, light, name, string;
     float intValue = 0, floatValue = 0, volume = 0, balance = 0;  // event keys
-    size_t verticesBegin = 0, verticesEnd = 0;                    // in the reader's vertex scratch
+    size_t listBegin = 0, listEnd = 0;  // its deform vertices or draw-order moves, in scratch
     bool nameIsString = false;
 };
 enum KeyMember : uint32_t {
@@ -833,9 +835,9 @@ class SkeletonJsonReader {
                 k.nameIsString = str(v, k.name);
             } else if (key == "vertices") {
                 if (!seen.first(13)) return;
-                k.verticesBegin = vertices_.size();
+                k.listBegin = vertices_.size();
                 readFloats(v, vertices_, scale_);
-                k.verticesEnd = vertices_.size();
+                k.listEnd = vertices_.size();
             }
         });
     }
@@ -859,7 +861,7 @@ class SkeletonJsonReader {
     }
 
     /// Reads a timeline's keys into keys_, or false (with a warning) when a key is not an
-    /// object or the times go backwards. The rest of the array is still checked.
+    /// object or the times go backwards.
     bool readKeys(const element& v, std::string_view what, std::string_view owner) {
         return readKeys(v, what, owner, [this](const object& o, KeyScratch& k) { readKey(o, k); });
     }
@@ -1054,13 +1056,12 @@ class SkeletonJsonReader {
             std::vector<float>& offsets = timeline->offsets(i);
             offsets.assign(length, 0.0f);
             const size_t start = (k.has & kHasOffset) ? toIndex(std::max(0.0f, k.offset)) : 0;
-            const size_t n = k.verticesEnd - k.verticesBegin;
+            const size_t n = k.listEnd - k.listBegin;
             if (start + n > length) {
                 warn(where("deform of " + mesh->name() + " has too many vertices, left out"));
                 return;
             }
-            std::copy(vertices_.begin() + long(k.verticesBegin),
-                      vertices_.begin() + long(k.verticesEnd),
+            std::copy(vertices_.begin() + long(k.listBegin), vertices_.begin() + long(k.listEnd),
                       offsets.begin() + static_cast<long>(start));
             const float index = float(i);
             timeline->setKey(i, k.time, &index);
@@ -1085,7 +1086,7 @@ class SkeletonJsonReader {
                     array offsets;
                     if (!asArray(m, offsets)) return;
                     k.has |= kHasOffsets;
-                    k.verticesBegin = moves.size();
+                    k.listBegin = moves.size();
                     elements(offsets, [&](const element& e) {
                         object off;
                         if (!asObject(e, off)) return;
@@ -1101,7 +1102,7 @@ class SkeletonJsonReader {
                         auto it = slotIndex_.find(slot);
                         moves.push_back({it == slotIndex_.end() ? -1 : it->second, toInt(offset)});
                     });
-                    k.verticesEnd = moves.size();
+                    k.listEnd = moves.size();
                 }
             });
         };
@@ -1116,7 +1117,7 @@ class SkeletonJsonReader {
                 order.assign(static_cast<size_t>(n), -1);
                 std::vector<bool> moved(static_cast<size_t>(n), false);
                 bool ok = true;
-                for (size_t i = k.verticesBegin; i < k.verticesEnd; ++i) {
+                for (size_t i = k.listBegin; i < k.listEnd; ++i) {
                     const Move& m = moves[i];
                     const long pos = m.slot < 0 ? -1 : long(m.slot) + long(m.offset);
                     if (pos < 0 || pos >= n || order[size_t(pos)] != -1 || moved[size_t(m.slot)]) {
