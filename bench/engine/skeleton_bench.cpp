@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,40 @@ void BM_RawParseSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
 }
 BENCHMARK(BM_RawParseSimdjson)->Unit(benchmark::kMillisecond);
+
+// Every skeleton of the asset kit, as a scene's construction reads them (atlases ready).
+void BM_ReadKitSkeletons(benchmark::State& state) {
+    struct File {
+        std::string name, json;
+        Ptr<engine::Atlas> atlas;
+    };
+    std::vector<File> files;
+    int64_t bytes = 0;
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(FLORIMO_ASSETS_DIR, ec)) {
+        if (e.path().extension() != ".json") continue;
+        std::filesystem::path atlasPath = e.path();
+        atlasPath.replace_extension(".atlas");
+        if (!std::filesystem::exists(atlasPath)) continue;
+        File f{e.path().filename().string(), slurp(e.path()), nullptr};
+        f.atlas = engine::Atlas::parse(slurp(atlasPath), atlasPath.string(), "", {});
+        bytes += int64_t(f.json.size());
+        files.push_back(std::move(f));
+    }
+    if (files.empty()) state.SkipWithError("no kit skeletons in " FLORIMO_ASSETS_DIR);
+    for (auto _ : state)
+        for (const File& f : files)
+            benchmark::DoNotOptimize(engine::readSkeletonJson(f.json, f.name, f.atlas).get());
+    state.counters["files"] = double(files.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+BENCHMARK(BM_ReadKitSkeletons)->Unit(benchmark::kMillisecond);
 
 #ifdef FLORIMO_HAVE_RAPIDJSON
 // The alternative DOM parser, for the record (header-only; measured when installed).
