@@ -1,6 +1,7 @@
 #include "engine/render/software/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/software/ParallelFor.h"
@@ -19,7 +20,8 @@ void SoftwareRenderer::setDesignSize(const Size& size) {
 
 void SoftwareRenderer::beginFrame() {
     clearQueue();
-    canvas_.fill(clearColor_);
+    clearPending_ = true;
+    pendingClear_ = clearColor_;
 }
 
 void SoftwareRenderer::endFrame() {
@@ -59,6 +61,7 @@ void SoftwareRenderer::prepare() {
         }
         d.blend = cmd->blend;
         d.mask = cmd->mask;
+        d.firstTriangle = static_cast<uint32_t>(tris.size());
         const auto drawIndex = static_cast<uint32_t>(draws.size());
         draws.push_back(d);
         const auto base = static_cast<uint32_t>(rv.size());
@@ -74,6 +77,92 @@ void SoftwareRenderer::prepare() {
             tri.maxY = std::max({rv[tri.v[0]].y, rv[tri.v[1]].y, rv[tri.v[2]].y});
             tris.push_back(tri);
         }
+        draws.back().triangleCount = static_cast<uint32_t>(tris.size()) - d.firstTriangle;
+    }
+}
+
+// Whether a draw sets every pixel it covers whatever was there (it copies, or draws an opaque
+// source "over"), as a rectangle of the canvas's axes made of two triangles: then its corners
+// come back in x0..y1.
+bool SoftwareRenderer::coversRows(const Draw& d, double& x0, double& y0, double& x1,
+                                  double& y1) const {
+    if (d.triangleCount != 2 || !(d.mask == ColorMask{})) return false;
+    const RasterVertex* corner[6];
+    for (uint32_t t = 0; t < 2; ++t)
+        for (int k = 0; k < 3; ++k)
+            corner[t * 3 + k] = &rasterVertices_[triangles_[d.firstTriangle + t].v[k]];
+    if (!(d.blend == BlendFunc::disable())) {
+        // Drawn "over", an opaque source covers: the rule by which the rasterizer copies it.
+        if (!(d.blend == BlendFunc::alphaNonPremultiplied() ||
+              d.blend == BlendFunc::alphaPremultiplied()))
+            return false;
+        if (d.textured && !d.texture.opaque) return false;
+        for (const RasterVertex* v : corner)
+            if (!(v->color == corner[0]->color) || v->color.a != 255) return false;
+    }
+    x0 = x1 = corner[0]->x;
+    y0 = y1 = corner[0]->y;
+    for (const RasterVertex* v : corner) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y)) return false;
+        x0 = std::min(x0, double(v->x));
+        x1 = std::max(x1, double(v->x));
+        y0 = std::min(y0, double(v->y));
+        y1 = std::max(y1, double(v->y));
+    }
+    // Every vertex a corner, each triangle three different corners and the two all four: the
+    // two halves of the rectangle (split along a diagonal, or overlapping), which together
+    // cover it.
+    unsigned seen[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        const RasterVertex* v = corner[i];
+        const bool left = v->x == x0, top = v->y == y0;
+        if (!left && v->x != x1) return false;
+        if (!top && v->y != y1) return false;
+        seen[i / 3] |= 1u << ((left ? 0 : 1) + (top ? 0 : 2));
+    }
+    auto corners = [](unsigned m) { return __builtin_popcount(m); };
+    return x1 > x0 && y1 > y0 && corners(seen[0]) == 3 && corners(seen[1]) == 3 &&
+           (seen[0] | seen[1]) == 0xF;
+}
+
+void SoftwareRenderer::findCoveredRows() {
+    const int W = canvas_.width, H = canvas_.height;
+    firstShown_.assign(static_cast<size_t>(H), -1);
+    coverFrom_.assign(static_cast<size_t>(H), 0);
+    coverTo_.assign(static_cast<size_t>(H), 0);
+    // From the last draw back, each row gathers the stretch of it that covering draws set; once
+    // that is the whole row, nothing before the draw that completed it can show there. A pixel
+    // counts only when its centre is clearly inside the rectangle (the rasterizer takes every
+    // centre inside, edges included on the left and top).
+    constexpr double kMargin = 1e-3;
+    for (size_t i = draws_.size(); i-- > 0;) {
+        const Draw& d = draws_[i];
+        double x0, y0, x1, y1;
+        if (!coversRows(d, x0, y0, x1, y1)) continue;
+        auto bound = [](double v, int limit) {
+            return static_cast<int>(std::clamp(v, -1.0, double(limit) + 1));
+        };
+        // Pixels p with x0 + margin < p + 0.5 < x1 - margin; rows alike.
+        const int px0 = std::max(0, bound(std::floor(x0 + kMargin - 0.5) + 1, W));
+        const int px1 = std::min(W, bound(std::ceil(x1 - kMargin - 0.5), W));
+        const int row0 = std::max(0, bound(std::floor(y0 + kMargin - 0.5) + 1, H));
+        const int row1 = std::min(H, bound(std::ceil(y1 - kMargin - 0.5), H));
+        if (px0 >= px1) continue;
+        for (int r = row0; r < row1; ++r) {
+            if (firstShown_[r] >= 0) continue;
+            int& from = coverFrom_[r];
+            int& to = coverTo_[r];
+            if (to <= from) {
+                from = px0;
+                to = px1;
+            } else if (px0 <= to && px1 >= from) {
+                from = std::min(from, px0);
+                to = std::max(to, px1);
+            } else {
+                continue;  // apart from the stretch so far: not counted
+            }
+            if (from == 0 && to == W) firstShown_[r] = static_cast<int>(d.firstTriangle);
+        }
     }
 }
 
@@ -81,12 +170,34 @@ void SoftwareRenderer::drawPrepared() {
     const std::vector<Draw>& draws = draws_;
     const std::vector<RasterVertex>& rv = rasterVertices_;
     const std::vector<Triangle>& tris = triangles_;
+    findCoveredRows();
+    const bool clear = clearPending_;
+    clearPending_ = false;
+    const std::vector<int>& shown = firstShown_;
+    const uint32_t clearValue = packRGBA(pendingClear_);
     auto drawRows = [&](int firstRow, int endRow) {
-        for (const Triangle& t : tris) {
+        if (clear)
+            for (int r = firstRow; r < endRow; ++r)
+                if (shown[r] < 0) std::fill_n(canvas_.row(r), canvas_.width, clearValue);
+        for (size_t i = 0; i < tris.size(); ++i) {
+            const Triangle& t = tris[i];
             if (!(t.maxY >= firstRow && t.minY <= endRow)) continue;  // also skips NaN
             const Draw& d = draws[t.draw];
-            rasterizeTriangle(canvas_, rv[t.v[0]], rv[t.v[1]], rv[t.v[2]],
-                              d.textured ? &d.texture : nullptr, d.blend, d.mask, firstRow, endRow);
+            // The rows of the band where the triangle can show, run by run.
+            const int index = static_cast<int>(i);
+            const int top = std::max(firstRow, static_cast<int>(std::max(-1.0f, t.minY)));
+            const int bottom = std::min(endRow, static_cast<int>(std::min(1e9f, t.maxY)) + 1);
+            int r = top;
+            while (r < bottom) {
+                while (r < bottom && shown[r] > index)
+                    ++r;
+                const int from = r;
+                while (r < bottom && shown[r] <= index)
+                    ++r;
+                if (from < r)
+                    rasterizeTriangle(canvas_, rv[t.v[0]], rv[t.v[1]], rv[t.v[2]],
+                                      d.textured ? &d.texture : nullptr, d.blend, d.mask, from, r);
+            }
         }
     };
     constexpr int kBandRows = 32;
@@ -103,7 +214,8 @@ void SoftwareRenderer::drawPrepared() {
 }
 
 Image SoftwareRenderer::capture() const {
-    return Image{canvas_.width, canvas_.height, canvas_.toBytes()};
+    const Canvas& c = canvas();
+    return Image{c.width, c.height, c.toBytes()};
 }
 
 bool SoftwareRenderer::savePng(const std::string& path) const {
