@@ -348,19 +348,41 @@ struct Lanes4 {
                               static_cast<int>(start + 2 * step),
                               static_cast<int>(start + 3 * step));
     }
-    // The texels base[index] and base[index + 1] (index in texels), read as pairs.
-    static FLORIMO_PIXEL_INLINE void gatherPairs(const uint8_t* base, R index, R& first,
-                                                 R& second) {
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    // Two neighbouring texels at each of four addresses, split into the left and right ones.
+    static FLORIMO_PIXEL_INLINE void pairs(const uint8_t* const at[4], R& first, R& second) {
         auto pair = [&](int k) __attribute__((always_inline)) {
-            return _mm_loadl_epi64(
-                reinterpret_cast<const __m128i*>(base + static_cast<ptrdiff_t>(at[k]) * 4));
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[k]));
         };
         const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
         const __m128 b = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
         first = _mm_castps_si128(_mm_shuffle_ps(a, b, 0x88));
         second = _mm_castps_si128(_mm_shuffle_ps(a, b, 0xDD));
+    }
+    // The texels base[index] and base[index + 1] (index in texels), read as pairs.
+    static FLORIMO_PIXEL_INLINE void gatherPairs(const uint8_t* base, R index, R& first,
+                                                 R& second) {
+        alignas(16) int32_t x[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(x), index);
+        const uint8_t* at[4];
+        for (int k = 0; k < 4; ++k)
+            at[k] = base + static_cast<ptrdiff_t>(x[k]) * 4;
+        pairs(at, first, second);
+    }
+    // The four texels from (x, y) to (x + 1, y + 1) of a texture whose rows are `stride`
+    // bytes.
+    static FLORIMO_PIXEL_INLINE void gatherQuads(const uint8_t* texels, size_t stride, R x, R y,
+                                                 R& t00, R& t10, R& t01, R& t11) {
+        alignas(16) int32_t xs[4], ys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ys), y);
+        const uint8_t* top[4];
+        const uint8_t* bottom[4];
+        for (int k = 0; k < 4; ++k) {
+            top[k] = texels + static_cast<size_t>(ys[k]) * stride + static_cast<size_t>(xs[k]) * 4;
+            bottom[k] = top[k] + stride;
+        }
+        pairs(top, t00, t10);
+        pairs(bottom, t01, t11);
     }
 };
 
@@ -433,22 +455,41 @@ struct Lanes8 {
                                 _mm256_mullo_epi32(k, _mm256_set1_epi32(static_cast<int>(step))));
     }
     // Hardware gathers are slow on some machines: the pairs are read one by one.
-    static FLORIMO_PIXEL_INLINE void gatherPairs(const uint8_t* base, R index, R& first,
-                                                 R& second) {
-        alignas(32) int32_t at[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    static FLORIMO_PIXEL_INLINE void pairs(const uint8_t* const at[8], R& first, R& second) {
         auto pair = [&](int k) __attribute__((always_inline)) {
-            return _mm_loadl_epi64(
-                reinterpret_cast<const __m128i*>(base + static_cast<ptrdiff_t>(at[k]) * 4));
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[k]));
         };
-        auto pairs = [&](int k) __attribute__((always_inline)) {
+        auto two = [&](int k) __attribute__((always_inline)) {
             return _mm_unpacklo_epi64(pair(k), pair(k + 1));
         };
         // Pixels 0 1 | 4 5 and 2 3 | 6 7, so that the in-half shuffles give 0..3 | 4..7.
-        const __m256 a = _mm256_castsi256_ps(_mm256_set_m128i(pairs(4), pairs(0)));
-        const __m256 b = _mm256_castsi256_ps(_mm256_set_m128i(pairs(6), pairs(2)));
+        const __m256 a = _mm256_castsi256_ps(_mm256_set_m128i(two(4), two(0)));
+        const __m256 b = _mm256_castsi256_ps(_mm256_set_m128i(two(6), two(2)));
         first = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
         second = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+    }
+    static FLORIMO_PIXEL_INLINE void gatherPairs(const uint8_t* base, R index, R& first,
+                                                 R& second) {
+        alignas(32) int32_t x[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(x), index);
+        const uint8_t* at[8];
+        for (int k = 0; k < 8; ++k)
+            at[k] = base + static_cast<ptrdiff_t>(x[k]) * 4;
+        pairs(at, first, second);
+    }
+    static FLORIMO_PIXEL_INLINE void gatherQuads(const uint8_t* texels, size_t stride, R x, R y,
+                                                 R& t00, R& t10, R& t01, R& t11) {
+        alignas(32) int32_t xs[8], ys[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y);
+        const uint8_t* top[8];
+        const uint8_t* bottom[8];
+        for (int k = 0; k < 8; ++k) {
+            top[k] = texels + static_cast<size_t>(ys[k]) * stride + static_cast<size_t>(xs[k]) * 4;
+            bottom[k] = top[k] + stride;
+        }
+        pairs(top, t00, t10);
+        pairs(bottom, t01, t11);
     }
 };
 
@@ -462,14 +503,18 @@ bool detectAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
-const bool gAvx2 = detectAvx2();
+const bool gHasAvx2 = detectAvx2();
+bool gAvx2 = gHasAvx2;
 #endif
+bool gVectors = true;
 
 // The vector body of a span where there is one, else 0 pixels drawn.
-template <Sample S, Tint T, Blend B, bool Masked>
+template <Sample S, Tint T, Blend B, bool Clamp, bool Masked>
 FLORIMO_PIXEL_INLINE int drawVectorBody(uint32_t* dst, int n, const SpanParams& p) {
-    if constexpr ((S == Sample::Row || S == Sample::BilinearRows) && T != Tint::Varying &&
+    if constexpr ((S == Sample::Row || S == Sample::BilinearRows || S == Sample::Bilinear) &&
+                  !Clamp && T != Tint::Varying &&
                   (B == Blend::Copy || B == Blend::OverStraight || B == Blend::DstBySrcAlpha)) {
+        if (!gVectors) return 0;
 #if defined(FLORIMO_RASTER_AVX2)
         if (gAvx2) return lanes8::drawBody<Lanes8, S, T, B, Masked>(dst, n, p);
 #endif
@@ -536,8 +581,9 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
     };
     int i = 0;
 #if defined(__SSE2__)
-    i = drawVectorBody<S, T, B, Masked>(dst, n, p);
+    i = drawVectorBody<S, T, B, Clamp, Masked>(dst, n, p);
     u += du * i;
+    v += dv * i;
     // Straight-alpha sprites, the bulk of a frame, four pixels at a time.
     if constexpr (B == Blend::OverStraight && S != Sample::None &&
                   (T == Tint::White || T == Tint::Opacity)) {
@@ -757,6 +803,17 @@ inline int toPixelBound(double v, int limit) {
 #undef FLORIMO_PIXEL_INLINE
 
 }  // namespace
+
+void setRasterVectors(RasterVectors vectors) {
+#if defined(__SSE2__)
+    gVectors = vectors != RasterVectors::None;
+#if defined(FLORIMO_RASTER_AVX2)
+    gAvx2 = gHasAvx2 && vectors == RasterVectors::Widest;
+#endif
+#else
+    (void)vectors;
+#endif
+}
 
 uint32_t blendPixel(uint32_t src, uint32_t dst, const BlendFunc& blend) {
     return blendGeneric(src, dst, blend);

@@ -50,6 +50,12 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
                        const RasterVertex& c, const RasterTexture* texture, const BlendFunc& blend,
                        const ColorMask& mask, int firstRow = 0, int endRow = 1 << 30);
 
+/// The vector code spans may use: none (pixel by pixel), SSE2 (WebAssembly SIMD in the
+/// browser), or the widest the machine runs (AVX2 where it has it; the default). The pixels are
+/// the same with each; tests compare them.
+enum class RasterVectors { None, Sse2, Widest };
+void setRasterVectors(RasterVectors vectors);
+
 /// One blended pixel, the rule above on its own (tests and other backends compare with it).
 uint32_t blendPixel(uint32_t src, uint32_t dst, const BlendFunc& blend);
 
