@@ -651,7 +651,7 @@ inline void advance(SpanParams& p, int k) {
 // the texture the loop skips clamping; only the ends that reach past an edge clamp. The
 // coordinates move linearly, so "inside" is one run of pixels, found exactly in integers.
 template <Sample S, Tint T, Blend B>
-void drawSpan(uint32_t* dst, int n, SpanParams p) {
+void drawSpan(uint32_t* dst, int n, SpanParams& p) {
     if constexpr (S == Sample::None) {
         drawPixelsMaskedOrNot<S, T, B, false>(dst, n, p);
     } else {
@@ -700,7 +700,10 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
     }
 }
 
-using SpanFn = void (*)(uint32_t*, int, SpanParams);
+// The span's parameters are the triangle's, with the row's start: the span moves them on as it
+// goes (the triangle sets the start again for every row). One set for all rows, never copied:
+// a copy per row costs more than a short span.
+using SpanFn = void (*)(uint32_t*, int, SpanParams&);
 
 template <Sample S, Tint T>
 SpanFn pickBlend(Blend b) {
@@ -914,7 +917,7 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
         if (x0 >= x1) continue;
 
         const double xc = x0 + 0.5;
-        SpanParams p = params;
+        SpanParams& p = params;
         if (sample != Sample::None) {
             auto fixed = [](double t) {
                 t = std::clamp(t, -double(kBias / 2), double(kBias / 2));
