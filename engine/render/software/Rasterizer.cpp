@@ -900,6 +900,12 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
     if (opaqueSource && (mode == Blend::OverStraight || mode == Blend::OverPremultiplied))
         mode = Blend::Copy;
     const SpanFn span = pickSpan(sample, tint, mode);
+    // A span that only meets clear texel rows draws a clear source: "over" or added, the canvas
+    // stays as it is. Across an unturned span the rows are the same all along.
+    const uint8_t* clearRows = (sample != Sample::None && texture->rows && params.dv == 0 &&
+                                (mode == Blend::OverStraight || mode == Blend::Add))
+                                   ? texture->rows
+                                   : nullptr;
 
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;
@@ -925,6 +931,15 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
             };
             p.u = fixed(pu.at(xc, yc, a.x, a.y));
             p.v = fixed(pv.at(xc, yc, a.x, a.y));
+        }
+        if (clearRows) {
+            const int last = params.texH - 1;
+            const int64_t v = sample == Sample::Bilinear ? p.v - 32768 : p.v;
+            const int y0 = static_cast<int>((v >> 16) - kBias);
+            const int y1 = sample == Sample::Bilinear ? y0 + 1 : y0;
+            if (clearRows[std::clamp(y0, 0, last)] == kRowClear &&
+                clearRows[std::clamp(y1, 0, last)] == kRowClear)
+                continue;
         }
         if (tint == Tint::Varying)
             for (int k = 0; k < 4; ++k)

@@ -33,6 +33,9 @@ struct RasterVertex {
     Color4B color;
 };
 
+/// What a texel row holds, where known (RasterTexture::rows).
+enum : uint8_t { kRowMixed = 0, kRowClear = 1, kRowOpaque = 2 };
+
 /// Texels to sample: R G B A bytes, top row first. Not owned; must outlive the call.
 struct RasterTexture {
     const uint8_t* rgba = nullptr;
@@ -41,6 +44,9 @@ struct RasterTexture {
     bool smooth = true;
     /// Every texel's alpha is 255 (the rasterizer then copies where "over" would blend).
     bool opaque = false;
+    /// Optional: one class a texel row (kRowClear: every alpha 0, kRowOpaque: every alpha 255).
+    /// Spans over clear rows that could not change the canvas are then skipped.
+    const uint8_t* rows = nullptr;
 };
 
 /// Draws one triangle. `texture` null draws the vertex colours alone. Only rows in

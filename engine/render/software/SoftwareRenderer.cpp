@@ -48,13 +48,14 @@ void SoftwareRenderer::prepare() {
     draws.clear();
     rv.clear();
     tris.clear();
+    textureRows_.startFrame();
     for (const RenderCommand* cmd : drawingOrder()) {
         Draw d;
         float tw = 1, th = 1;
         if (cmd->texture) {
             const Texture& t = *cmd->texture;
-            d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(), t.isSmooth(),
-                         t.isOpaque()};
+            d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(),
+                         t.isSmooth(),         t.isOpaque(),      textureRows_.rowsOf(t)};
             d.textured = true;
             tw = static_cast<float>(d.texture.width);
             th = static_cast<float>(d.texture.height);
@@ -84,8 +85,7 @@ void SoftwareRenderer::prepare() {
 // Whether a draw sets every pixel it covers whatever was there (it copies, or draws an opaque
 // source "over"), as a rectangle of the canvas's axes made of two triangles: then its corners
 // come back in x0..y1.
-bool SoftwareRenderer::coversRows(const Draw& d, double& x0, double& y0, double& x1,
-                                  double& y1) const {
+bool SoftwareRenderer::coversRows(const Draw& d, Cover& cover) const {
     if (d.triangleCount != 2 || !(d.mask == ColorMask{})) return false;
     const RasterVertex* corner[6];
     for (uint32_t t = 0; t < 2; ++t)
@@ -96,10 +96,14 @@ bool SoftwareRenderer::coversRows(const Draw& d, double& x0, double& y0, double&
         if (!(d.blend == BlendFunc::alphaNonPremultiplied() ||
               d.blend == BlendFunc::alphaPremultiplied()))
             return false;
-        if (d.textured && !d.texture.opaque) return false;
+        if (d.textured && !d.texture.opaque && !d.texture.rows) return false;
         for (const RasterVertex* v : corner)
             if (!(v->color == corner[0]->color) || v->color.a != 255) return false;
     }
+    double& x0 = cover.x0;
+    double& y0 = cover.y0;
+    double& x1 = cover.x1;
+    double& y1 = cover.y1;
     x0 = x1 = corner[0]->x;
     y0 = y1 = corner[0]->y;
     for (const RasterVertex* v : corner) {
@@ -121,8 +125,35 @@ bool SoftwareRenderer::coversRows(const Draw& d, double& x0, double& y0, double&
         seen[i / 3] |= 1u << ((left ? 0 : 1) + (top ? 0 : 2));
     }
     auto corners = [](unsigned m) { return __builtin_popcount(m); };
-    return x1 > x0 && y1 > y0 && corners(seen[0]) == 3 && corners(seen[1]) == 3 &&
-           (seen[0] | seen[1]) == 0xF;
+    if (!(x1 > x0 && y1 > y0 && corners(seen[0]) == 3 && corners(seen[1]) == 3 &&
+          (seen[0] | seen[1]) == 0xF))
+        return false;
+    cover.vPerRow = 0;
+    if (d.blend == BlendFunc::disable() || !d.textured || d.texture.opaque) return true;
+    // A translucent texture covers in its opaque rows, where the texel rows run down the
+    // rectangle alone (the same v all along each of its rows).
+    double vTop = 0, vBottom = 0;
+    for (const RasterVertex* v : corner)
+        (v->y == y0 ? vTop : vBottom) = v->v;
+    for (const RasterVertex* v : corner)
+        if (v->v != (v->y == y0 ? vTop : vBottom) || !std::isfinite(v->v)) return false;
+    cover.vTop = vTop;
+    cover.vPerRow = (vBottom - vTop) / (y1 - y0);
+    return cover.vPerRow != 0;
+}
+
+// Whether a covering draw with texel rows of its own covers canvas row `row`: every texel row
+// a sample there could read, nearest or filtered, is opaque.
+bool SoftwareRenderer::rowCovers(const Draw& d, const Cover& cover, int row) const {
+    if (cover.vPerRow == 0) return true;
+    const double v = cover.vTop + (row + 0.5 - cover.y0) * cover.vPerRow;
+    if (!(std::abs(v) < 1e7)) return false;
+    const int last = d.texture.height - 1;
+    const int from = std::clamp(static_cast<int>(std::floor(v - 0.6)), 0, last);
+    const int to = std::clamp(static_cast<int>(std::floor(v + 0.6)), 0, last);
+    for (int y = from; y <= to; ++y)
+        if (d.texture.rows[y] != kRowOpaque) return false;
+    return true;
 }
 
 void SoftwareRenderer::findCoveredRows() {
@@ -137,8 +168,9 @@ void SoftwareRenderer::findCoveredRows() {
     constexpr double kMargin = 1e-3;
     for (size_t i = draws_.size(); i-- > 0;) {
         const Draw& d = draws_[i];
-        double x0, y0, x1, y1;
-        if (!coversRows(d, x0, y0, x1, y1)) continue;
+        Cover cover{};
+        if (!coversRows(d, cover)) continue;
+        const double x0 = cover.x0, y0 = cover.y0, x1 = cover.x1, y1 = cover.y1;
         auto bound = [](double v, int limit) {
             return static_cast<int>(std::clamp(v, -1.0, double(limit) + 1));
         };
@@ -149,7 +181,7 @@ void SoftwareRenderer::findCoveredRows() {
         const int row1 = std::min(H, bound(std::ceil(y1 - kMargin - 0.5), H));
         if (px0 >= px1) continue;
         for (int r = row0; r < row1; ++r) {
-            if (firstShown_[r] >= 0) continue;
+            if (firstShown_[r] >= 0 || !rowCovers(d, cover, r)) continue;
             int& from = coverFrom_[r];
             int& to = coverTo_[r];
             if (to <= from) {

@@ -22,6 +22,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/software/Canvas.h"
 #include "engine/render/software/Rasterizer.h"
+#include "engine/render/software/TextureRows.h"
 
 namespace engine {
 
@@ -92,13 +93,19 @@ class SoftwareRenderer : public RenderQueue {
     // For every canvas row, the first triangle whose pixels can show there (later draws cover
     // the row wholly from it on), or -1 where nothing covers the row.
     void findCoveredRows();
-    bool coversRows(const Draw& d, double& x0, double& y0, double& x1, double& y1) const;
+    struct Cover {
+        double x0, y0, x1, y1;         // the rectangle
+        double vTop = 0, vPerRow = 0;  // texel rows down it, where only some rows cover
+    };
+    bool coversRows(const Draw& d, Cover& cover) const;
+    bool rowCovers(const Draw& d, const Cover& cover, int row) const;
 
     mutable Canvas canvas_;
     mutable bool clearPending_ = false;
     Color4B pendingClear_;
     std::vector<int> firstShown_;
     std::vector<int> coverFrom_, coverTo_;
+    TextureRows textureRows_;
     Size designSize_;
     Color4B clearColor_{0, 0, 0, 255};
     bool parallel_ = true;
