@@ -368,6 +368,11 @@ struct Lanes4 {
             at[k] = base + static_cast<ptrdiff_t>(x[k]) * 4;
         pairs(at, first, second);
     }
+    // The same where the indices rise by at most one a lane, inside a row of `width` texels.
+    static FLORIMO_PIXEL_INLINE void gatherPairsNear(const uint8_t* base, R index, int, R& first,
+                                                     R& second) {
+        gatherPairs(base, index, first, second);
+    }
     // The four texels from (x, y) to (x + 1, y + 1) of a texture whose rows are `stride`
     // bytes.
     static FLORIMO_PIXEL_INLINE void gatherQuads(const uint8_t* texels, size_t stride, R x, R y,
@@ -476,6 +481,17 @@ struct Lanes8 {
         for (int k = 0; k < 8; ++k)
             at[k] = base + static_cast<ptrdiff_t>(x[k]) * 4;
         pairs(at, first, second);
+    }
+    // Indices rising by at most one a lane span at most nine texels: two loads of eight, each
+    // spread over the lanes by a permute (pairs at the row's end, not to read past it).
+    static FLORIMO_PIXEL_INLINE void gatherPairsNear(const uint8_t* base, R index, int width,
+                                                     R& first, R& second) {
+        const int x = _mm_cvtsi128_si32(_mm256_castsi256_si128(index));
+        if (x + 8 >= width) return gatherPairs(base, index, first, second);
+        const R lane = _mm256_sub_epi32(index, _mm256_set1_epi32(x));
+        const uint8_t* at = base + static_cast<ptrdiff_t>(x) * 4;
+        first = _mm256_permutevar8x32_epi32(load(at), lane);
+        second = _mm256_permutevar8x32_epi32(load(at + 4), lane);
     }
     static FLORIMO_PIXEL_INLINE void gatherQuads(const uint8_t* texels, size_t stride, R x, R y,
                                                  R& t00, R& t10, R& t01, R& t11) {
