@@ -840,7 +840,7 @@ uint32_t blendPixel(uint32_t src, uint32_t dst, const BlendFunc& blend) {
 
 void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex& b,
                        const RasterVertex& c, const RasterTexture* texture, const BlendFunc& func,
-                       const ColorMask& mask, int firstRow, int endRow) {
+                       const ColorMask& mask, int firstRow, int endRow, const RasterSkip* skip) {
     const int W = canvas.width, H = canvas.height;
     if (W <= 0 || H <= 0) return;
     const RasterVertex* v[3] = {&a, &b, &c};
@@ -961,7 +961,29 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
             for (int k = 0; k < 4; ++k)
                 p.c[k] = static_cast<int32_t>(
                     roundToInt(std::clamp(pc[k].at(xc, yc, a.x, a.y), -64.0, 320.0) * 65536.0));
-        span(canvas.row(row) + x0, x1 - x0, p);
+        uint32_t* const line = canvas.row(row);
+        if (skip && skip->index < skip->before[row]) {
+            // Around the stretch to leave alone; the part after it goes on from the span's own
+            // start, so that its pixels are those of the whole span.
+            const int from = std::max(x0, skip->from[row]), to = std::min(x1, skip->to[row]);
+            if (from < to) {
+                const int64_t u = p.u, v = p.v;
+                const int32_t c0 = p.c[0], c1 = p.c[1], c2 = p.c[2], c3 = p.c[3];
+                if (from > x0) span(line + x0, from - x0, p);
+                if (to < x1) {
+                    p.u = u;
+                    p.v = v;
+                    p.c[0] = c0;
+                    p.c[1] = c1;
+                    p.c[2] = c2;
+                    p.c[3] = c3;
+                    advance(p, to - x0);
+                    span(line + to, x1 - to, p);
+                }
+                continue;
+            }
+        }
+        span(line + x0, x1 - x0, p);
     }
 }
 

@@ -49,12 +49,22 @@ struct RasterTexture {
     const uint8_t* rows = nullptr;
 };
 
+/// Pixels a triangle leaves alone because later draws cover them: on canvas row r, the pixels
+/// [from[r], to[r]), for triangles whose index (their place in the frame) is below before[r].
+struct RasterSkip {
+    const int* from = nullptr;
+    const int* to = nullptr;
+    const int* before = nullptr;
+    int index = 0;
+};
+
 /// Draws one triangle. `texture` null draws the vertex colours alone. Only rows in
 /// [firstRow, endRow) are touched, so bands of one canvas can be drawn in parallel; a pixel's
 /// value never depends on the band it was drawn in.
 void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex& b,
                        const RasterVertex& c, const RasterTexture* texture, const BlendFunc& blend,
-                       const ColorMask& mask, int firstRow = 0, int endRow = 1 << 30);
+                       const ColorMask& mask, int firstRow = 0, int endRow = 1 << 30,
+                       const RasterSkip* skip = nullptr);
 
 /// The vector code spans may use: none (pixel by pixel), SSE2 (WebAssembly SIMD in the
 /// browser), or the widest the machine runs (AVX2 where it has it; the default). The pixels are

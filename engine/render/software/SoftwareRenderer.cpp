@@ -161,6 +161,7 @@ void SoftwareRenderer::findCoveredRows() {
     firstShown_.assign(static_cast<size_t>(H), -1);
     coverFrom_.assign(static_cast<size_t>(H), 0);
     coverTo_.assign(static_cast<size_t>(H), 0);
+    coverBefore_.assign(static_cast<size_t>(H), 0);
     // From the last draw back, each row gathers the stretch of it that covering draws set; once
     // that is the whole row, nothing before the draw that completed it can show there. A pixel
     // counts only when its centre is clearly inside the rectangle (the rasterizer takes every
@@ -193,6 +194,7 @@ void SoftwareRenderer::findCoveredRows() {
             } else {
                 continue;  // apart from the stretch so far: not counted
             }
+            coverBefore_[r] = static_cast<int>(d.firstTriangle);
             if (from == 0 && to == W) firstShown_[r] = static_cast<int>(d.firstTriangle);
         }
     }
@@ -217,6 +219,7 @@ void SoftwareRenderer::drawPrepared() {
             const Draw& d = draws[t.draw];
             // The rows of the band where the triangle can show, run by run.
             const int index = static_cast<int>(i);
+            const RasterSkip skip{coverFrom_.data(), coverTo_.data(), coverBefore_.data(), index};
             const int top = std::max(firstRow, static_cast<int>(std::max(-1.0f, t.minY)));
             const int bottom = std::min(endRow, static_cast<int>(std::min(1e9f, t.maxY)) + 1);
             int r = top;
@@ -228,7 +231,8 @@ void SoftwareRenderer::drawPrepared() {
                     ++r;
                 if (from < r)
                     rasterizeTriangle(canvas_, rv[t.v[0]], rv[t.v[1]], rv[t.v[2]],
-                                      d.textured ? &d.texture : nullptr, d.blend, d.mask, from, r);
+                                      d.textured ? &d.texture : nullptr, d.blend, d.mask, from, r,
+                                      &skip);
             }
         }
     };

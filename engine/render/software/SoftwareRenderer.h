@@ -104,7 +104,9 @@ class SoftwareRenderer : public RenderQueue {
     mutable bool clearPending_ = false;
     Color4B pendingClear_;
     std::vector<int> firstShown_;
-    std::vector<int> coverFrom_, coverTo_;
+    // For every row, the stretch later covering draws set, and the first triangle of the
+    // earliest of them (triangles before it leave the stretch alone).
+    std::vector<int> coverFrom_, coverTo_, coverBefore_;
     TextureRows textureRows_;
     Size designSize_;
     Color4B clearColor_{0, 0, 0, 255};

@@ -122,6 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
                                                {nullptr, -9, 10, 80.5f, 100, {0, 0, 0, 255}, kCopy},
                                                {nullptr, 80.5f, 0, 500, 100, {9, 0, 0, 90}, kCopy}};
                   }},
+        CoverCase{"copies framing a hole",
+                  [] {
+                      return std::vector<Quad>{
+                          under(),
+                          {texture(kW, kH, Rows::Bands), -0.5f, -30, kW + 0.5f, kH + 11, kWhite,
+                           kOver},
+                          {nullptr, -9, -5, 40.3f, 200, {0, 0, 0, 255}, kCopy},
+                          {nullptr, 119.7f, -5, 300, 200, {200, 0, 0, 255}, kCopy},
+                          {texture(130, 140, Rows::Opaque), 40.3f, 90, 119.7f, 200, kWhite, kOver}};
+                  }},
+        CoverCase{"a copied column in the middle",
+                  [] {
+                      return std::vector<Quad>{
+                          under(),
+                          {texture(kW, kH, Rows::Bands), 0, 0, kW, kH, {255, 255, 255, 200}, kOver},
+                          {nullptr, 50.2f, -5, 90.6f, 200, {0, 0, 0, 255}, kCopy}};
+                  }},
+        CoverCase{"a side cover then more on top",
+                  [] {
+                      return std::vector<Quad>{
+                          under(),
+                          {nullptr, 70, -5, 300, 200, {0, 90, 0, 255}, kCopy},
+                          {texture(kW, kH, Rows::Random), 30, 10, 150, 100, kWhite, kOver}};
+                  }},
         CoverCase{"a cover one pixel short",
                   [] {
                       return std::vector<Quad>{
