@@ -676,8 +676,16 @@ void drawSpan(uint32_t* dst, int n, SpanParams& p) {
         auto lo = [&](int) { return (kBias << 16) + shift; };
         auto hi = [&](int size) { return ((kBias + size - 1 - spare) << 16) + shift + 65535; };
         int64_t first = 0, last = n - 1;
-        keepWithin(p.u, p.du, lo(p.texW), hi(p.texW), first, last);
-        keepWithin(p.v, p.dv, lo(p.texH), hi(p.texH), first, last);
+        // Both ends inside is all inside (the coordinates move linearly): the common case,
+        // found without the divisions.
+        auto ends = [&](int64_t c, int64_t d, int64_t low, int64_t high) {
+            const int64_t e = c + d * (n - 1);
+            return c >= low && c <= high && e >= low && e <= high;
+        };
+        if (!ends(p.u, p.du, lo(p.texW), hi(p.texW)) || !ends(p.v, p.dv, lo(p.texH), hi(p.texH))) {
+            keepWithin(p.u, p.du, lo(p.texW), hi(p.texW), first, last);
+            keepWithin(p.v, p.dv, lo(p.texH), hi(p.texH), first, last);
+        }
         if (first > last) {
             drawPixelsMaskedOrNot<S, T, B, true>(dst, n, p);
             return;
