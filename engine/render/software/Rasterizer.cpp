@@ -970,24 +970,41 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
                 p.c[k] = static_cast<int32_t>(
                     roundToInt(std::clamp(pc[k].at(xc, yc, a.x, a.y), -64.0, 320.0) * 65536.0));
         uint32_t* const line = canvas.row(row);
-        if (skip && skip->index < skip->before[row]) {
-            // Around the stretch to leave alone; the part after it goes on from the span's own
+        if (skip) {
+            // Around the stretches to leave alone; every part goes on from the span's own
             // start, so that its pixels are those of the whole span.
-            const int from = std::max(x0, skip->from[row]), to = std::min(x1, skip->to[row]);
-            if (from < to) {
+            int holes[2][2];
+            int count = 0;
+            for (int k = 0; k < 2; ++k) {
+                const size_t at = static_cast<size_t>(row) * 2 + static_cast<size_t>(k);
+                const int from = std::max(x0, skip->from[at]), to = std::min(x1, skip->to[at]);
+                if (skip->index < skip->before[at] && from < to) {
+                    holes[count][0] = from;
+                    holes[count][1] = to;
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                if (count == 2 && holes[1][0] < holes[0][0]) std::swap(holes[0], holes[1]);
                 const int64_t u = p.u, v = p.v;
                 const int32_t c0 = p.c[0], c1 = p.c[1], c2 = p.c[2], c3 = p.c[3];
-                if (from > x0) span(line + x0, from - x0, p);
-                if (to < x1) {
+                auto part = [&](int from, int to) {
+                    if (from >= to) return;
                     p.u = u;
                     p.v = v;
                     p.c[0] = c0;
                     p.c[1] = c1;
                     p.c[2] = c2;
                     p.c[3] = c3;
-                    advance(p, to - x0);
-                    span(line + to, x1 - to, p);
+                    advance(p, from - x0);
+                    span(line + from, to - from, p);
+                };
+                int at = x0;
+                for (int k = 0; k < count; ++k) {
+                    part(at, holes[k][0]);
+                    at = std::max(at, holes[k][1]);
                 }
+                part(at, x1);
                 continue;
             }
         }

@@ -15,7 +15,9 @@
 //   (a + dstA * (1 - a)) and an opaque target stays opaque, where a GPU would square the alpha.
 // - Channels the mask forbids keep the canvas's value.
 // Results are 8-bit, rounded to nearest, clamped to 255; they depend only on the inputs, never
-// on the machine or on how a frame is split up.
+// on the machine or on how a frame is split up. The common spans run four pixels at a time in
+// SSE2 (WebAssembly SIMD in the browser) and eight in AVX2 where the machine has it, with the
+// same integer sums as the pixel-by-pixel code (RasterKernels.inc).
 #pragma once
 
 #include <cstdint>
@@ -49,8 +51,9 @@ struct RasterTexture {
     const uint8_t* rows = nullptr;
 };
 
-/// Pixels a triangle leaves alone because later draws cover them: on canvas row r, the pixels
-/// [from[r], to[r]), for triangles whose index (their place in the frame) is below before[r].
+/// Pixels a triangle leaves alone because later draws cover them: on canvas row r, two
+/// stretches k = 0, 1 of pixels [from[2r + k], to[2r + k]) (apart, or empty), each for triangles
+/// whose index (their place in the frame) is below before[2r + k].
 struct RasterSkip {
     const int* from = nullptr;
     const int* to = nullptr;

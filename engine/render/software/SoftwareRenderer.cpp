@@ -159,11 +159,12 @@ bool SoftwareRenderer::rowCovers(const Draw& d, const Cover& cover, int row) con
 void SoftwareRenderer::findCoveredRows() {
     const int W = canvas_.width, H = canvas_.height;
     firstShown_.assign(static_cast<size_t>(H), -1);
-    coverFrom_.assign(static_cast<size_t>(H), 0);
-    coverTo_.assign(static_cast<size_t>(H), 0);
-    coverBefore_.assign(static_cast<size_t>(H), 0);
-    // From the last draw back, each row gathers the stretch of it that covering draws set; once
-    // that is the whole row, nothing before the draw that completed it can show there. A pixel
+    coverFrom_.assign(static_cast<size_t>(H) * 2, 0);
+    coverTo_.assign(static_cast<size_t>(H) * 2, 0);
+    coverBefore_.assign(static_cast<size_t>(H) * 2, 0);
+    // From the last draw back, each row gathers the stretches of it that covering draws set (two
+    // at most, such as a frame's sides); once one is the whole row, nothing before the draw that
+    // completed it can show there. A pixel
     // counts only when its centre is clearly inside the rectangle (the rasterizer takes every
     // centre inside, edges included on the left and top).
     constexpr double kMargin = 1e-3;
@@ -183,19 +184,35 @@ void SoftwareRenderer::findCoveredRows() {
         if (px0 >= px1) continue;
         for (int r = row0; r < row1; ++r) {
             if (firstShown_[r] >= 0 || !rowCovers(d, cover, r)) continue;
-            int& from = coverFrom_[r];
-            int& to = coverTo_[r];
-            if (to <= from) {
-                from = px0;
-                to = px1;
-            } else if (px0 <= to && px1 >= from) {
-                from = std::min(from, px0);
-                to = std::max(to, px1);
+            int* from = &coverFrom_[static_cast<size_t>(r) * 2];
+            int* to = &coverTo_[static_cast<size_t>(r) * 2];
+            int* before = &coverBefore_[static_cast<size_t>(r) * 2];
+            const int first = static_cast<int>(d.firstTriangle);
+            auto empty = [&](int k) { return to[k] <= from[k]; };
+            auto touches = [&](int k, int a, int b) {
+                return !empty(k) && a <= to[k] && b >= from[k];
+            };
+            int k = touches(0, px0, px1)   ? 0
+                    : touches(1, px0, px1) ? 1
+                    : empty(0)             ? 0
+                    : empty(1)             ? 1
+                                           : -1;
+            if (k < 0) continue;  // apart from both stretches so far: not counted
+            if (empty(k)) {
+                from[k] = px0;
+                to[k] = px1;
             } else {
-                continue;  // apart from the stretch so far: not counted
+                from[k] = std::min(from[k], px0);
+                to[k] = std::max(to[k], px1);
             }
-            coverBefore_[r] = static_cast<int>(d.firstTriangle);
-            if (from == 0 && to == W) firstShown_[r] = static_cast<int>(d.firstTriangle);
+            before[k] = first;
+            if (touches(0, from[1], to[1])) {  // the two have grown together
+                from[0] = std::min(from[0], from[1]);
+                to[0] = std::max(to[0], to[1]);
+                before[0] = first;
+                from[1] = to[1] = before[1] = 0;
+            }
+            if (from[0] == 0 && to[0] == W) firstShown_[r] = first;
         }
     }
 }

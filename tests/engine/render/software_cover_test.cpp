@@ -139,6 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
                           {texture(kW, kH, Rows::Bands), 0, 0, kW, kH, {255, 255, 255, 200}, kOver},
                           {nullptr, 50.2f, -5, 90.6f, 200, {0, 0, 0, 255}, kCopy}};
                   }},
+        CoverCase{"copied sides around a window",
+                  [] {
+                      return std::vector<Quad>{
+                          under(),
+                          {texture(kW, kH, Rows::Bands), 0, 0, kW, kH, {255, 255, 255, 220}, kOver},
+                          {nullptr, -50, -5, 33.2f, 200, {0, 0, 0, 255}, kCopy},
+                          {nullptr, 101.7f, -5, 300, 200, {0, 0, 0, 255}, kCopy},
+                          {nullptr, 60, 40, 70, 80, {0, 0, 250, 255}, kCopy}};
+                  }},
         CoverCase{"a side cover then more on top",
                   [] {
                       return std::vector<Quad>{
