@@ -7,8 +7,8 @@ namespace {
 
 // Smaller textures cost little to draw, and nothing is gained by knowing their rows.
 constexpr int64_t kMinTexels = 128 * 128;
-// Texels scanned a frame at most (about two window-sized pictures).
-constexpr int64_t kTexelsPerFrame = 2 * 1024 * 768;
+// Texels scanned a frame at most (four window-sized pictures).
+constexpr int64_t kTexelsPerFrame = 4 * 1024 * 768;
 // Frames a texture's pixels stay the same, after a change, before they are scanned again.
 constexpr uint64_t kSettleFrames = 30;
 // Frames a texture may go undrawn before its rows are forgotten.
@@ -46,7 +46,9 @@ const uint8_t* TextureRows::rowsOf(const Texture& texture) {
     const auto [found, added] = entries_.try_emplace(texture.getId());
     Entry& e = found->second;
     e.lastUsed = frame_;
-    if (!added && e.version != texture.getVersion()) {
+    if (added) {
+        e.version = texture.getVersion();
+    } else if (e.version != texture.getVersion()) {
         // Pixels that changed may change again next frame (a render target, a caption): they
         // are scanned once they have stayed the same a while.
         e.version = texture.getVersion();
@@ -55,10 +57,9 @@ const uint8_t* TextureRows::rowsOf(const Texture& texture) {
         return nullptr;
     }
     if (!e.rows.empty()) return e.rows.data();
-    if (!added && frame_ - e.changed < kSettleFrames) return nullptr;
+    if (e.changed != 0 && frame_ - e.changed < kSettleFrames) return nullptr;
     if (budget_ < int64_t(w) * h) return nullptr;  // a later frame
     budget_ -= int64_t(w) * h;
-    e.version = texture.getVersion();
     e.rows.resize(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
         e.rows[static_cast<size_t>(y)] =

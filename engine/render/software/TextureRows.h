@@ -31,7 +31,7 @@ class TextureRows {
     struct Entry {
         uint64_t version = 0;
         uint64_t lastUsed = 0;
-        uint64_t changed = 0;  // the frame its pixels last changed
+        uint64_t changed = 0;  // the frame its pixels last changed (0: never seen to change)
         std::vector<uint8_t> rows;
     };
     std::unordered_map<uint64_t, Entry> entries_;

@@ -236,3 +236,40 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// Rows are known at a texture's first frame while the frame's scanning lasts, else at the next
+// one; pixels that change are scanned again once they have stayed the same for a while.
+TEST(TextureRowCache, ScansNewTexturesSoonAndChangedOnesOnceSettled) {
+    TextureRows rows;
+    std::vector<Ptr<Texture>> big;
+    for (int i = 0; i < 6; ++i)
+        big.push_back(texture(1024, 768, Rows::Bands));
+    rows.startFrame();
+    int known = 0;
+    for (const Ptr<Texture>& t : big)
+        known += rows.rowsOf(*t) != nullptr;
+    EXPECT_GT(known, 0);
+    EXPECT_LT(known, 6);  // the frame's scanning ran out
+    rows.startFrame();
+    for (const Ptr<Texture>& t : big)
+        ASSERT_NE(rows.rowsOf(*t), nullptr);
+    EXPECT_EQ(rows.rowsOf(*big[0])[0], kRowClear);
+    EXPECT_EQ(rows.rowsOf(*big[0])[10], kRowOpaque);
+
+    std::vector<uint8_t> clear(1024 * 768 * 4, 0);
+    ASSERT_TRUE(big[0]->setPixels(clear));
+    int frames = 0;
+    for (;; ++frames) {
+        rows.startFrame();
+        if (const uint8_t* r = rows.rowsOf(*big[0])) {
+            EXPECT_EQ(r[10], kRowClear);
+            break;
+        }
+        ASSERT_LT(frames, 100);
+    }
+    EXPECT_GT(frames, 5);
+}
+
+}  // namespace
