@@ -8,6 +8,14 @@
 #include <emmintrin.h>
 #endif
 
+// Spans also come in AVX2, chosen at run time, where GCC builds for x86-64 (never for
+// WebAssembly, which gets the SSE2 code as its SIMD).
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__EMSCRIPTEN__)
+#define FLORIMO_RASTER_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -281,6 +289,257 @@ FLORIMO_PIXEL_INLINE void overStraight4(const uint32_t* src, uint32_t* dst, uint
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels a step, in SSE2 (WebAssembly SIMD in the browser).
+struct Lanes4 {
+    using R = __m128i;
+    static constexpr int N = 4;
+    static FLORIMO_PIXEL_INLINE R load(const void* p) {
+        return _mm_loadu_si128(static_cast<const __m128i*>(p));
+    }
+    static FLORIMO_PIXEL_INLINE void store(void* p, R x) {
+        _mm_storeu_si128(static_cast<__m128i*>(p), x);
+    }
+    static FLORIMO_PIXEL_INLINE R set1(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static FLORIMO_PIXEL_INLINE R set1x64(uint64_t v) {
+        return _mm_set1_epi64x(static_cast<long long>(v));
+    }
+    static FLORIMO_PIXEL_INLINE R zero() { return _mm_setzero_si128(); }
+    static FLORIMO_PIXEL_INLINE R and_(R a, R b) { return _mm_and_si128(a, b); }
+    static FLORIMO_PIXEL_INLINE R or_(R a, R b) { return _mm_or_si128(a, b); }
+    static FLORIMO_PIXEL_INLINE R andnot(R a, R b) { return _mm_andnot_si128(a, b); }
+    static FLORIMO_PIXEL_INLINE R add32(R a, R b) { return _mm_add_epi32(a, b); }
+    static FLORIMO_PIXEL_INLINE R sub32(R a, R b) { return _mm_sub_epi32(a, b); }
+    static FLORIMO_PIXEL_INLINE R add16(R a, R b) { return _mm_add_epi16(a, b); }
+    static FLORIMO_PIXEL_INLINE R sub16(R a, R b) { return _mm_sub_epi16(a, b); }
+    static FLORIMO_PIXEL_INLINE R mullo16(R a, R b) { return _mm_mullo_epi16(a, b); }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R srli16(R x) {
+        return _mm_srli_epi16(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R slli16(R x) {
+        return _mm_slli_epi16(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R srli32(R x) {
+        return _mm_srli_epi32(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R slli32(R x) {
+        return _mm_slli_epi32(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R srai32(R x) {
+        return _mm_srai_epi32(x, K);
+    }
+    static FLORIMO_PIXEL_INLINE R alphaToLanes16(R x) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
+    }
+    static FLORIMO_PIXEL_INLINE R unpacklo8(R x) { return _mm_unpacklo_epi8(x, zero()); }
+    static FLORIMO_PIXEL_INLINE R unpackhi8(R x) { return _mm_unpackhi_epi8(x, zero()); }
+    static FLORIMO_PIXEL_INLINE R packus16(R a, R b) { return _mm_packus_epi16(a, b); }
+    static FLORIMO_PIXEL_INLINE bool allEqual(R a, R b) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
+    }
+    // start, start + step, ... in 32-bit lanes (wrapping).
+    static FLORIMO_PIXEL_INLINE R ramp(uint32_t start, uint32_t step) {
+        return _mm_setr_epi32(static_cast<int>(start), static_cast<int>(start + step),
+                              static_cast<int>(start + 2 * step),
+                              static_cast<int>(start + 3 * step));
+    }
+    // Two neighbouring texels at each of four addresses, split into the left and right ones.
+    static FLORIMO_PIXEL_INLINE void pairs(const uint8_t* const at[4], R& first, R& second) {
+        auto pair = [&](int k) __attribute__((always_inline)) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[k]));
+        };
+        const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+        const __m128 b = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+        first = _mm_castps_si128(_mm_shuffle_ps(a, b, 0x88));
+        second = _mm_castps_si128(_mm_shuffle_ps(a, b, 0xDD));
+    }
+    // The texels base[index] and base[index + 1] (index in texels), read as pairs.
+    static FLORIMO_PIXEL_INLINE void gatherPairs(const uint8_t* base, R index, R& first,
+                                                 R& second) {
+        alignas(16) int32_t x[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(x), index);
+        const uint8_t* at[4];
+        for (int k = 0; k < 4; ++k)
+            at[k] = base + static_cast<ptrdiff_t>(x[k]) * 4;
+        pairs(at, first, second);
+    }
+    // The same where the indices rise by at most one a lane, inside a row of `width` texels.
+    static FLORIMO_PIXEL_INLINE void gatherPairsNear(const uint8_t* base, R index, int, R& first,
+                                                     R& second) {
+        gatherPairs(base, index, first, second);
+    }
+    // The four texels from (x, y) to (x + 1, y + 1) of a texture whose rows are `stride`
+    // bytes.
+    static FLORIMO_PIXEL_INLINE void gatherQuads(const uint8_t* texels, size_t stride, R x, R y,
+                                                 R& t00, R& t10, R& t01, R& t11) {
+        alignas(16) int32_t xs[4], ys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ys), y);
+        const uint8_t* top[4];
+        const uint8_t* bottom[4];
+        for (int k = 0; k < 4; ++k) {
+            top[k] = texels + static_cast<size_t>(ys[k]) * stride + static_cast<size_t>(xs[k]) * 4;
+            bottom[k] = top[k] + stride;
+        }
+        pairs(top, t00, t10);
+        pairs(bottom, t01, t11);
+    }
+};
+
+namespace lanes4 {
+using V = Lanes4;
+#include "engine/render/software/RasterKernels.inc"
+}  // namespace lanes4
+
+#if defined(FLORIMO_RASTER_AVX2)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// Eight pixels a step, in AVX2.
+struct Lanes8 {
+    using R = __m256i;
+    static constexpr int N = 8;
+    static FLORIMO_PIXEL_INLINE R load(const void* p) {
+        return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+    }
+    static FLORIMO_PIXEL_INLINE void store(void* p, R x) {
+        _mm256_storeu_si256(static_cast<__m256i*>(p), x);
+    }
+    static FLORIMO_PIXEL_INLINE R set1(uint32_t v) {
+        return _mm256_set1_epi32(static_cast<int>(v));
+    }
+    static FLORIMO_PIXEL_INLINE R set1x64(uint64_t v) {
+        return _mm256_set1_epi64x(static_cast<long long>(v));
+    }
+    static FLORIMO_PIXEL_INLINE R zero() { return _mm256_setzero_si256(); }
+    static FLORIMO_PIXEL_INLINE R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    static FLORIMO_PIXEL_INLINE R or_(R a, R b) { return _mm256_or_si256(a, b); }
+    static FLORIMO_PIXEL_INLINE R andnot(R a, R b) { return _mm256_andnot_si256(a, b); }
+    static FLORIMO_PIXEL_INLINE R add32(R a, R b) { return _mm256_add_epi32(a, b); }
+    static FLORIMO_PIXEL_INLINE R sub32(R a, R b) { return _mm256_sub_epi32(a, b); }
+    static FLORIMO_PIXEL_INLINE R add16(R a, R b) { return _mm256_add_epi16(a, b); }
+    static FLORIMO_PIXEL_INLINE R sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
+    static FLORIMO_PIXEL_INLINE R mullo16(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R srli16(R x) {
+        return _mm256_srli_epi16(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R slli16(R x) {
+        return _mm256_slli_epi16(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R srli32(R x) {
+        return _mm256_srli_epi32(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R slli32(R x) {
+        return _mm256_slli_epi32(x, K);
+    }
+    template <int K>
+    static FLORIMO_PIXEL_INLINE R srai32(R x) {
+        return _mm256_srai_epi32(x, K);
+    }
+    static FLORIMO_PIXEL_INLINE R alphaToLanes16(R x) {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+    }
+    // Unpacking and packing work within each 128-bit half, so a pack undoes an unpack.
+    static FLORIMO_PIXEL_INLINE R unpacklo8(R x) { return _mm256_unpacklo_epi8(x, zero()); }
+    static FLORIMO_PIXEL_INLINE R unpackhi8(R x) { return _mm256_unpackhi_epi8(x, zero()); }
+    static FLORIMO_PIXEL_INLINE R packus16(R a, R b) { return _mm256_packus_epi16(a, b); }
+    static FLORIMO_PIXEL_INLINE bool allEqual(R a, R b) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
+    }
+    static FLORIMO_PIXEL_INLINE R ramp(uint32_t start, uint32_t step) {
+        const R k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)),
+                                _mm256_mullo_epi32(k, _mm256_set1_epi32(static_cast<int>(step))));
+    }
+    // Hardware gathers are slow on some machines: the pairs are read one by one.
+    static FLORIMO_PIXEL_INLINE void pairs(const uint8_t* const at[8], R& first, R& second) {
+        auto pair = [&](int k) __attribute__((always_inline)) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[k]));
+        };
+        auto two = [&](int k) __attribute__((always_inline)) {
+            return _mm_unpacklo_epi64(pair(k), pair(k + 1));
+        };
+        // Pixels 0 1 | 4 5 and 2 3 | 6 7, so that the in-half shuffles give 0..3 | 4..7.
+        const __m256 a = _mm256_castsi256_ps(_mm256_set_m128i(two(4), two(0)));
+        const __m256 b = _mm256_castsi256_ps(_mm256_set_m128i(two(6), two(2)));
+        first = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
+        second = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+    }
+    static FLORIMO_PIXEL_INLINE void gatherPairs(const uint8_t* base, R index, R& first,
+                                                 R& second) {
+        alignas(32) int32_t x[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(x), index);
+        const uint8_t* at[8];
+        for (int k = 0; k < 8; ++k)
+            at[k] = base + static_cast<ptrdiff_t>(x[k]) * 4;
+        pairs(at, first, second);
+    }
+    // Indices rising by at most one a lane span at most nine texels: two loads of eight, each
+    // spread over the lanes by a permute (pairs at the row's end, not to read past it).
+    static FLORIMO_PIXEL_INLINE void gatherPairsNear(const uint8_t* base, R index, int width,
+                                                     R& first, R& second) {
+        const int x = _mm_cvtsi128_si32(_mm256_castsi256_si128(index));
+        if (x + 8 >= width) return gatherPairs(base, index, first, second);
+        const R lane = _mm256_sub_epi32(index, _mm256_set1_epi32(x));
+        const uint8_t* at = base + static_cast<ptrdiff_t>(x) * 4;
+        first = _mm256_permutevar8x32_epi32(load(at), lane);
+        second = _mm256_permutevar8x32_epi32(load(at + 4), lane);
+    }
+    static FLORIMO_PIXEL_INLINE void gatherQuads(const uint8_t* texels, size_t stride, R x, R y,
+                                                 R& t00, R& t10, R& t01, R& t11) {
+        alignas(32) int32_t xs[8], ys[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y);
+        const uint8_t* top[8];
+        const uint8_t* bottom[8];
+        for (int k = 0; k < 8; ++k) {
+            top[k] = texels + static_cast<size_t>(ys[k]) * stride + static_cast<size_t>(xs[k]) * 4;
+            bottom[k] = top[k] + stride;
+        }
+        pairs(top, t00, t10);
+        pairs(bottom, t01, t11);
+    }
+};
+
+namespace lanes8 {
+using V = Lanes8;
+#include "engine/render/software/RasterKernels.inc"
+}  // namespace lanes8
+#pragma GCC pop_options
+
+bool detectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool gHasAvx2 = detectAvx2();
+bool gAvx2 = gHasAvx2;
+#endif
+bool gVectors = true;
+
+// The vector body of a span where there is one, else 0 pixels drawn.
+template <Sample S, Tint T, Blend B, bool Clamp, bool Masked>
+FLORIMO_PIXEL_INLINE int drawVectorBody(uint32_t* dst, int n, const SpanParams& p) {
+    if constexpr ((S == Sample::Row || S == Sample::BilinearRows || S == Sample::Bilinear) &&
+                  !Clamp && T != Tint::Varying &&
+                  (B == Blend::Copy || B == Blend::OverStraight || B == Blend::DstBySrcAlpha)) {
+        if (!gVectors) return 0;
+#if defined(FLORIMO_RASTER_AVX2)
+        if (gAvx2) return lanes8::drawBody<Lanes8, S, T, B, Masked>(dst, n, p);
+#endif
+        return lanes4::drawBody<Lanes4, S, T, B, Masked>(dst, n, p);
+    }
+    return 0;
+}
+#endif
+
 // The inner loop. Everything it touches is copied into locals first, so that the compiler
 // can keep it in registers while the pixels are written.
 template <Sample S, Tint T, Blend B, bool Clamp, bool Masked>
@@ -338,6 +597,9 @@ void drawPixels(uint32_t* dst, int n, const SpanParams& p) {
     };
     int i = 0;
 #if defined(__SSE2__)
+    i = drawVectorBody<S, T, B, Clamp, Masked>(dst, n, p);
+    u += du * i;
+    v += dv * i;
     // Straight-alpha sprites, the bulk of a frame, four pixels at a time.
     if constexpr (B == Blend::OverStraight && S != Sample::None &&
                   (T == Tint::White || T == Tint::Opacity)) {
@@ -405,7 +667,7 @@ inline void advance(SpanParams& p, int k) {
 // the texture the loop skips clamping; only the ends that reach past an edge clamp. The
 // coordinates move linearly, so "inside" is one run of pixels, found exactly in integers.
 template <Sample S, Tint T, Blend B>
-void drawSpan(uint32_t* dst, int n, SpanParams p) {
+void drawSpan(uint32_t* dst, int n, SpanParams& p) {
     if constexpr (S == Sample::None) {
         drawPixelsMaskedOrNot<S, T, B, false>(dst, n, p);
     } else {
@@ -414,8 +676,16 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
         auto lo = [&](int) { return (kBias << 16) + shift; };
         auto hi = [&](int size) { return ((kBias + size - 1 - spare) << 16) + shift + 65535; };
         int64_t first = 0, last = n - 1;
-        keepWithin(p.u, p.du, lo(p.texW), hi(p.texW), first, last);
-        keepWithin(p.v, p.dv, lo(p.texH), hi(p.texH), first, last);
+        // Both ends inside is all inside (the coordinates move linearly): the common case,
+        // found without the divisions.
+        auto ends = [&](int64_t c, int64_t d, int64_t low, int64_t high) {
+            const int64_t e = c + d * (n - 1);
+            return c >= low && c <= high && e >= low && e <= high;
+        };
+        if (!ends(p.u, p.du, lo(p.texW), hi(p.texW)) || !ends(p.v, p.dv, lo(p.texH), hi(p.texH))) {
+            keepWithin(p.u, p.du, lo(p.texW), hi(p.texW), first, last);
+            keepWithin(p.v, p.dv, lo(p.texH), hi(p.texH), first, last);
+        }
         if (first > last) {
             drawPixelsMaskedOrNot<S, T, B, true>(dst, n, p);
             return;
@@ -454,7 +724,10 @@ void drawSpan(uint32_t* dst, int n, SpanParams p) {
     }
 }
 
-using SpanFn = void (*)(uint32_t*, int, SpanParams);
+// The span's parameters are the triangle's, with the row's start: the span moves them on as it
+// goes (the triangle sets the start again for every row). One set for all rows, never copied:
+// a copy per row costs more than a short span.
+using SpanFn = void (*)(uint32_t*, int, SpanParams&);
 
 template <Sample S, Tint T>
 SpanFn pickBlend(Blend b) {
@@ -558,13 +831,24 @@ inline int toPixelBound(double v, int limit) {
 
 }  // namespace
 
+void setRasterVectors(RasterVectors vectors) {
+#if defined(__SSE2__)
+    gVectors = vectors != RasterVectors::None;
+#if defined(FLORIMO_RASTER_AVX2)
+    gAvx2 = gHasAvx2 && vectors == RasterVectors::Widest;
+#endif
+#else
+    (void)vectors;
+#endif
+}
+
 uint32_t blendPixel(uint32_t src, uint32_t dst, const BlendFunc& blend) {
     return blendGeneric(src, dst, blend);
 }
 
 void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex& b,
                        const RasterVertex& c, const RasterTexture* texture, const BlendFunc& func,
-                       const ColorMask& mask, int firstRow, int endRow) {
+                       const ColorMask& mask, int firstRow, int endRow, const RasterSkip* skip) {
     const int W = canvas.width, H = canvas.height;
     if (W <= 0 || H <= 0) return;
     const RasterVertex* v[3] = {&a, &b, &c};
@@ -640,6 +924,12 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
     if (opaqueSource && (mode == Blend::OverStraight || mode == Blend::OverPremultiplied))
         mode = Blend::Copy;
     const SpanFn span = pickSpan(sample, tint, mode);
+    // A span that only meets clear texel rows draws a clear source: "over" or added, the canvas
+    // stays as it is. Across an unturned span the rows are the same all along.
+    const uint8_t* clearRows = (sample != Sample::None && texture->rows && params.dv == 0 &&
+                                (mode == Blend::OverStraight || mode == Blend::Add))
+                                   ? texture->rows
+                                   : nullptr;
 
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;
@@ -657,7 +947,7 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
         if (x0 >= x1) continue;
 
         const double xc = x0 + 0.5;
-        SpanParams p = params;
+        SpanParams& p = params;
         if (sample != Sample::None) {
             auto fixed = [](double t) {
                 t = std::clamp(t, -double(kBias / 2), double(kBias / 2));
@@ -666,11 +956,59 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
             p.u = fixed(pu.at(xc, yc, a.x, a.y));
             p.v = fixed(pv.at(xc, yc, a.x, a.y));
         }
+        if (clearRows) {
+            const int last = params.texH - 1;
+            const int64_t v = sample == Sample::Bilinear ? p.v - 32768 : p.v;
+            const int y0 = static_cast<int>((v >> 16) - kBias);
+            const int y1 = sample == Sample::Bilinear ? y0 + 1 : y0;
+            if (clearRows[std::clamp(y0, 0, last)] == kRowClear &&
+                clearRows[std::clamp(y1, 0, last)] == kRowClear)
+                continue;
+        }
         if (tint == Tint::Varying)
             for (int k = 0; k < 4; ++k)
                 p.c[k] = static_cast<int32_t>(
                     roundToInt(std::clamp(pc[k].at(xc, yc, a.x, a.y), -64.0, 320.0) * 65536.0));
-        span(canvas.row(row) + x0, x1 - x0, p);
+        uint32_t* const line = canvas.row(row);
+        if (skip) {
+            // Around the stretches to leave alone; every part goes on from the span's own
+            // start, so that its pixels are those of the whole span.
+            int holes[2][2];
+            int count = 0;
+            for (int k = 0; k < 2; ++k) {
+                const size_t at = static_cast<size_t>(row) * 2 + static_cast<size_t>(k);
+                const int from = std::max(x0, skip->from[at]), to = std::min(x1, skip->to[at]);
+                if (skip->index < skip->before[at] && from < to) {
+                    holes[count][0] = from;
+                    holes[count][1] = to;
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                if (count == 2 && holes[1][0] < holes[0][0]) std::swap(holes[0], holes[1]);
+                const int64_t u = p.u, v = p.v;
+                const int32_t c0 = p.c[0], c1 = p.c[1], c2 = p.c[2], c3 = p.c[3];
+                auto part = [&](int from, int to) {
+                    if (from >= to) return;
+                    p.u = u;
+                    p.v = v;
+                    p.c[0] = c0;
+                    p.c[1] = c1;
+                    p.c[2] = c2;
+                    p.c[3] = c3;
+                    advance(p, from - x0);
+                    span(line + from, to - from, p);
+                };
+                int at = x0;
+                for (int k = 0; k < count; ++k) {
+                    part(at, holes[k][0]);
+                    at = std::max(at, holes[k][1]);
+                }
+                part(at, x1);
+                continue;
+            }
+        }
+        span(line + x0, x1 - x0, p);
     }
 }
 

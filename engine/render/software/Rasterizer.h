@@ -15,7 +15,9 @@
 //   (a + dstA * (1 - a)) and an opaque target stays opaque, where a GPU would square the alpha.
 // - Channels the mask forbids keep the canvas's value.
 // Results are 8-bit, rounded to nearest, clamped to 255; they depend only on the inputs, never
-// on the machine or on how a frame is split up.
+// on the machine or on how a frame is split up. The common spans run four pixels at a time in
+// SSE2 (WebAssembly SIMD in the browser) and eight in AVX2 where the machine has it, with the
+// same integer sums as the pixel-by-pixel code (RasterKernels.inc).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,9 @@ struct RasterVertex {
     Color4B color;
 };
 
+/// What a texel row holds, where known (RasterTexture::rows).
+enum : uint8_t { kRowMixed = 0, kRowClear = 1, kRowOpaque = 2 };
+
 /// Texels to sample: R G B A bytes, top row first. Not owned; must outlive the call.
 struct RasterTexture {
     const uint8_t* rgba = nullptr;
@@ -41,6 +46,19 @@ struct RasterTexture {
     bool smooth = true;
     /// Every texel's alpha is 255 (the rasterizer then copies where "over" would blend).
     bool opaque = false;
+    /// Optional: one class a texel row (kRowClear: every alpha 0, kRowOpaque: every alpha 255).
+    /// Spans over clear rows that could not change the canvas are then skipped.
+    const uint8_t* rows = nullptr;
+};
+
+/// Pixels a triangle leaves alone because later draws cover them: on canvas row r, two
+/// stretches k = 0, 1 of pixels [from[2r + k], to[2r + k]) (apart, or empty), each for triangles
+/// whose index (their place in the frame) is below before[2r + k].
+struct RasterSkip {
+    const int* from = nullptr;
+    const int* to = nullptr;
+    const int* before = nullptr;
+    int index = 0;
 };
 
 /// Draws one triangle. `texture` null draws the vertex colours alone. Only rows in
@@ -48,7 +66,14 @@ struct RasterTexture {
 /// value never depends on the band it was drawn in.
 void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex& b,
                        const RasterVertex& c, const RasterTexture* texture, const BlendFunc& blend,
-                       const ColorMask& mask, int firstRow = 0, int endRow = 1 << 30);
+                       const ColorMask& mask, int firstRow = 0, int endRow = 1 << 30,
+                       const RasterSkip* skip = nullptr);
+
+/// The vector code spans may use: none (pixel by pixel), SSE2 (WebAssembly SIMD in the
+/// browser), or the widest the machine runs (AVX2 where it has it; the default). The pixels are
+/// the same with each; tests compare them.
+enum class RasterVectors { None, Sse2, Widest };
+void setRasterVectors(RasterVectors vectors);
 
 /// One blended pixel, the rule above on its own (tests and other backends compare with it).
 uint32_t blendPixel(uint32_t src, uint32_t dst, const BlendFunc& blend);

@@ -7,7 +7,10 @@
 // world point (x, y) lands on canvas pixel (x * sx, (designH - y) * sy) counted from the top.
 //
 // Use: beginFrame() clears the canvas and the queue, nodes submit while visited, endFrame()
-// (or flush(), which keeps the frame open) draws what was submitted. Textures are read
+// (or flush(), which keeps the frame open) draws what was submitted. Work that cannot show is
+// skipped: the clear waits for the first drawing, and a canvas row that later draws cover
+// wholly with pixels of their own (an opaque picture, a copied rectangle) is neither cleared
+// nor drawn by anything before them. Textures are read
 // straight from their pixels each frame, so a texture whose pixels change shows the change at
 // once and nothing is ever uploaded.
 #pragma once
@@ -19,6 +22,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/software/Canvas.h"
 #include "engine/render/software/Rasterizer.h"
+#include "engine/render/software/TextureRows.h"
 
 namespace engine {
 
@@ -47,10 +51,19 @@ class SoftwareRenderer : public RenderQueue {
     /// pixels are the same either way).
     void setParallel(bool on) { parallel_ = on; }
     /// Fills the canvas with one colour (does not touch the queue).
-    void clearCanvas(const Color4B& c) { canvas_.fill(c); }
+    void clearCanvas(const Color4B& c) {
+        clearPending_ = false;
+        canvas_.fill(c);
+    }
 
-    const Canvas& canvas() const { return canvas_; }
-    Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const {
+        settleClear();
+        return canvas_;
+    }
+    Canvas& canvas() {
+        settleClear();
+        return canvas_;
+    }
     /// A copy of the canvas as RGBA bytes, top row first.
     Image capture() const;
     /// Saves the canvas as a PNG (colour divided by alpha, as PNG stores it). Logs and
@@ -63,6 +76,7 @@ class SoftwareRenderer : public RenderQueue {
         bool textured = false;
         BlendFunc blend;
         ColorMask mask;
+        uint32_t firstTriangle = 0, triangleCount = 0;
     };
     struct Triangle {
         uint32_t v[3];
@@ -70,7 +84,30 @@ class SoftwareRenderer : public RenderQueue {
         float minY, maxY;
     };
 
-    Canvas canvas_;
+    // A clear asked for by beginFrame and not yet done (drawPrepared does it row by row).
+    void settleClear() const {
+        if (!clearPending_) return;
+        clearPending_ = false;
+        canvas_.fill(pendingClear_);
+    }
+    // For every canvas row, the first triangle whose pixels can show there (later draws cover
+    // the row wholly from it on), or -1 where nothing covers the row.
+    void findCoveredRows();
+    struct Cover {
+        double x0, y0, x1, y1;         // the rectangle
+        double vTop = 0, vPerRow = 0;  // texel rows down it, where only some rows cover
+    };
+    bool coversRows(const Draw& d, Cover& cover) const;
+    bool rowCovers(const Draw& d, const Cover& cover, int row) const;
+
+    mutable Canvas canvas_;
+    mutable bool clearPending_ = false;
+    Color4B pendingClear_;
+    std::vector<int> firstShown_;
+    // For every row, the stretch later covering draws set, and the first triangle of the
+    // earliest of them (triangles before it leave the stretch alone).
+    std::vector<int> coverFrom_, coverTo_, coverBefore_;
+    TextureRows textureRows_;
     Size designSize_;
     Color4B clearColor_{0, 0, 0, 255};
     bool parallel_ = true;

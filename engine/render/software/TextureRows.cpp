@@ -1,0 +1,78 @@
+#include "engine/render/software/TextureRows.h"
+
+#include <iterator>
+
+namespace engine {
+namespace {
+
+// Smaller textures cost little to draw, and nothing is gained by knowing their rows.
+constexpr int64_t kMinTexels = 128 * 128;
+// Texels scanned a frame at most (four window-sized pictures).
+constexpr int64_t kTexelsPerFrame = 4 * 1024 * 768;
+// Frames a texture's pixels stay the same, after a change, before they are scanned again.
+constexpr uint64_t kSettleFrames = 30;
+// Frames a texture may go undrawn before its rows are forgotten.
+constexpr uint64_t kKeepFrames = 600;
+
+}  // namespace
+
+uint8_t TextureRows::classify(const uint8_t* rgba, int width) {
+    bool clear = true, opaque = true;
+    // Sixteen texels a step (a loop the compiler widens), stopping once the row is mixed.
+    int x = 0;
+    for (; x + 16 <= width && (clear || opaque); x += 16) {
+        unsigned all = 0xFF, any = 0;
+        for (int k = 0; k < 16; ++k) {
+            const unsigned a = rgba[(x + k) * 4 + 3];
+            all &= a;
+            any |= a;
+        }
+        clear = clear && any == 0;
+        opaque = opaque && all == 0xFF;
+    }
+    for (; x < width && (clear || opaque); ++x) {
+        const unsigned a = rgba[x * 4 + 3];
+        clear = clear && a == 0;
+        opaque = opaque && a == 0xFF;
+    }
+    return clear ? kRowClear : opaque ? kRowOpaque : kRowMixed;
+}
+
+const uint8_t* TextureRows::rowsOf(const Texture& texture) {
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (texture.isOpaque() || int64_t(w) * h < kMinTexels) return nullptr;
+    const std::vector<uint8_t>& px = texture.getPixels();
+    if (px.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return nullptr;
+    const auto [found, added] = entries_.try_emplace(texture.getId());
+    Entry& e = found->second;
+    e.lastUsed = frame_;
+    if (added) {
+        e.version = texture.getVersion();
+    } else if (e.version != texture.getVersion()) {
+        // Pixels that changed may change again next frame (a render target, a caption): they
+        // are scanned once they have stayed the same a while.
+        e.version = texture.getVersion();
+        e.changed = frame_;
+        e.rows.clear();
+        return nullptr;
+    }
+    if (!e.rows.empty()) return e.rows.data();
+    if (e.changed != 0 && frame_ - e.changed < kSettleFrames) return nullptr;
+    if (budget_ < int64_t(w) * h) return nullptr;  // a later frame
+    budget_ -= int64_t(w) * h;
+    e.rows.resize(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        e.rows[static_cast<size_t>(y)] =
+            classify(px.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4, w);
+    return e.rows.data();
+}
+
+void TextureRows::startFrame() {
+    ++frame_;
+    budget_ = kTexelsPerFrame;
+    if (frame_ % 64 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame_ - it->second.lastUsed > kKeepFrames ? entries_.erase(it) : std::next(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// TextureRows: which rows of a texture are wholly clear or wholly opaque, found once per
+// version of its pixels and kept for the software renderer.
+//
+// A clear row drawn "over" changes nothing, and an opaque one drawn 1:1 covers what is below;
+// the renderer uses both to skip work whose pixels could not show. The scan costs a pass over
+// the texels, so only large translucent textures are scanned, a few a frame (the others draw as
+// if nothing were known: the same pixels, only slower).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/render/software/Rasterizer.h"
+
+namespace engine {
+
+class TextureRows {
+  public:
+    /// The row classes of `texture` (one byte a row), or null where they are not known (yet).
+    /// The pointer holds until the next startFrame().
+    const uint8_t* rowsOf(const Texture& texture);
+    /// Starts a frame: a new scanning budget, and textures unused for a while are forgotten.
+    void startFrame();
+
+    /// One row's class.
+    static uint8_t classify(const uint8_t* rgba, int width);
+
+  private:
+    struct Entry {
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        uint64_t changed = 0;  // the frame its pixels last changed (0: never seen to change)
+        std::vector<uint8_t> rows;
+    };
+    std::unordered_map<uint64_t, Entry> entries_;
+    uint64_t frame_ = 0;
+    int64_t budget_ = 0;
+};
+
+}  // namespace engine
