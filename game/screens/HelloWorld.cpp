@@ -335,6 +335,13 @@ void HelloWorld::Share() {
     ParentalGate::guard(this, [this] { sharePicture(); });
 }
 
+void HelloWorld::decodePicturesAhead() {
+    auto& cache = engine::TextureCache::instance();
+    for (const char* file : {layout::kBackground.file, layout::kWeather.file})
+        cache.addImage(file);
+    cache.addImage(getFormatedString(layout::kTitleFormat, layout::kTitleNumber));
+}
+
 void HelloWorld::sharePicture() {
     scheduleOnce([](float) { demoClass::ZUVPromotion_ShowMoreButton(); }, kShareMoreButtonDelay,
                  "share_ShowMore");

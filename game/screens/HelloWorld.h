@@ -29,6 +29,9 @@ class HelloWorld : public SceneClass<HelloWorld> {
     static constexpr const char* kClassName = "HelloWorld";
 
     bool init() override;
+    /// Starts decoding the screen's large pictures in the background (the texture cache keeps
+    /// them), so that the frame which later builds the screen does not wait for them.
+    static void decodePicturesAhead();
 
     /// The one call-back of every home-screen button, by the sender's tag (music 1, share 2,
     /// play 4, voice 10); other tags do nothing.

@@ -20,5 +20,7 @@ bool SplashScreen::init() {
 
     scheduleOnce([](float) { engine::Director::instance().replaceScene(HelloWorld::scene()); },
                  splash_layout::kShowSeconds, "goHome");
+    // The home screen comes straight after, without a transition to hide its making.
+    HelloWorld::decodePicturesAhead();
     return true;
 }
