@@ -270,6 +270,24 @@ AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
+    if (skewX_ == 0 && skewY_ == 0) {
+        // The usual node, without skew: the product below written out, each entry the same
+        // sum of the same products less the terms that multiply by 1 or add a zero, so that
+        // a node draws exactly where the full product puts it, at a fraction of its cost.
+        float a = scaleX_, b = 0, c = 0, d = scaleY_;
+        if (rotation_ != 0) {
+            const float rad = degreesToRadians(rotation_);
+            const float cs = std::cos(rad), sn = std::sin(rad);
+            a = cs * scaleX_;
+            b = -sn * scaleX_;
+            c = sn * scaleY_;
+            d = cs * scaleY_;
+        }
+        transform_ = {a, b, c, d, a * -anchor.x + c * -anchor.y + pos.x,
+                      b * -anchor.x + d * -anchor.y + pos.y};
+        transformDirty_ = false;
+        return transform_;
+    }
     AffineTransform m = AffineTransform::translation(pos.x, pos.y);
     if (rotation_ != 0) {
         const float rad = degreesToRadians(rotation_);
