@@ -283,7 +283,11 @@ AffineTransform Node::getNodeToParentTransform() const {
             c = sn * scaleY_;
             d = cs * scaleY_;
         }
-        transform_ = {a, b, c, d, a * -anchor.x + c * -anchor.y + pos.x,
+        transform_ = {a,
+                      b,
+                      c,
+                      d,
+                      a * -anchor.x + c * -anchor.y + pos.x,
                       b * -anchor.x + d * -anchor.y + pos.y};
         transformDirty_ = false;
         return transform_;
