@@ -7,6 +7,23 @@
 
 namespace engine {
 namespace {
+
+// A wide scene's nodes lie all over the heap, and its visit is bound by fetching them: while a
+// child is visited, the memory of the one a few places on is asked for, its fields and those a
+// drawing node (a sprite) keeps after them.
+constexpr size_t kVisitAhead = 4;
+constexpr size_t kVisitBytes = sizeof(Node) + 96;
+
+inline void fetchNode(const Node* n) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* p = reinterpret_cast<const char*>(n);
+    for (size_t at = 0; at < kVisitBytes; at += 64)
+        __builtin_prefetch(p + at, 0, 3);
+#else
+    (void)n;
+#endif
+}
+
 uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
@@ -520,12 +537,19 @@ void Node::visit(Renderer& renderer, const VisitState& parent) {
     inherited.opacity = self.opacity;
     inherited.color = self.color;
 
+    const size_t count = children_.size();
+    for (size_t k = 0; k < kVisitAhead && k < count; ++k)
+        fetchNode(children_[k].get());
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
+        if (i + kVisitAhead < children_.size()) fetchNode(children_[i + kVisitAhead].get());
         children_[i]->visit(renderer, inherited);
+    }
     draw(renderer, self);
-    for (; i < children_.size(); ++i)
+    for (; i < children_.size(); ++i) {
+        if (i + kVisitAhead < children_.size()) fetchNode(children_[i + kVisitAhead].get());
         children_[i]->visit(renderer, inherited);
+    }
 }
 
 void Node::draw(Renderer&, const VisitState&) {}
