@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/scene/NodeContext.h"
@@ -23,6 +24,16 @@ inline void fetchNode(const Node* n) {
     (void)n;
 #endif
 }
+
+// A byte's value as a fraction of 255, as Color4F makes it (v / 255.0f), looked up rather than
+// divided for every node drawn.
+constexpr std::array<float, 256> kUnitOf = [] {
+    std::array<float, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        t[static_cast<size_t>(v)] = static_cast<float>(v) / 255.0f;
+    return t;
+}();
+static_assert(kUnitOf[255] == 1.0f && kUnitOf[51] == Color4F(Color3B{51, 0, 0}).r);
 
 uint64_t nextArrival() {
     static uint64_t counter = 0;
@@ -518,8 +529,8 @@ size_t Node::getNumberOfRunningActions() const {
 VisitState Node::makeVisitState(const VisitState& parent) const {
     VisitState s;
     s.world = parent.world * getNodeToParentTransform();
-    s.opacity = opacity_ / 255.0f;
-    s.color = Color4F(color_);
+    s.opacity = kUnitOf[opacity_];
+    s.color = {kUnitOf[color_.r], kUnitOf[color_.g], kUnitOf[color_.b], 1.0f};
     return s;
 }
 
