@@ -34,20 +34,45 @@ constexpr size_t classOf(size_t bytes) {
     return (bytes + kGranule - 1) / kGranule - 1;
 }
 
+// New blocks are cut one after another from large chunks: the actions made together (one
+// node's tree of them) lie together, with no heap header between them, so stepping them
+// touches fewer cache lines. Each chunk starts with a link to the one before, so that every
+// chunk stays reachable from here.
+constexpr size_t kChunkBytes = 64 * 1024;
+struct Chunk {
+    Chunk* previous;
+};
+constexpr size_t kChunkHeader = (sizeof(Chunk) + kGranule - 1) / kGranule * kGranule;
+Chunk* lastChunk = nullptr;
+char* cut = nullptr;  // the free rest of lastChunk
+size_t cutLeft = 0;
+
+void* cutBlock(size_t bytes) {
+    if (cutLeft < bytes) {
+        auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes));
+        chunk->previous = lastChunk;
+        lastChunk = chunk;
+        cut = reinterpret_cast<char*>(chunk) + kChunkHeader;
+        cutLeft = kChunkBytes - kChunkHeader;
+    }
+    void* block = cut;
+    cut += bytes;
+    cutLeft -= bytes;
+    return block;
+}
+
 }  // namespace
 
 void* take(size_t bytes) {
     if (bytes == 0) bytes = 1;
     if (bytes > kMaxBlock) return ::operator new(bytes);
     const size_t c = classOf(bytes);
-    {
-        Hold hold;
-        if (FreeBlock* block = freeLists[c]) {
-            freeLists[c] = block->next;
-            return block;
-        }
+    Hold hold;
+    if (FreeBlock* block = freeLists[c]) {
+        freeLists[c] = block->next;
+        return block;
     }
-    return ::operator new((c + 1) * kGranule);
+    return cutBlock((c + 1) * kGranule);
 }
 
 void give(void* p, size_t bytes) noexcept {

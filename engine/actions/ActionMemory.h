@@ -5,9 +5,10 @@
 // a call-back at its end); with the blocks recycled, a round that has been played once takes
 // nothing from the heap when it comes back. Action objects come from here (Action's own
 // operator new), and so do the lists inside them and the manager's (ActionAllocator).
-// The lists only grow to the most blocks of a size alive at once; their heads are plain
-// pointers, so what they hold is still reachable at exit. Blocks larger than kMaxBlock are
-// plain heap blocks.
+// New blocks are cut from large chunks, so the actions made together lie together. The lists
+// only grow to the most blocks of a size alive at once, and nothing goes back to the heap;
+// every chunk is linked from a plain pointer, so what they hold is still reachable at exit.
+// Blocks larger than kMaxBlock are plain heap blocks.
 #pragma once
 
 #include <cstddef>
