@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/actions/ActionMemory.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -64,6 +65,11 @@ class ActionFootprint {
 class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
+
+    // The blocks of ended actions are kept for the next ones (ActionMemory.h). The destructor
+    // is virtual, so a delete hands back the size of the whole object.
+    static void* operator new(size_t bytes) { return action_memory::take(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { action_memory::give(p, bytes); }
 
     /// A fresh copy, not running, with the same parameters (the tag is not copied).
     virtual Ptr<Action> clone() const = 0;

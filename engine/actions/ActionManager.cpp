@@ -31,9 +31,17 @@ inline void fetchLines(const void* p, size_t bytes) {
         fetch(a);
 }
 
+// Room for the targets of a busy scene and the clears of a frame, so that the first frames in
+// which more of them come together do not have to grow the lists.
+constexpr size_t kElementRoom = 256;
+constexpr size_t kClearedRoom = 64;
+
 }  // namespace
 
-ActionManager::ActionManager() = default;
+ActionManager::ActionManager() {
+    elements_.reserve(kElementRoom);
+    cleared_.reserve(kClearedRoom);
+}
 
 ActionManager::~ActionManager() {
     for (auto& e : elements_)
@@ -103,7 +111,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (i == kNone) return;
     Element& e = elements_[i];
     // Stopping may run code that touches this element again; take the list first.
-    std::vector<Slot> taken;
+    Slots taken;
     taken.swap(e.slots);
     e.removed = true;
     ++removedCount_;

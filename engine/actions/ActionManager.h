@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -61,9 +62,13 @@ class ActionManager final : public NodeActions {
         uintptr_t reach = 0;      // the first cache line of the action's footprint
         uint32_t reachLines = 0;  // how many lines from there its steps touch
     };
+    // The lists' blocks are recycled (ActionMemory.h): a target that runs a new round of
+    // actions after its last one ended is given a new element, and that takes no heap memory
+    // once such rounds have been played.
+    using Slots = std::vector<Slot, ActionAllocator<Slot>>;
     struct Element {
         Node* target;
-        std::vector<Slot> slots;
+        Slots slots;
         bool paused = false;
         bool removed = false;
     };
@@ -81,7 +86,9 @@ class ActionManager final : public NodeActions {
     // Positions in elements_ change only in compact(), which rewrites index_; while a frame is
     // stepped elements are only appended, so the walk goes by position, never by pointer.
     std::vector<Element> elements_;
-    std::unordered_map<const Node*, size_t> index_;
+    std::unordered_map<const Node*, size_t, std::hash<const Node*>, std::equal_to<const Node*>,
+                       ActionAllocator<std::pair<const Node* const, size_t>>>
+        index_;
     uint64_t updateSerial_ = 0;
     bool updating_ = false;
     Action* stepping_ = nullptr;  // the action whose step() is running

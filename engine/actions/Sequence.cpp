@@ -1,25 +1,52 @@
 #include "engine/actions/Sequence.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Ptr<Sequence> Sequence::create(const std::vector<Ptr<FiniteTimeAction>>& steps) {
-    return createWithInit<Sequence>(steps);
+    return create(steps.data(), steps.size());
 }
 
 Ptr<Sequence> Sequence::create(std::initializer_list<Ptr<FiniteTimeAction>> steps) {
-    return create(std::vector<Ptr<FiniteTimeAction>>(steps));
+    return create(steps.begin(), steps.size());
+}
+
+Ptr<Sequence> Sequence::create(const Ptr<FiniteTimeAction>* steps, size_t count) {
+    return createWithInit<Sequence>(steps, count);
 }
 
 bool Sequence::init(const std::vector<Ptr<FiniteTimeAction>>& steps) {
-    std::vector<ActionPart> parts;
-    parts.reserve(steps.size());
-    for (const auto& s : steps)
-        if (s) parts.emplace_back(s);
-    return initWithParts(std::move(parts));
+    return init(steps.data(), steps.size());
+}
+
+bool Sequence::init(const Ptr<FiniteTimeAction>* steps, size_t count) {
+    // Straight into the list, its room taken once: a round's sequence takes only its own
+    // blocks, which come back from the ones of the round before.
+    steps_.clear();
+    steps_.reserve(static_cast<size_t>(std::count_if(
+        steps, steps + count, [](const Ptr<FiniteTimeAction>& s) { return bool(s); })));
+    bool timed = false;
+    double at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!steps[i]) continue;
+        ActionPart part(steps[i]);
+        const double d = part.duration;
+        if (d > 0) {
+            lastTimed_ = steps_.size();
+            timed = true;
+        }
+        steps_.push_back(Step{std::move(part), at});
+        at += d;
+    }
+    if (!timed) lastTimed_ = steps_.size();
+    setTotal(at);
+    return true;
 }
 
 bool Sequence::initWithParts(std::vector<ActionPart> parts) {
     steps_.clear();
+    steps_.reserve(parts.size());
     lastTimed_ = parts.size();
     double at = 0;
     for (auto& p : parts) {

@@ -17,6 +17,8 @@
 //   when the sequence really ends.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -32,10 +34,14 @@ class Sequence : public ActionGroup {
     /// Sequence::create(a, b, c...) for any number of steps.
     template <StepHandle... Steps>
     static Ptr<Sequence> create(const Steps&... steps) {
-        return create(std::vector<Ptr<FiniteTimeAction>>{Ptr<FiniteTimeAction>(steps)...});
+        const std::array<Ptr<FiniteTimeAction>, sizeof...(Steps)> list{
+            Ptr<FiniteTimeAction>(steps)...};
+        return create(list.data(), list.size());
     }
+    static Ptr<Sequence> create(const Ptr<FiniteTimeAction>* steps, size_t count);
 
     bool init(const std::vector<Ptr<FiniteTimeAction>>& steps);
+    bool init(const Ptr<FiniteTimeAction>* steps, size_t count);
     Ptr<Action> clone() const override;
     /// The reversed steps in reverse order; nullptr if a step has no reverse.
     Ptr<Action> reverse() const override;
@@ -56,7 +62,7 @@ class Sequence : public ActionGroup {
     };
     bool initWithParts(std::vector<ActionPart> parts);
 
-    std::vector<Step> steps_;
+    std::vector<Step, ActionAllocator<Step>> steps_;
     size_t lastTimed_ = 0;  // the last step with a duration (steps_.size() when none)
     size_t current_ = 0;    // the step reached last
     bool started_ = false;  // steps_[current_] has been started and not yet stopped

@@ -5,23 +5,39 @@
 namespace engine {
 
 Ptr<Spawn> Spawn::create(const std::vector<Ptr<FiniteTimeAction>>& parts) {
-    return createWithInit<Spawn>(parts);
+    return create(parts.data(), parts.size());
 }
 
 Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<FiniteTimeAction>> parts) {
-    return create(std::vector<Ptr<FiniteTimeAction>>(parts));
+    return create(parts.begin(), parts.size());
+}
+
+Ptr<Spawn> Spawn::create(const Ptr<FiniteTimeAction>* parts, size_t count) {
+    return createWithInit<Spawn>(parts, count);
 }
 
 bool Spawn::init(const std::vector<Ptr<FiniteTimeAction>>& parts) {
-    std::vector<ActionPart> list;
-    list.reserve(parts.size());
-    for (const auto& p : parts)
-        if (p) list.emplace_back(p);
-    return initWithParts(std::move(list));
+    return init(parts.data(), parts.size());
+}
+
+bool Spawn::init(const Ptr<FiniteTimeAction>* parts, size_t count) {
+    members_.clear();
+    members_.reserve(static_cast<size_t>(std::count_if(
+        parts, parts + count, [](const Ptr<FiniteTimeAction>& p) { return bool(p); })));
+    double longest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!parts[i]) continue;
+        ActionPart part(parts[i]);
+        longest = std::max(longest, part.duration);
+        members_.push_back(Member{std::move(part), false});
+    }
+    setTotal(longest);
+    return true;
 }
 
 bool Spawn::initWithParts(std::vector<ActionPart> parts) {
     members_.clear();
+    members_.reserve(parts.size());
     double longest = 0;
     for (auto& p : parts) {
         longest = std::max(longest, p.duration);

@@ -7,6 +7,8 @@
 // length 0 in the first frame. Stopping the spawn stops the parts still running.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -22,10 +24,14 @@ class Spawn : public ActionGroup {
     /// Spawn::create(a, b, c...) for any number of parts.
     template <StepHandle... Parts>
     static Ptr<Spawn> create(const Parts&... parts) {
-        return create(std::vector<Ptr<FiniteTimeAction>>{Ptr<FiniteTimeAction>(parts)...});
+        const std::array<Ptr<FiniteTimeAction>, sizeof...(Parts)> list{
+            Ptr<FiniteTimeAction>(parts)...};
+        return create(list.data(), list.size());
     }
+    static Ptr<Spawn> create(const Ptr<FiniteTimeAction>* parts, size_t count);
 
     bool init(const std::vector<Ptr<FiniteTimeAction>>& parts);
+    bool init(const Ptr<FiniteTimeAction>* parts, size_t count);
     Ptr<Action> clone() const override;
     /// Every part reversed; nullptr if a part has no reverse.
     Ptr<Action> reverse() const override;
@@ -42,7 +48,7 @@ class Spawn : public ActionGroup {
     };
     bool initWithParts(std::vector<ActionPart> parts);
 
-    std::vector<Member> members_;
+    std::vector<Member, ActionAllocator<Member>> members_;
 };
 
 }  // namespace engine

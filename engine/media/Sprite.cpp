@@ -180,8 +180,7 @@ void Sprite::draw(Renderer& renderer, const VisitState& self) {
                          {m.apply({x1, y0}), br, color},
                          {m.apply({x0, y1}), tl, color},
                          {m.apply({x1, y1}), tr, color}};
-    static constexpr uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
-    renderer.addTriangles(texture_.get(), v, idx, blend_, mask_, getGlobalZOrder());
+    renderer.addQuadVertices(texture_.get(), v, blend_, mask_, getGlobalZOrder());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -33,6 +34,23 @@ void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> v
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     indices_.insert(indices_.end(), indices.begin(), indices.begin() + cmd.indexCount);
     commands_.push_back(std::move(cmd));
+}
+
+void RenderQueue::addQuadVertices(const Texture* texture, const Vertex (&vertices)[4],
+                                  const BlendFunc& blend, const ColorMask& mask, float globalZ) {
+    // addTriangles' command for the same quad, without checking indices known to be good.
+    RenderCommand& cmd = commands_.emplace_back();
+    cmd.texture = texture;
+    cmd.blend = blend;
+    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
+                mask.a && channelMask_.a};
+    cmd.globalZ = globalZ;
+    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
+    cmd.vertexCount = 4;
+    cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+    cmd.indexCount = 6;
+    vertices_.insert(vertices_.end(), std::begin(vertices), std::end(vertices));
+    indices_.insert(indices_.end(), std::begin(kQuadIndices), std::end(kQuadIndices));
 }
 
 void RenderQueue::addLines(std::span<const Vec2> points, const Color4F& color, float width,

@@ -36,6 +36,8 @@ class RenderQueue : public Renderer {
     void addTriangles(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const uint16_t> indices, const BlendFunc& blend,
                       const ColorMask& mask, float globalZ) override;
+    void addQuadVertices(const Texture* texture, const Vertex (&vertices)[4],
+                         const BlendFunc& blend, const ColorMask& mask, float globalZ) override;
     void addLines(std::span<const Vec2> points, const Color4F& color, float width,
                   float globalZ) override;
 

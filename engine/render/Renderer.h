@@ -76,6 +76,16 @@ class Renderer {
     virtual void addLines(std::span<const Vec2> points, const Color4F& color, float width,
                           float globalZ) = 0;
 
+    /// The corner order of a quad's four vertices: two triangles, bottom-left, bottom-right,
+    /// top-left, then top-left, bottom-right, top-right.
+    static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    /// A quad of four vertices in that order: addTriangles with kQuadIndices, which a queue
+    /// writes straight into its lists.
+    virtual void addQuadVertices(const Texture* texture, const Vertex (&vertices)[4],
+                                 const BlendFunc& blend, const ColorMask& mask, float globalZ) {
+        addTriangles(texture, vertices, kQuadIndices, blend, mask, globalZ);
+    }
+
     /// Convenience: a textured quad. Corners in world space, bottom-left, bottom-right,
     /// top-left, top-right; texture rectangle as u0, v0 (top-left) to u1, v1.
     void addQuad(const Texture* texture, const Vec2 corners[4], float u0, float v0, float u1,
@@ -85,8 +95,7 @@ class Renderer {
                              {corners[1], {u1, v1}, color},
                              {corners[2], {u0, v0}, color},
                              {corners[3], {u1, v0}, color}};
-        static constexpr uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
-        addTriangles(texture, v, idx, blend, mask, globalZ);
+        addQuadVertices(texture, v, blend, mask, globalZ);
     }
 };
 

@@ -1,12 +1,40 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/scene/NodeContext.h"
 
 namespace engine {
 namespace {
+
+// A wide scene's nodes lie all over the heap, and its visit is bound by fetching them: while a
+// child is visited, the memory of the one a few places on is asked for, its fields and those a
+// drawing node (a sprite) keeps after them.
+constexpr size_t kVisitAhead = 4;
+constexpr size_t kVisitBytes = sizeof(Node) + 96;
+
+inline void fetchNode(const Node* n) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* p = reinterpret_cast<const char*>(n);
+    for (size_t at = 0; at < kVisitBytes; at += 64)
+        __builtin_prefetch(p + at, 0, 3);
+#else
+    (void)n;
+#endif
+}
+
+// A byte's value as a fraction of 255, as Color4F makes it (v / 255.0f), looked up rather than
+// divided for every node drawn.
+constexpr std::array<float, 256> kUnitOf = [] {
+    std::array<float, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        t[static_cast<size_t>(v)] = static_cast<float>(v) / 255.0f;
+    return t;
+}();
+static_assert(kUnitOf[255] == 1.0f && kUnitOf[51] == Color4F(Color3B{51, 0, 0}).r);
+
 uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
@@ -270,6 +298,28 @@ AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
+    if (skewX_ == 0 && skewY_ == 0) {
+        // The usual node, without skew: the product below written out, each entry the same
+        // sum of the same products less the terms that multiply by 1 or add a zero, so that
+        // a node draws exactly where the full product puts it, at a fraction of its cost.
+        float a = scaleX_, b = 0, c = 0, d = scaleY_;
+        if (rotation_ != 0) {
+            const float rad = degreesToRadians(rotation_);
+            const float cs = std::cos(rad), sn = std::sin(rad);
+            a = cs * scaleX_;
+            b = -sn * scaleX_;
+            c = sn * scaleY_;
+            d = cs * scaleY_;
+        }
+        transform_ = {a,
+                      b,
+                      c,
+                      d,
+                      a * -anchor.x + c * -anchor.y + pos.x,
+                      b * -anchor.x + d * -anchor.y + pos.y};
+        transformDirty_ = false;
+        return transform_;
+    }
     AffineTransform m = AffineTransform::translation(pos.x, pos.y);
     if (rotation_ != 0) {
         const float rad = degreesToRadians(rotation_);
@@ -479,8 +529,8 @@ size_t Node::getNumberOfRunningActions() const {
 VisitState Node::makeVisitState(const VisitState& parent) const {
     VisitState s;
     s.world = parent.world * getNodeToParentTransform();
-    s.opacity = opacity_ / 255.0f;
-    s.color = Color4F(color_);
+    s.opacity = kUnitOf[opacity_];
+    s.color = {kUnitOf[color_.r], kUnitOf[color_.g], kUnitOf[color_.b], 1.0f};
     return s;
 }
 
@@ -498,12 +548,19 @@ void Node::visit(Renderer& renderer, const VisitState& parent) {
     inherited.opacity = self.opacity;
     inherited.color = self.color;
 
+    const size_t count = children_.size();
+    for (size_t k = 0; k < kVisitAhead && k < count; ++k)
+        fetchNode(children_[k].get());
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
+        if (i + kVisitAhead < children_.size()) fetchNode(children_[i + kVisitAhead].get());
         children_[i]->visit(renderer, inherited);
+    }
     draw(renderer, self);
-    for (; i < children_.size(); ++i)
+    for (; i < children_.size(); ++i) {
+        if (i + kVisitAhead < children_.size()) fetchNode(children_[i + kVisitAhead].get());
         children_[i]->visit(renderer, inherited);
+    }
 }
 
 void Node::draw(Renderer&, const VisitState&) {}

@@ -1,5 +1,7 @@
 #include "game/house/Phase3_LeafJigsaw_View.h"
 
+#include <array>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -183,10 +185,10 @@ void Phase3_LeafJigsaw_View::leaf_Random_Effect() {
         if (wiggleCursor >= kLeafCount) wiggleCursor = 0;
         ++wiggleCursor;
         if (!placed(wiggleCursor) && wiggleCursor != selectedLeaf) {
-            std::vector<Ptr<FiniteTimeAction>> steps;
-            for (float angle : kWiggleAngles)
-                steps.push_back(RotateTo::create(kWiggleStepSeconds, angle));
-            leaf(wiggleCursor)->runAction(Sequence::create(steps));
+            std::array<Ptr<FiniteTimeAction>, kWiggleAngles.size()> steps;
+            for (size_t i = 0; i < steps.size(); ++i)
+                steps[i] = RotateTo::create(kWiggleStepSeconds, kWiggleAngles[i]);
+            leaf(wiggleCursor)->runAction(Sequence::create(steps.data(), steps.size()));
             return;
         }
         if (placedCount >= kWiggleLastLeaves) return;

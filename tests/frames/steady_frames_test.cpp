@@ -33,36 +33,38 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kSettleFrames = 8 * 60;   // built, entered, its first idle rounds played
 constexpr int kCountedFrames = 6 * 60;  // longer than any scene's idle round
 
-// Scenes whose idle rounds still allocate, each time they come round, in files that other work
-// owns: each reason names the calls, so that its entry goes when they are mended.
-constexpr const char* kActions =
-    "a round's actions are made anew (engine/actions: Sequence::initWithParts fills its steps "
-    "vector, Sequence.cpp:28; ActionManager::addAction makes an Element, an index entry and a "
-    "slot for a target with nothing running, ActionManager.cpp:31-37)";
+// Scenes that still allocate in the counted stretch, in files that other work owns, or in
+// steps they take only once, after the settling stretch: each reason names the calls, so that
+// its entry goes when they are mended.
 constexpr const char* kSound =
-    "a round's sound effect (engine/audio: AudioEngine::resolve copies the name and its path, "
-    "AudioEngine.cpp:56; SilentAudioBackend::playEffect keeps the file)";
+    "a round's sound effect (engine/audio: AudioEngine::resolve copies the name and its path "
+    "through FileUtils::fullPathForFilename, AudioEngine.cpp:56; SilentAudioBackend::playEffect "
+    "keeps the file in a map)";
 struct KnownAllocation {
     const char* scene;
     const char* where;  // the round that allocates
     const char* reason;
 };
 constexpr KnownAllocation kKnown[] = {
-    {"LevelScreen", "level_Random_Effect (LevelScreen.cpp:244)", kActions},
-    {"Phase1_View1", "the narration's reminder and its voice (Captions.cpp:135, Narration.cpp:16)",
-     kActions},
-    {"Phase1_View4", "Random_Scale (Phase1_View4.cpp:151, 154)", kActions},
-    {"Water_Cycle_View", "random_Animation's ImageChange (Water_Cycle_ViewNarration.cpp:124)",
-     kActions},
+    {"Phase1_View1",
+     "the narration's reminder, once, at 10.7 s (closeCaption, Captions.cpp:135-138: its first "
+     "actions of those sizes) and its voice (Narration.cpp:16)",
+     kSound},
+    {"Phase1_View4",
+     "the fourth frame starts its journey, once, at 10 s (frameMoving, Phase1_View4.cpp:125-129: "
+     "its list of steps and its first actions)",
+     "a one-time step after the settling stretch"},
+    {"Water_Cycle_View",
+     "the narration's lines still going at 8.5 s and 12 s (Vocal_Text loads the text's plist and "
+     "lays out its label, Water_Cycle_ViewNarration.cpp:188-190; closeBox, :247-250)",
+     "one-time steps after the settling stretch, and the line's voice (engine/audio)"},
     {"Phase2_beachView",
-     "moveIndication (Phase2_beachViewCat.cpp:207-209) and its sound; the cats' tracks also "
-     "queue a new idle every second (Phase2_beachViewCat.cpp:38, 52), longer than a second, so "
-     "their queues keep growing",
-     kActions},
-    {"Phase2_FarmView", "moveBird (Phase2_FarmView.cpp:243-245) and its sound", kActions},
+     "moveIndication's sound; the cats' tracks also queue a new idle every second "
+     "(Phase2_beachViewCat.cpp:38, 52), longer than a second, so their queues keep growing "
+     "(engine/skeleton: AnimationState::addAnimation, AnimationState.cpp:163)",
+     kSound},
+    {"Phase2_FarmView", "moveBird's sound (Phase2_FarmView.cpp:243-245)", kSound},
     {"Phase3_BirdView", "random_Bird_Animation's sound (Phase3_BirdView.cpp:228)", kSound},
-    {"Phase3_LeafJigsaw_View", "leaf_Random_Effect (Phase3_LeafJigsaw_View.cpp:188-189)", kActions},
-    {"Phase3_DressupView", "dress_Random_Effect (Phase3_DressupViewLife.cpp:51-52)", kActions},
 };
 
 // A few scenes as the game's tests play them (the recording host bridge and audio, the log
@@ -129,7 +131,11 @@ class EveryScene : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(EveryScene, SteadyFramesAllocateNothing) {
-    if (const KnownAllocation* k = known(GetParam())) GTEST_SKIP() << k->where << ": " << k->reason;
+    // FLORIMO_TRACE_ALLOCATIONS=1 writes the call stack of each counted allocation to stderr,
+    // and plays the known scenes too, so that what is left in them can be seen.
+    const bool trace = std::getenv("FLORIMO_TRACE_ALLOCATIONS") != nullptr;
+    if (const KnownAllocation* k = known(GetParam()); k && !trace)
+        GTEST_SKIP() << k->where << ": " << k->reason;
     // A small canvas: what a frame allocates does not depend on its size.
     engine::SoftwareRenderer renderer(256, 192);
     renderer.setDesignSize(engine::Director::kDesignSize);
@@ -140,8 +146,6 @@ TEST_P(EveryScene, SteadyFramesAllocateNothing) {
     director.runWithScene(scene);
     frames(kSettleFrames);
 
-    // FLORIMO_TRACE_ALLOCATIONS=1 writes the call stack of each counted allocation to stderr.
-    const bool trace = std::getenv("FLORIMO_TRACE_ALLOCATIONS") != nullptr;
     const uint64_t before = testing_support::allocationCount();
     testing_support::traceAllocations(trace);
     for (int i = 0; i < kCountedFrames; ++i) {

@@ -1,0 +1,92 @@
+#include "engine/actions/ActionMemory.h"
+
+#include <atomic>
+#include <new>
+
+namespace engine::action_memory {
+namespace {
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+constexpr size_t kClasses = kMaxBlock / kGranule;
+
+// Constant-initialised and trivially destroyed, so actions released while the program ends
+// (after other statics are gone) still find it.
+FreeBlock* freeLists[kClasses] = {};
+
+// Actions live on the main thread; the lock only keeps the lists sound should one be made or
+// dropped elsewhere. It is never contended, so it costs an atomic exchange.
+std::atomic_flag busy = ATOMIC_FLAG_INIT;
+
+struct Hold {
+    Hold() {
+        while (busy.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~Hold() { busy.clear(std::memory_order_release); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+constexpr size_t classOf(size_t bytes) {
+    return (bytes + kGranule - 1) / kGranule - 1;
+}
+
+// New blocks are cut one after another from large chunks: the actions made together (one
+// node's tree of them) lie together, with no heap header between them, so stepping them
+// touches fewer cache lines. Each chunk starts with a link to the one before, so that every
+// chunk stays reachable from here.
+constexpr size_t kChunkBytes = 64 * 1024;
+struct Chunk {
+    Chunk* previous;
+};
+constexpr size_t kChunkHeader = (sizeof(Chunk) + kGranule - 1) / kGranule * kGranule;
+Chunk* lastChunk = nullptr;
+char* cut = nullptr;  // the free rest of lastChunk
+size_t cutLeft = 0;
+
+void* cutBlock(size_t bytes) {
+    if (cutLeft < bytes) {
+        auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes));
+        chunk->previous = lastChunk;
+        lastChunk = chunk;
+        cut = reinterpret_cast<char*>(chunk) + kChunkHeader;
+        cutLeft = kChunkBytes - kChunkHeader;
+    }
+    void* block = cut;
+    cut += bytes;
+    cutLeft -= bytes;
+    return block;
+}
+
+}  // namespace
+
+void* take(size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    if (bytes > kMaxBlock) return ::operator new(bytes);
+    const size_t c = classOf(bytes);
+    Hold hold;
+    if (FreeBlock* block = freeLists[c]) {
+        freeLists[c] = block->next;
+        return block;
+    }
+    return cutBlock((c + 1) * kGranule);
+}
+
+void give(void* p, size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == 0) bytes = 1;
+    if (bytes > kMaxBlock) {
+        ::operator delete(p);
+        return;
+    }
+    const size_t c = classOf(bytes);
+    auto* block = static_cast<FreeBlock*>(p);
+    Hold hold;
+    block->next = freeLists[c];
+    freeLists[c] = block;
+}
+
+}  // namespace engine::action_memory
