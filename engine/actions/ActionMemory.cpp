@@ -3,6 +3,24 @@
 #include <atomic>
 #include <new>
 
+// Under AddressSanitizer a free block is poisoned until it is handed out again, so an action
+// used after it was released is still caught, as it would be with the heap's own blocks.
+#if defined(__SANITIZE_ADDRESS__)
+#define FLORIMO_ACTION_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLORIMO_ACTION_MEMORY_ASAN 1
+#endif
+#endif
+#if defined(FLORIMO_ACTION_MEMORY_ASAN)
+#include <sanitizer/asan_interface.h>
+#define FLORIMO_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define FLORIMO_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define FLORIMO_POISON(p, n) ((void)(p), (void)(n))
+#define FLORIMO_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine::action_memory {
 namespace {
 
@@ -54,8 +72,10 @@ void* cutBlock(size_t bytes) {
         lastChunk = chunk;
         cut = reinterpret_cast<char*>(chunk) + kChunkHeader;
         cutLeft = kChunkBytes - kChunkHeader;
+        FLORIMO_POISON(cut, cutLeft);
     }
     void* block = cut;
+    FLORIMO_UNPOISON(block, bytes);
     cut += bytes;
     cutLeft -= bytes;
     return block;
@@ -69,6 +89,7 @@ void* take(size_t bytes) {
     const size_t c = classOf(bytes);
     Hold hold;
     if (FreeBlock* block = freeLists[c]) {
+        FLORIMO_UNPOISON(block, (c + 1) * kGranule);
         freeLists[c] = block->next;
         return block;
     }
@@ -87,6 +108,7 @@ void give(void* p, size_t bytes) noexcept {
     Hold hold;
     block->next = freeLists[c];
     freeLists[c] = block;
+    FLORIMO_POISON(block, (c + 1) * kGranule);
 }
 
 }  // namespace engine::action_memory
