@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {
 namespace {
-
-float bezier(float s, float p0, float p1, float p2, float p3) {
-    const float u = 1 - s;
-    return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
-}
 
 /// Wraps an angle difference into [-180, 180).
 float wrap180(float d) {
@@ -27,20 +23,54 @@ float mix(float from, float to, float alpha) {
 
 // ---- CurveTimeline ---------------------------------------------------------------------
 
-CurveTimeline::CurveTimeline(size_t keyCount, int channels)
-    : channels_(channels),
-      times_(keyCount),
-      values_(keyCount * channels),
-      curves_(keyCount * channels) {}
+CurveTimeline::CurveTimeline(size_t keyCount, int channels, size_t bezierTables)
+    : channels_(channels) {
+    allocate(keyCount, bezierTables);
+}
+
+// One block: times, values, curves, then the tables (last, so that they can grow).
+void CurveTimeline::allocate(size_t keyCount, size_t tables) {
+    static_assert(alignof(Curve) <= alignof(float) && sizeof(Curve) % alignof(float) == 0);
+    const size_t cells = keyCount * size_t(channels_);
+    const size_t bytes = (keyCount + cells) * sizeof(float) + cells * sizeof(Curve) +
+                         tables * kTableFloats * sizeof(float);
+    auto block = std::make_unique_for_overwrite<std::byte[]>(std::max<size_t>(bytes, 1));
+    std::byte* p = block.get();
+    float* times = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), keyCount) -
+                   keyCount;
+    p += keyCount * sizeof(float);
+    float* values = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), cells) -
+                    cells;
+    p += cells * sizeof(float);
+    Curve* curves = std::uninitialized_value_construct_n(reinterpret_cast<Curve*>(p), cells) -
+                    cells;
+    p += cells * sizeof(Curve);
+    float* points = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p),
+                                                         tables * kTableFloats) -
+                    tables * kTableFloats;
+    if (block_) {  // growing: keep what is set
+        std::copy(times_.begin(), times_.end(), times);
+        std::copy(values_.begin(), values_.end(), values);
+        std::copy(curves_.begin(), curves_.end(), curves);
+        std::copy(points_.begin(), points_.end(), points);
+    }
+    const size_t used = points_.size();
+    times_ = {times, keyCount};
+    values_ = {values, cells};
+    curves_ = {curves, cells};
+    points_ = {points, used};
+    tableCapacity_ = tables;
+    block_ = std::move(block);
+}
 
 void CurveTimeline::setKey(size_t key, float time, const float* values) {
     times_[key] = time;
-    std::copy(values, values + channels_, values_.begin() + key * channels_);
+    std::copy(values, values + channels_, values_.begin() + long(key * size_t(channels_)));
 }
 
 void CurveTimeline::setStepped(size_t key) {
     for (int c = 0; c < channels_; ++c)
-        curves_[key * channels_ + c].kind = Curve::Stepped;
+        curves_[key * size_t(channels_) + size_t(c)].kind = Curve::Stepped;
 }
 
 void CurveTimeline::setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
@@ -51,7 +81,7 @@ void CurveTimeline::setBezier(size_t key, int channel, float cx1, float cy1, flo
     // A normalised curve does not depend on the values: one table serves every channel.
     tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
     for (int c = 1; c < channels_; ++c)
-        curves_[key * channels_ + c] = curves_[key * channels_];
+        curves_[key * size_t(channels_) + size_t(c)] = curves_[key * size_t(channels_)];
 }
 
 void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2,
@@ -59,29 +89,57 @@ void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float 
     tabulate(key, channel, Curve::AbsoluteBezier, cx1, cy1, cx2, cy2);
 }
 
+namespace {
+// The Bernstein weights of the interior steps s = i / 10, each computed in the order the
+// cubic's terms were always evaluated in, so that a table made from them holds the very same floats.
+struct BezierWeights {
+    float w[9][4];
+};
+constexpr BezierWeights bezierWeights() {
+    BezierWeights b{};
+    for (int i = 1; i < 10; ++i) {
+        const float s = float(i) / 10, u = 1 - s;
+        b.w[i - 1][0] = u * u * u;
+        b.w[i - 1][1] = 3 * u * u * s;
+        b.w[i - 1][2] = 3 * u * s * s;
+        b.w[i - 1][3] = s * s * s;
+    }
+    return b;
+}
+constexpr BezierWeights kWeights = bezierWeights();
+}  // namespace
+
 // A Bezier is stored as points at parameter steps of 1/10, x as the fraction of the time
 // between the two keys; sampling interpolates between them. Ten straight pieces follow the
 // curve closely enough to be invisible and cost no root finding per frame.
 void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
                              float x2, float y2) {
+    static_assert(kCurveSegments == 10 && kTableFloats == 18);
     if (key + 1 >= times_.size()) return;  // the last key's curve is never used
-    if (points_.capacity() == 0) points_.reserve(times_.size() * channels_ * 18);
-    Curve& c = curves_[key * channels_ + channel];
+    const size_t table = points_.size() / kTableFloats;
+    if (table >= tableCapacity_) allocate(times_.size(), std::max<size_t>(4, 2 * tableCapacity_));
+    Curve& c = curves_[key * size_t(channels_) + size_t(channel)];
     c.kind = kind;
     c.table = static_cast<uint32_t>(points_.size());
-    float x0 = 0, x3 = 1, y0 = 0, y3 = 1;
+    points_ = {points_.data(), points_.size() + kTableFloats};
+    float* out = points_.data() + c.table;
     const float t0 = times_[key], t1 = times_[key + 1];
     if (kind == Curve::AbsoluteBezier) {
-        x0 = t0, x3 = t1;
-        y0 = values_[key * channels_ + channel];
-        y3 = values_[(key + 1) * channels_ + channel];
+        const float y0 = values_[key * size_t(channels_) + size_t(channel)];
+        const float y3 = values_[(key + 1) * size_t(channels_) + size_t(channel)];
+        for (int i = 0; i < kCurveSegments - 1; ++i) {
+            const float* w = kWeights.w[i];
+            const float x = w[0] * t0 + w[1] * x1 + w[2] * x2 + w[3] * t1;
+            out[2 * i] = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
+            out[2 * i + 1] = w[0] * y0 + w[1] * y1 + w[2] * y2 + w[3] * y3;
+        }
+        return;
     }
-    for (int i = 1; i < kCurveSegments; ++i) {
-        const float s = float(i) / kCurveSegments;
-        float x = bezier(s, x0, x1, x2, x3);
-        if (kind == Curve::AbsoluteBezier) x = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
-        points_.push_back(x);
-        points_.push_back(bezier(s, y0, y1, y2, y3));
+    for (int i = 0; i < kCurveSegments - 1; ++i) {
+        const float* w = kWeights.w[i];
+        const float zero = 0, one = 1;  // the end points, (0, 0) and (1, 1)
+        out[2 * i] = w[0] * zero + w[1] * x1 + w[2] * x2 + w[3] * one;
+        out[2 * i + 1] = w[0] * zero + w[1] * y1 + w[2] * y2 + w[3] * one;
     }
 }
 
@@ -160,8 +218,9 @@ int channelsOf(BoneProperty p) {
 }
 }  // namespace
 
-BoneTimeline::BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation)
-    : CurveTimeline(keyCount, channelsOf(property)),
+BoneTimeline::BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation,
+                           size_t bezierTables)
+    : CurveTimeline(keyCount, channelsOf(property), bezierTables),
       bone_(bone),
       property_(property),
       wrapRotation_(wrapRotation) {}
@@ -220,8 +279,9 @@ int channelsOf(SlotColorTimeline::Channels c) {
 }
 }  // namespace
 
-SlotColorTimeline::SlotColorTimeline(size_t keyCount, int slot, Channels channels)
-    : CurveTimeline(keyCount, channelsOf(channels)), slot_(slot), which_(channels) {}
+SlotColorTimeline::SlotColorTimeline(size_t keyCount, int slot, Channels channels,
+                                     size_t bezierTables)
+    : CurveTimeline(keyCount, channelsOf(channels), bezierTables), slot_(slot), which_(channels) {}
 
 void SlotColorTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
     if (times_.empty()) return;
@@ -258,8 +318,9 @@ void SlotColorTimeline::restoreSetup(Skeleton& skeleton) const {
 
 // ---- Deform ----------------------------------------------------------------------------
 
-DeformTimeline::DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh)
-    : CurveTimeline(keyCount, 1), slot_(slot), mesh_(mesh), offsets_(keyCount) {}
+DeformTimeline::DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh,
+                               size_t bezierTables)
+    : CurveTimeline(keyCount, 1, bezierTables), slot_(slot), mesh_(mesh), offsets_(keyCount) {}
 
 void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
     Slot& slot = skeleton.slots()[slot_];

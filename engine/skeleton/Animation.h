@@ -13,8 +13,10 @@
 // (engine/media/Animation.h), and two classes of one name in one namespace break the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,17 @@ class Timeline {
 };
 
 /// Keys with one or more float values each and a curve per key and value.
+///
+/// Times, values, curves and the Bezier tables live in one block, allocated once: a file
+/// holds thousands of small timelines, and one allocation each (rather than one per array)
+/// is most of what building them costs.
 class CurveTimeline : public Timeline {
   public:
-    CurveTimeline(size_t keyCount, int channels);
+    /// `bezierTables`: how many setBezier / setAbsoluteBezier tables the timeline will hold
+    /// (one per call that is not on the last key); more still fit, at the cost of a copy.
+    CurveTimeline(size_t keyCount, int channels, size_t bezierTables = 0);
+    CurveTimeline(const CurveTimeline&) = delete;
+    CurveTimeline& operator=(const CurveTimeline&) = delete;
 
     /// Building: set every key's time and values first, then the curves.
     void setKey(size_t key, float time, const float* values);
@@ -75,16 +85,24 @@ class CurveTimeline : public Timeline {
 
   protected:
     static constexpr int kCurveSegments = 10;
+    /// Floats per Bezier table: (x, y) at the 9 interior steps.
+    static constexpr size_t kTableFloats = 2 * (kCurveSegments - 1);
     int channels_;
-    std::vector<float> times_;
-    std::vector<float> values_;  ///< keyCount x channels
-    std::vector<Curve> curves_;  ///< keyCount x channels
-    std::vector<float> points_;  ///< per Bezier: (x, y) at 9 interior steps, x in 0..1
+    // Views into block_.
+    std::span<float> times_;
+    std::span<float> values_;  ///< keyCount x channels
+    std::span<Curve> curves_;  ///< keyCount x channels
+    std::span<float> points_;  ///< the tables made so far, x in 0..1
 
   private:
     float curveAt(const Curve& c, float p, float y0, float y1) const;
     void tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1, float x2,
                   float y2);
+    /// (Re)allocates the block for `tables` Bezier tables, keeping what is set.
+    void allocate(size_t keyCount, size_t tables);
+
+    std::unique_ptr<std::byte[]> block_;
+    size_t tableCapacity_ = 0;
 };
 
 enum class BoneProperty : uint8_t {
@@ -102,7 +120,8 @@ enum class BoneProperty : uint8_t {
 
 class BoneTimeline : public CurveTimeline {
   public:
-    BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation);
+    BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation,
+                 size_t bezierTables = 0);
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
     int bone() const { return bone_; }
     BoneProperty property() const { return property_; }
@@ -117,7 +136,7 @@ class BoneTimeline : public CurveTimeline {
 class SlotColorTimeline : public CurveTimeline {
   public:
     enum Channels : uint8_t { RGBA, RGB, Alpha };
-    SlotColorTimeline(size_t keyCount, int slot, Channels channels);
+    SlotColorTimeline(size_t keyCount, int slot, Channels channels, size_t bezierTables = 0);
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
     void restoreSetup(Skeleton& skeleton) const override;
 
@@ -130,7 +149,8 @@ class SlotColorTimeline : public CurveTimeline {
 /// sampled value's fraction is the progress between two keys.
 class DeformTimeline : public CurveTimeline {
   public:
-    DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh);
+    DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh,
+                   size_t bezierTables = 0);
     /// Offsets of key `key` (deformLength() floats).
     std::vector<float>& offsets(size_t key) { return offsets_[key]; }
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;

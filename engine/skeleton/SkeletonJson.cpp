@@ -924,6 +924,20 @@ class SkeletonJsonReader {
         }
     }
 
+    /// How many Bezier tables setCurves() will make for the keys read (none on the last key,
+    /// whose curve is never followed), so that each timeline is allocated once.
+    size_t bezierTables(int channels) const {
+        size_t n = 0;
+        for (size_t i = 0; i + 1 < keys_.size(); ++i) {
+            const KeyScratch& k = keys_[i];
+            if (k.curve == KeyScratch::Number)
+                ++n;
+            else if (k.curve == KeyScratch::Numbers)
+                n += major_ >= 4 ? std::min<size_t>(size_t(channels), k.count / 4u) : k.count >= 4;
+        }
+        return n;
+    }
+
     void readBoneTimelines(const element& v, SkeletonAnimation& out) {
         object bones;
         if (!asObject(v, bones)) return;
@@ -941,9 +955,10 @@ class SkeletonJsonReader {
                     if (k.name == name) kind = &k;
                 if (!kind) return;
                 if (!readKeys(t, name, it->first)) return;
-                auto timeline = std::make_unique<BoneTimeline>(keys_.size(), it->second,
-                                                               kind->property, major_ < 4);
                 const int channels = kind->members[1].empty() ? 1 : 2;
+                auto timeline =
+                    std::make_unique<BoneTimeline>(keys_.size(), it->second, kind->property,
+                                                   major_ < 4, bezierTables(channels));
                 const float factor = kind->scaled ? scale_ : 1.0f;
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
@@ -993,11 +1008,11 @@ class SkeletonJsonReader {
                 for (const ColorTimelineKind& c : kColorTimelines)
                     if (c.name == name) kind = &c;
                 if (!kind) return;
-                auto timeline =
-                    std::make_unique<SlotColorTimeline>(keys_.size(), slot, kind->channels);
                 const int channels = kind->channels == SlotColorTimeline::RGBA  ? 4
                                      : kind->channels == SlotColorTimeline::RGB ? 3
                                                                                 : 1;
+                auto timeline = std::make_unique<SlotColorTimeline>(
+                    keys_.size(), slot, kind->channels, bezierTables(channels));
                 const bool light = kind->member == "light";
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
@@ -1049,7 +1064,7 @@ class SkeletonJsonReader {
         }
         const auto* mesh = static_cast<const MeshAttachment*>(a);
         if (!readKeys(keys, "deform", mesh->name())) return;
-        auto timeline = std::make_unique<DeformTimeline>(keys_.size(), slot, mesh);
+        auto timeline = std::make_unique<DeformTimeline>(keys_.size(), slot, mesh, bezierTables(1));
         const size_t length = mesh->deformLength();
         for (size_t i = 0; i < keys_.size(); ++i) {
             const KeyScratch& k = keys_[i];
