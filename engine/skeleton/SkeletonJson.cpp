@@ -47,7 +47,9 @@ size_t toIndex(float v) {
 
 // ---- Small readers: a missing or mistyped value reads as its default -------------------
 
-bool number(const element& v, double& out) {
+// Flattened: simdjson's getter, left out of line, hands its result back through memory in a
+// way the processor cannot forward to the next load, a stall on every number of the file.
+[[gnu::flatten]] inline bool number(const element& v, double& out) {
     return v.get_double().get(out) == simdjson::SUCCESS;
 }
 
