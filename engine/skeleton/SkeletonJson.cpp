@@ -47,9 +47,12 @@ size_t toIndex(float v) {
 
 // ---- Small readers: a missing or mistyped value reads as its default -------------------
 
-// Flattened: simdjson's getter, left out of line, hands its result back through memory in a
-// way the processor cannot forward to the next load, a stall on every number of the file.
-[[gnu::flatten]] inline bool number(const element& v, double& out) {
+// The small readers are flattened: simdjson's getters, left out of line, hand their result
+// back through memory in a way the processor cannot forward to the next load, a stall on
+// every value of the file. The same goes for the key loops below.
+#define FLORIMO_FLATTEN [[gnu::flatten]]
+
+FLORIMO_FLATTEN inline bool number(const element& v, double& out) {
     return v.get_double().get(out) == simdjson::SUCCESS;
 }
 
@@ -58,7 +61,7 @@ float num(const element& v, float def) {
     return number(v, d) ? static_cast<float>(d) : def;
 }
 
-bool str(const element& v, std::string_view& out) {
+FLORIMO_FLATTEN inline bool str(const element& v, std::string_view& out) {
     return v.get_string().get(out) == simdjson::SUCCESS;
 }
 
@@ -67,16 +70,16 @@ std::string_view strOr(const element& v, std::string_view def) {
     return str(v, s) ? s : def;
 }
 
-bool boolean(const element& v, bool def) {
+FLORIMO_FLATTEN inline bool boolean(const element& v, bool def) {
     bool b;
     return v.get_bool().get(b) == simdjson::SUCCESS ? b : def;
 }
 
-bool asObject(const element& v, object& o) {
+FLORIMO_FLATTEN inline bool asObject(const element& v, object& o) {
     return v.get_object().get(o) == simdjson::SUCCESS;
 }
 
-bool asArray(const element& v, array& a) {
+FLORIMO_FLATTEN inline bool asArray(const element& v, array& a) {
     return v.get_array().get(a) == simdjson::SUCCESS;
 }
 
@@ -801,50 +804,74 @@ class SkeletonJsonReader {
     }
 
     /// Reads one key object's members into `k` (times, values, curve, names, vertices).
-    void readKey(const object& o, KeyScratch& k) {
+    /// Dispatched on the name's length first: this runs for every member of every key.
+    FLORIMO_FLATTEN void readKey(const object& o, KeyScratch& k) {
         Seen seen;
-        fields(o, [&](Name key, const element& v) {
+        float* const values[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
+        // A number member: bit `i` of k.has, read once.
+        auto keyNumber = [&](int i, const element& v) {
             double d;
-            if (key == "time") {
-                if (!seen.first(0)) return;
-                k.time = number(v, d) ? float(d) : 0.0f;
-            } else if (key == "curve") {
-                if (!seen.first(1)) return;
-                readCurveValue(v, k);
-            } else if (key == "c2" || key == "c3" || key == "c4") {
-                const int i = key.text[1] - '2';
-                if (!seen.first(2 + i)) return;
-                float* out[] = {&k.c2, &k.c3, &k.c4};
-                *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
-            } else if (key == "angle" || key == "value" || key == "x" || key == "y" ||
-                       key == "offset") {
-                const int i = key == "angle"   ? 0
-                              : key == "value" ? 1
-                              : key == "x"     ? 2
-                              : key == "y"     ? 3
-                                               : 6;
-                if (!seen.first(5 + i)) return;
-                if (!number(v, d)) return;
-                float* out[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
-                *out[i] = float(d);
+            if (seen.first(5 + i) && number(v, d)) {
+                *values[i] = float(d);
                 k.has |= 1u << i;
-            } else if (key == "color" || key == "light") {
-                const int i = key == "color" ? 4 : 5;
-                if (!seen.first(5 + i)) return;
-                if (str(v, i == 4 ? k.color : k.light)) k.has |= 1u << i;
-            } else if (key == "name") {
-                if (!seen.first(12)) return;
-                k.nameIsString = str(v, k.name);
-            } else if (key == "vertices") {
-                if (!seen.first(13)) return;
-                k.listBegin = vertices_.size();
-                readFloats(v, vertices_, scale_);
-                k.listEnd = vertices_.size();
             }
-        });
+        };
+        for (auto field : o) {
+            const Name key{field.key};
+            const element v = field.value;
+            double d;
+            switch (key.text.size()) {
+                case 1:
+                    if (key == "x")
+                        keyNumber(2, v);
+                    else if (key == "y")
+                        keyNumber(3, v);
+                    break;
+                case 2:
+                    if (key.text[0] == 'c' && key.text[1] >= '2' && key.text[1] <= '4') {
+                        const int i = key.text[1] - '2';
+                        if (!seen.first(2 + i)) break;
+                        float* out[] = {&k.c2, &k.c3, &k.c4};
+                        *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
+                    }
+                    break;
+                case 4:
+                    if (key == "time") {
+                        if (seen.first(0)) k.time = number(v, d) ? float(d) : 0.0f;
+                    } else if (key == "name") {
+                        if (seen.first(12)) k.nameIsString = str(v, k.name);
+                    }
+                    break;
+                case 5:
+                    if (key == "curve") {
+                        if (seen.first(1)) readCurveValue(v, k);
+                    } else if (key == "angle") {
+                        keyNumber(0, v);
+                    } else if (key == "value") {
+                        keyNumber(1, v);
+                    } else if (key == "color" || key == "light") {
+                        const int i = key == "color" ? 4 : 5;
+                        if (seen.first(5 + i) && str(v, i == 4 ? k.color : k.light))
+                            k.has |= 1u << i;
+                    }
+                    break;
+                case 6:
+                    if (key == "offset") keyNumber(6, v);
+                    break;
+                case 8:
+                    if (key == "vertices" && seen.first(13)) {
+                        k.listBegin = vertices_.size();
+                        readFloats(v, vertices_, scale_);
+                        k.listEnd = vertices_.size();
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
     }
 
-    static void readCurveValue(const element& v, KeyScratch& k) {
+    FLORIMO_FLATTEN static void readCurveValue(const element& v, KeyScratch& k) {
         double d;
         array a;
         if (v.is_string()) {
@@ -869,8 +896,8 @@ class SkeletonJsonReader {
     }
 
     template <class Reader>
-    bool readKeys(const element& v, std::string_view what, std::string_view owner,
-                  Reader&& reader) {
+    FLORIMO_FLATTEN bool readKeys(const element& v, std::string_view what, std::string_view owner,
+                                  Reader&& reader) {
         keys_.clear();
         vertices_.clear();
         array keys;
