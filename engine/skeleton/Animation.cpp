@@ -21,10 +21,31 @@ float mix(float from, float to, float alpha) {
 
 }  // namespace
 
+// ---- TimelineArena ---------------------------------------------------------------------
+
+std::byte* TimelineArena::take(size_t bytes) {
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (bytes > kPiece / 4) {  // a large one gets a piece of its own
+        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        return pieces_.back().get();
+    }
+    if (bytes > left_) {
+        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(kPiece));
+        next_ = pieces_.back().get();
+        left_ = kPiece;
+    }
+    std::byte* p = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return p;
+}
+
 // ---- CurveTimeline ---------------------------------------------------------------------
 
-CurveTimeline::CurveTimeline(size_t keyCount, int channels, size_t bezierTables)
-    : channels_(channels) {
+CurveTimeline::CurveTimeline(size_t keyCount, int channels, size_t bezierTables,
+                             TimelineArena* arena)
+    : channels_(channels), arena_(arena) {
     allocate(keyCount, bezierTables);
 }
 
@@ -34,8 +55,14 @@ void CurveTimeline::allocate(size_t keyCount, size_t tables) {
     const size_t cells = keyCount * size_t(channels_);
     const size_t bytes = (keyCount + cells) * sizeof(float) + cells * sizeof(Curve) +
                          tables * kTableFloats * sizeof(float);
-    auto block = std::make_unique_for_overwrite<std::byte[]>(std::max<size_t>(bytes, 1));
-    std::byte* p = block.get();
+    std::unique_ptr<std::byte[]> block;
+    std::byte* p;
+    if (arena_) {
+        p = arena_->take(bytes);
+    } else {
+        block = std::make_unique_for_overwrite<std::byte[]>(std::max<size_t>(bytes, 1));
+        p = block.get();
+    }
     float* times = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), keyCount) -
                    keyCount;
     p += keyCount * sizeof(float);
@@ -45,10 +72,10 @@ void CurveTimeline::allocate(size_t keyCount, size_t tables) {
     Curve* curves = std::uninitialized_value_construct_n(reinterpret_cast<Curve*>(p), cells) -
                     cells;
     p += cells * sizeof(Curve);
-    float* points = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p),
-                                                         tables * kTableFloats) -
-                    tables * kTableFloats;
-    if (block_) {  // growing: keep what is set
+    float* points = std::uninitialized_default_construct_n(reinterpret_cast<float*>(p),
+                                                           tables * kTableFloats) -
+                    tables * kTableFloats;  // each table is written whole before it is read
+    if (!times_.empty()) {  // growing: keep what is set
         std::copy(times_.begin(), times_.end(), times);
         std::copy(values_.begin(), values_.end(), values);
         std::copy(curves_.begin(), curves_.end(), curves);
@@ -91,27 +118,29 @@ void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float 
 
 namespace {
 // The Bernstein weights of the interior steps s = i / 10, each computed in the order the
-// cubic's terms were always evaluated in, so that a table made from them holds the very same floats.
+// cubic's terms were always evaluated in, so that a table made from them holds the very
+// same floats. One array per weight: the steps then go four at a time.
 struct BezierWeights {
-    float w[9][4];
+    float w[4][9];
 };
 constexpr BezierWeights bezierWeights() {
     BezierWeights b{};
     for (int i = 1; i < 10; ++i) {
         const float s = float(i) / 10, u = 1 - s;
-        b.w[i - 1][0] = u * u * u;
-        b.w[i - 1][1] = 3 * u * u * s;
-        b.w[i - 1][2] = 3 * u * s * s;
-        b.w[i - 1][3] = s * s * s;
+        b.w[0][i - 1] = u * u * u;
+        b.w[1][i - 1] = 3 * u * u * s;
+        b.w[2][i - 1] = 3 * u * s * s;
+        b.w[3][i - 1] = s * s * s;
     }
     return b;
 }
 constexpr BezierWeights kWeights = bezierWeights();
 }  // namespace
 
-// A Bezier is stored as points at parameter steps of 1/10, x as the fraction of the time
-// between the two keys; sampling interpolates between them. Ten straight pieces follow the
-// curve closely enough to be invisible and cost no root finding per frame.
+// A Bezier is stored as points at parameter steps of 1/10 (the 9 x, then the 9 y), x as the
+// fraction of the time between the two keys; sampling interpolates between them. Ten
+// straight pieces follow the curve closely enough to be invisible and cost no root finding
+// per frame.
 void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
                              float x2, float y2) {
     static_assert(kCurveSegments == 10 && kTableFloats == 18);
@@ -122,24 +151,25 @@ void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1
     c.kind = kind;
     c.table = static_cast<uint32_t>(points_.size());
     points_ = {points_.data(), points_.size() + kTableFloats};
-    float* out = points_.data() + c.table;
-    const float t0 = times_[key], t1 = times_[key + 1];
+    float* xs = points_.data() + c.table;
+    float* ys = xs + (kCurveSegments - 1);
+    const float(&w)[4][9] = kWeights.w;
     if (kind == Curve::AbsoluteBezier) {
+        const float t0 = times_[key], t1 = times_[key + 1];
         const float y0 = values_[key * size_t(channels_) + size_t(channel)];
         const float y3 = values_[(key + 1) * size_t(channels_) + size_t(channel)];
         for (int i = 0; i < kCurveSegments - 1; ++i) {
-            const float* w = kWeights.w[i];
-            const float x = w[0] * t0 + w[1] * x1 + w[2] * x2 + w[3] * t1;
-            out[2 * i] = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
-            out[2 * i + 1] = w[0] * y0 + w[1] * y1 + w[2] * y2 + w[3] * y3;
+            const float x = w[0][i] * t0 + w[1][i] * x1 + w[2][i] * x2 + w[3][i] * t1;
+            xs[i] = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
+            ys[i] = w[0][i] * y0 + w[1][i] * y1 + w[2][i] * y2 + w[3][i] * y3;
         }
         return;
     }
+    // From (0, 0) to (1, 1): the first term is a zero and the last the weight itself, and
+    // leaving them out gives the same sums.
     for (int i = 0; i < kCurveSegments - 1; ++i) {
-        const float* w = kWeights.w[i];
-        const float zero = 0, one = 1;  // the end points, (0, 0) and (1, 1)
-        out[2 * i] = w[0] * zero + w[1] * x1 + w[2] * x2 + w[3] * one;
-        out[2 * i + 1] = w[0] * zero + w[1] * y1 + w[2] * y2 + w[3] * one;
+        xs[i] = w[1][i] * x1 + w[2][i] * x2 + w[3][i];
+        ys[i] = w[1][i] * y1 + w[2][i] * y2 + w[3][i];
     }
 }
 
@@ -157,10 +187,11 @@ float CurveTimeline::sample(int channel, float time, bool wrapDegrees) const {
 
 // Follows a tabulated curve: the y of the table at x = p, between (0, y0) and (1, y1).
 float CurveTimeline::curveAt(const Curve& c, float p, float y0, float y1) const {
-    const float* pts = points_.data() + c.table;
+    const float* xs = points_.data() + c.table;
+    const float* ys = xs + (kCurveSegments - 1);
     float px = 0, py = y0;
     for (int i = 0; i < kCurveSegments - 1; ++i) {
-        const float x = pts[2 * i], y = pts[2 * i + 1];
+        const float x = xs[i], y = ys[i];
         if (p <= x) return py + (y - py) * (x > px ? (p - px) / (x - px) : 0.0f);
         px = x, py = y;
     }
@@ -219,8 +250,8 @@ int channelsOf(BoneProperty p) {
 }  // namespace
 
 BoneTimeline::BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation,
-                           size_t bezierTables)
-    : CurveTimeline(keyCount, channelsOf(property), bezierTables),
+                           size_t bezierTables, TimelineArena* arena)
+    : CurveTimeline(keyCount, channelsOf(property), bezierTables, arena),
       bone_(bone),
       property_(property),
       wrapRotation_(wrapRotation) {}
@@ -280,8 +311,10 @@ int channelsOf(SlotColorTimeline::Channels c) {
 }  // namespace
 
 SlotColorTimeline::SlotColorTimeline(size_t keyCount, int slot, Channels channels,
-                                     size_t bezierTables)
-    : CurveTimeline(keyCount, channelsOf(channels), bezierTables), slot_(slot), which_(channels) {}
+                                     size_t bezierTables, TimelineArena* arena)
+    : CurveTimeline(keyCount, channelsOf(channels), bezierTables, arena),
+      slot_(slot),
+      which_(channels) {}
 
 void SlotColorTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
     if (times_.empty()) return;
@@ -319,8 +352,11 @@ void SlotColorTimeline::restoreSetup(Skeleton& skeleton) const {
 // ---- Deform ----------------------------------------------------------------------------
 
 DeformTimeline::DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh,
-                               size_t bezierTables)
-    : CurveTimeline(keyCount, 1, bezierTables), slot_(slot), mesh_(mesh), offsets_(keyCount) {}
+                               size_t bezierTables, TimelineArena* arena)
+    : CurveTimeline(keyCount, 1, bezierTables, arena),
+      slot_(slot),
+      mesh_(mesh),
+      offsets_(keyCount) {}
 
 void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
     Slot& slot = skeleton.slots()[slot_];

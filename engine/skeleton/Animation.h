@@ -38,6 +38,24 @@ struct Curve {
     uint32_t table = 0;  ///< first of the curve's sampled points in CurveTimeline::points_
 };
 
+/// Memory for the arrays of an animation's timelines, cut from a few large pieces and given
+/// back all at once with the animation: a file holds thousands of small timelines, and a
+/// heap allocation and release for each is most of what building them would cost.
+class TimelineArena {
+  public:
+    TimelineArena() = default;
+    TimelineArena(const TimelineArena&) = delete;
+    TimelineArena& operator=(const TimelineArena&) = delete;
+    /// `bytes` of storage (aligned for any scalar), valid as long as the arena.
+    std::byte* take(size_t bytes);
+
+  private:
+    static constexpr size_t kPiece = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> pieces_;
+    std::byte* next_ = nullptr;
+    size_t left_ = 0;
+};
+
 class Timeline {
   public:
     virtual ~Timeline() = default;
@@ -60,7 +78,9 @@ class CurveTimeline : public Timeline {
   public:
     /// `bezierTables`: how many setBezier / setAbsoluteBezier tables the timeline will hold
     /// (one per call that is not on the last key); more still fit, at the cost of a copy.
-    CurveTimeline(size_t keyCount, int channels, size_t bezierTables = 0);
+    /// With an `arena` (its animation's, which outlives it) the arrays are cut from it.
+    CurveTimeline(size_t keyCount, int channels, size_t bezierTables = 0,
+                  TimelineArena* arena = nullptr);
     CurveTimeline(const CurveTimeline&) = delete;
     CurveTimeline& operator=(const CurveTimeline&) = delete;
 
@@ -85,14 +105,14 @@ class CurveTimeline : public Timeline {
 
   protected:
     static constexpr int kCurveSegments = 10;
-    /// Floats per Bezier table: (x, y) at the 9 interior steps.
+    /// Floats per Bezier table: x and y at the 9 interior steps.
     static constexpr size_t kTableFloats = 2 * (kCurveSegments - 1);
     int channels_;
     // Views into block_.
     std::span<float> times_;
     std::span<float> values_;  ///< keyCount x channels
     std::span<Curve> curves_;  ///< keyCount x channels
-    std::span<float> points_;  ///< the tables made so far, x in 0..1
+    std::span<float> points_;  ///< the tables made so far: 9 x (in 0..1), then 9 y
 
   private:
     float curveAt(const Curve& c, float p, float y0, float y1) const;
@@ -101,7 +121,8 @@ class CurveTimeline : public Timeline {
     /// (Re)allocates the block for `tables` Bezier tables, keeping what is set.
     void allocate(size_t keyCount, size_t tables);
 
-    std::unique_ptr<std::byte[]> block_;
+    TimelineArena* arena_;
+    std::unique_ptr<std::byte[]> block_;  // without an arena
     size_t tableCapacity_ = 0;
 };
 
@@ -121,7 +142,7 @@ enum class BoneProperty : uint8_t {
 class BoneTimeline : public CurveTimeline {
   public:
     BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation,
-                 size_t bezierTables = 0);
+                 size_t bezierTables = 0, TimelineArena* arena = nullptr);
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
     int bone() const { return bone_; }
     BoneProperty property() const { return property_; }
@@ -136,7 +157,8 @@ class BoneTimeline : public CurveTimeline {
 class SlotColorTimeline : public CurveTimeline {
   public:
     enum Channels : uint8_t { RGBA, RGB, Alpha };
-    SlotColorTimeline(size_t keyCount, int slot, Channels channels, size_t bezierTables = 0);
+    SlotColorTimeline(size_t keyCount, int slot, Channels channels, size_t bezierTables = 0,
+                      TimelineArena* arena = nullptr);
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
     void restoreSetup(Skeleton& skeleton) const override;
 
@@ -150,7 +172,7 @@ class SlotColorTimeline : public CurveTimeline {
 class DeformTimeline : public CurveTimeline {
   public:
     DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh,
-                   size_t bezierTables = 0);
+                   size_t bezierTables = 0, TimelineArena* arena = nullptr);
     /// Offsets of key `key` (deformLength() floats).
     std::vector<float>& offsets(size_t key) { return offsets_[key]; }
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
@@ -222,6 +244,8 @@ class SkeletonAnimation {
     float duration() const { return duration_; }
 
     void addTimeline(std::unique_ptr<Timeline> t);
+    /// Where this animation's curve timelines take their arrays from.
+    TimelineArena& arena() { return arena_; }
     EventTimeline& events() { return events_; }
     const EventTimeline& events() const { return events_; }
     /// Recomputes the duration (after the timelines are added).
@@ -235,6 +259,7 @@ class SkeletonAnimation {
   private:
     std::string name_;
     float duration_ = 0;
+    TimelineArena arena_;  // before the timelines: they go first
     std::vector<std::unique_ptr<Timeline>> timelines_;
     EventTimeline events_;
 };

@@ -247,10 +247,10 @@ class SkeletonJsonReader {
     SkeletonJsonReader(const std::string& fileName, float scale) : file_(fileName), scale_(scale) {}
 
     Ptr<SkeletonData> read(std::string_view json, Ptr<Atlas> atlas) {
-        thread_local simdjson::dom::parser parser;  // reused: keeps its buffers between files
-        simdjson::padded_string padded(json);
+        // Reused: keeps its buffers between files, the padded copy of the text among them.
+        thread_local simdjson::dom::parser parser;
         element doc;
-        if (auto err = parser.parse(padded).get(doc)) {
+        if (auto err = parser.parse(json.data(), json.size()).get(doc)) {
             fail(std::string("not valid JSON (") + simdjson::error_message(err) + ")");
             return nullptr;
         }
@@ -987,7 +987,7 @@ class SkeletonJsonReader {
                 const int channels = kind->members[1].empty() ? 1 : 2;
                 auto timeline =
                     std::make_unique<BoneTimeline>(keys_.size(), it->second, kind->property,
-                                                   major_ < 4, bezierTables(channels));
+                                                   major_ < 4, bezierTables(channels), &out.arena());
                 const float factor = kind->scaled ? scale_ : 1.0f;
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
@@ -1041,7 +1041,7 @@ class SkeletonJsonReader {
                                      : kind->channels == SlotColorTimeline::RGB ? 3
                                                                                 : 1;
                 auto timeline = std::make_unique<SlotColorTimeline>(
-                    keys_.size(), slot, kind->channels, bezierTables(channels));
+                    keys_.size(), slot, kind->channels, bezierTables(channels), &out.arena());
                 const bool light = kind->member == "light";
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
@@ -1093,7 +1093,8 @@ class SkeletonJsonReader {
         }
         const auto* mesh = static_cast<const MeshAttachment*>(a);
         if (!readKeys(keys, "deform", mesh->name())) return;
-        auto timeline = std::make_unique<DeformTimeline>(keys_.size(), slot, mesh, bezierTables(1));
+        auto timeline = std::make_unique<DeformTimeline>(keys_.size(), slot, mesh, bezierTables(1),
+                                                         &out.arena());
         const size_t length = mesh->deformLength();
         for (size_t i = 0; i < keys_.size(); ++i) {
             const KeyScratch& k = keys_[i];
