@@ -211,6 +211,9 @@ constexpr ColorTimelineKind kColorTimelines[] = {
 
 /// One key of a timeline as read, before it goes into the timeline.
 struct KeyScratch {
+    // Provided, so that keys_.emplace_back() does not clear the whole key (c above all)
+    // before the member initialisers run: one per key of the file.
+    KeyScratch() {}  // NOLINT(modernize-use-equals-default)
     enum CurveKind : uint8_t { Linear, Stepped, Number, Numbers };
     float time = 0;
     float angle = 0, value = 0, x = 0, y = 0, offset = 0;
@@ -218,7 +221,7 @@ struct KeyScratch {
     uint32_t has = 0;  // KeyMember bits: which members were there, of the right type
     CurveKind curve = Linear;
     uint8_t count = 0;  // numbers in c
-    float c[16];
+    float c[16];        // only the first `count` are set
     std::string_view color, light, name, string;
     float intValue = 0, floatValue = 0, volume = 0, balance = 0;  // event keys
     size_t listBegin = 0, listEnd = 0;  // its deform vertices or draw-order moves, in scratch
