@@ -90,32 +90,6 @@ void CurveTimeline::allocate(size_t keyCount, size_t tables) {
     block_ = std::move(block);
 }
 
-void CurveTimeline::setKey(size_t key, float time, const float* values) {
-    times_[key] = time;
-    std::copy(values, values + channels_, values_.begin() + long(key * size_t(channels_)));
-}
-
-void CurveTimeline::setStepped(size_t key) {
-    for (int c = 0; c < channels_; ++c)
-        curves_[key * size_t(channels_) + size_t(c)].kind = Curve::Stepped;
-}
-
-void CurveTimeline::setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
-    if (channel >= 0) {
-        tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
-        return;
-    }
-    // A normalised curve does not depend on the values: one table serves every channel.
-    tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
-    for (int c = 1; c < channels_; ++c)
-        curves_[key * size_t(channels_) + size_t(c)] = curves_[key * size_t(channels_)];
-}
-
-void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2,
-                                      float cy2) {
-    tabulate(key, channel, Curve::AbsoluteBezier, cx1, cy1, cx2, cy2);
-}
-
 namespace {
 // The Bernstein weights of the interior steps s = i / 10, each computed in the order the
 // cubic's terms were always evaluated in, so that a table made from them holds the very
@@ -141,15 +115,18 @@ constexpr BezierWeights kWeights = bezierWeights();
 // fraction of the time between the two keys; sampling interpolates between them. Ten
 // straight pieces follow the curve closely enough to be invisible and cost no root finding
 // per frame.
-void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
-                             float x2, float y2) {
+Curve CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
+                              float x2, float y2) {
     static_assert(kCurveSegments == 10 && kTableFloats == 18);
-    if (key + 1 >= times_.size()) return;  // the last key's curve is never used
-    const size_t table = points_.size() / kTableFloats;
-    if (table >= tableCapacity_) allocate(times_.size(), std::max<size_t>(4, 2 * tableCapacity_));
-    Curve& c = curves_[key * size_t(channels_) + size_t(channel)];
-    c.kind = kind;
-    c.table = static_cast<uint32_t>(points_.size());
+    Curve& curve = curves_[key * size_t(channels_) + size_t(channel)];
+    if (key + 1 >= times_.size()) return curve;  // the last key's curve is never used
+    if (points_.size() / kTableFloats >= tableCapacity_) {
+        allocate(times_.size(), std::max<size_t>(4, 2 * tableCapacity_));
+        return tabulate(key, channel, kind, x1, y1, x2, y2);  // in the new block
+    }
+    // Set whole, from a value: setBezier copies it on without reading it back.
+    const Curve c{kind, static_cast<uint32_t>(points_.size())};
+    curve = c;
     points_ = {points_.data(), points_.size() + kTableFloats};
     float* xs = points_.data() + c.table;
     float* ys = xs + (kCurveSegments - 1);
@@ -163,7 +140,7 @@ void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1
             xs[i] = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
             ys[i] = w[0][i] * y0 + w[1][i] * y1 + w[2][i] * y2 + w[3][i] * y3;
         }
-        return;
+        return c;
     }
     // From (0, 0) to (1, 1): the first term is a zero and the last the weight itself, and
     // leaving them out gives the same sums.
@@ -171,6 +148,7 @@ void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1
         xs[i] = w[1][i] * x1 + w[2][i] * x2 + w[3][i];
         ys[i] = w[1][i] * y1 + w[2][i] * y2 + w[3][i];
     }
+    return c;
 }
 
 long CurveTimeline::keyAt(float time) const {

@@ -84,13 +84,34 @@ class CurveTimeline : public Timeline {
     CurveTimeline(const CurveTimeline&) = delete;
     CurveTimeline& operator=(const CurveTimeline&) = delete;
 
-    /// Building: set every key's time and values first, then the curves.
-    void setKey(size_t key, float time, const float* values);
-    void setStepped(size_t key);
+    /// Building: set every key's time and values first, then the curves. (Defined here:
+    /// a reader calls them for every key of a file.)
+    void setKey(size_t key, float time, const float* values) {
+        times_[key] = time;
+        const size_t at = key * size_t(channels_);
+        for (int c = 0; c < channels_; ++c)
+            values_[at + size_t(c)] = values[c];
+    }
+    void setStepped(size_t key) {
+        for (int c = 0; c < channels_; ++c)
+            curves_[key * size_t(channels_) + size_t(c)].kind = Curve::Stepped;
+    }
     /// A normalised Bezier for one value (channel) of `key`, or for all of them with -1.
-    void setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2);
+    void setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
+        if (channel >= 0) {
+            tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
+            return;
+        }
+        // A normalised curve does not depend on the values: one table serves every channel.
+        const Curve curve = tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
+        const size_t at = key * size_t(channels_);
+        for (int c = 1; c < channels_; ++c)
+            curves_[at + size_t(c)] = curve;
+    }
     /// A Bezier whose control points are absolute (time in seconds, value in its own units).
-    void setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2);
+    void setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
+        tabulate(key, channel, Curve::AbsoluteBezier, cx1, cy1, cx2, cy2);
+    }
 
     size_t keyCount() const { return times_.size(); }
     float keyTime(size_t key) const { return times_[key]; }
@@ -116,8 +137,9 @@ class CurveTimeline : public Timeline {
 
   private:
     float curveAt(const Curve& c, float p, float y0, float y1) const;
-    void tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1, float x2,
-                  float y2);
+    /// Makes the table and sets the curve; returns the curve as set.
+    Curve tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1, float x2,
+                   float y2);
     /// (Re)allocates the block for `tables` Bezier tables, keeping what is set.
     void allocate(size_t keyCount, size_t tables);
 

@@ -992,13 +992,14 @@ class SkeletonJsonReader {
                     std::make_unique<BoneTimeline>(keys_.size(), it->second, kind->property,
                                                    major_ < 4, bezierTables(channels), &out.arena());
                 const float factor = kind->scaled ? scale_ : 1.0f;
+                const bool angle = kind->members[0] == "angle";
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
                     float values[2];
                     if (channels == 2) {
                         values[0] = ((k.has & kHasX) ? k.x : kind->def) * factor;
                         values[1] = ((k.has & kHasY) ? k.y : kind->def) * factor;
-                    } else if (kind->members[0] == "angle") {
+                    } else if (angle) {
                         float value = (k.has & kHasAngle) ? k.angle : kind->def;
                         if (value == kind->def && (k.has & kHasValue)) value = k.value;
                         values[0] = value * factor;
