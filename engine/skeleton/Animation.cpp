@@ -41,6 +41,34 @@ std::byte* TimelineArena::take(size_t bytes) {
     return p;
 }
 
+// ---- Timeline --------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kOrigin = alignof(std::max_align_t);  // the word before, padded for alignment
+constexpr std::byte kFromHeap{0}, kFromArena{1};
+}  // namespace
+
+void* Timeline::operator new(size_t size) {
+    auto* p = static_cast<std::byte*>(::operator new(size + kOrigin));
+    p[0] = kFromHeap;
+    return p + kOrigin;
+}
+
+void* Timeline::operator new(size_t size, TimelineArena& arena) {
+    std::byte* p = arena.take(size + kOrigin);
+    p[0] = kFromArena;
+    return p + kOrigin;
+}
+
+void Timeline::operator delete(void* p) {
+    if (!p) return;
+    std::byte* origin = static_cast<std::byte*>(p) - kOrigin;
+    if (origin[0] == kFromHeap) ::operator delete(origin);
+    // From an arena: given back with it.
+}
+
+void Timeline::operator delete(void*, TimelineArena&) {}  // a constructor threw: the arena keeps it
+
 // ---- CurveTimeline ---------------------------------------------------------------------
 
 CurveTimeline::CurveTimeline(size_t keyCount, int channels, size_t bezierTables,

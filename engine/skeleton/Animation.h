@@ -59,6 +59,12 @@ class TimelineArena {
 class Timeline {
   public:
     virtual ~Timeline() = default;
+    /// A timeline comes from the heap (make_unique) or from its animation's arena
+    /// (`new (anim.arena()) BoneTimeline(...)`); delete knows which from a word before it.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, TimelineArena& arena);
+    static void operator delete(void* p);
+    static void operator delete(void* p, TimelineArena& arena);
     /// Poses `skeleton` at animation time `time`. `instant` is false while an animation is
     /// being mixed out: attachment and draw-order keys then leave the skeleton alone.
     virtual void apply(Skeleton& skeleton, float time, float alpha, bool instant) const = 0;

@@ -988,9 +988,9 @@ class SkeletonJsonReader {
                 if (!kind) return;
                 if (!readKeys(t, name, it->first)) return;
                 const int channels = kind->members[1].empty() ? 1 : 2;
-                auto timeline =
-                    std::make_unique<BoneTimeline>(keys_.size(), it->second, kind->property,
-                                                   major_ < 4, bezierTables(channels), &out.arena());
+                std::unique_ptr<BoneTimeline> timeline(
+                    new (out.arena()) BoneTimeline(keys_.size(), it->second, kind->property,
+                                                   major_ < 4, bezierTables(channels), &out.arena()));
                 const float factor = kind->scaled ? scale_ : 1.0f;
                 const bool angle = kind->members[0] == "angle";
                 for (size_t i = 0; i < keys_.size(); ++i) {
@@ -1044,8 +1044,8 @@ class SkeletonJsonReader {
                 const int channels = kind->channels == SlotColorTimeline::RGBA  ? 4
                                      : kind->channels == SlotColorTimeline::RGB ? 3
                                                                                 : 1;
-                auto timeline = std::make_unique<SlotColorTimeline>(
-                    keys_.size(), slot, kind->channels, bezierTables(channels), &out.arena());
+                std::unique_ptr<SlotColorTimeline> timeline(new (out.arena()) SlotColorTimeline(
+                    keys_.size(), slot, kind->channels, bezierTables(channels), &out.arena()));
                 const bool light = kind->member == "light";
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
@@ -1097,8 +1097,8 @@ class SkeletonJsonReader {
         }
         const auto* mesh = static_cast<const MeshAttachment*>(a);
         if (!readKeys(keys, "deform", mesh->name())) return;
-        auto timeline = std::make_unique<DeformTimeline>(keys_.size(), slot, mesh, bezierTables(1),
-                                                         &out.arena());
+        std::unique_ptr<DeformTimeline> timeline(new (out.arena()) DeformTimeline(
+            keys_.size(), slot, mesh, bezierTables(1), &out.arena()));
         const size_t length = mesh->deformLength();
         for (size_t i = 0; i < keys_.size(); ++i) {
             const KeyScratch& k = keys_[i];
