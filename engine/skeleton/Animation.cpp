@@ -91,18 +91,19 @@ void CurveTimeline::allocate(size_t keyCount, size_t tables) {
         block = std::make_unique_for_overwrite<std::byte[]>(std::max<size_t>(bytes, 1));
         p = block.get();
     }
-    float* times = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), keyCount) -
-                   keyCount;
+    float* times =
+        std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), keyCount) - keyCount;
     p += keyCount * sizeof(float);
-    float* values = std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), cells) -
-                    cells;
+    float* values =
+        std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), cells) - cells;
     p += cells * sizeof(float);
-    Curve* curves = std::uninitialized_value_construct_n(reinterpret_cast<Curve*>(p), cells) -
-                    cells;
+    Curve* curves =
+        std::uninitialized_value_construct_n(reinterpret_cast<Curve*>(p), cells) - cells;
     p += cells * sizeof(Curve);
-    float* points = std::uninitialized_default_construct_n(reinterpret_cast<float*>(p),
-                                                           tables * kTableFloats) -
-                    tables * kTableFloats;  // each table is written whole before it is read
+    // Each table is written whole before it is read.
+    float* points =
+        std::uninitialized_default_construct_n(reinterpret_cast<float*>(p), tables * kTableFloats) -
+        tables * kTableFloats;
     if (!times_.empty()) {  // growing: keep what is set
         std::copy(times_.begin(), times_.end(), times);
         std::copy(values_.begin(), values_.end(), values);

@@ -199,8 +199,8 @@ class SlotColorTimeline : public CurveTimeline {
 /// sampled value's fraction is the progress between two keys.
 class DeformTimeline : public CurveTimeline {
   public:
-    DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh,
-                   size_t bezierTables = 0, TimelineArena* arena = nullptr);
+    DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh, size_t bezierTables = 0,
+                   TimelineArena* arena = nullptr);
     /// Offsets of key `key` (deformLength() floats).
     std::vector<float>& offsets(size_t key) { return offsets_[key]; }
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;

@@ -988,9 +988,9 @@ class SkeletonJsonReader {
                 if (!kind) return;
                 if (!readKeys(t, name, it->first)) return;
                 const int channels = kind->members[1].empty() ? 1 : 2;
-                std::unique_ptr<BoneTimeline> timeline(
-                    new (out.arena()) BoneTimeline(keys_.size(), it->second, kind->property,
-                                                   major_ < 4, bezierTables(channels), &out.arena()));
+                std::unique_ptr<BoneTimeline> timeline(new (out.arena()) BoneTimeline(
+                    keys_.size(), it->second, kind->property, major_ < 4, bezierTables(channels),
+                    &out.arena()));
                 const float factor = kind->scaled ? scale_ : 1.0f;
                 const bool angle = kind->members[0] == "angle";
                 for (size_t i = 0; i < keys_.size(); ++i) {

@@ -44,8 +44,8 @@ std::vector<float> samples(const BoneTimeline& t) {
 }
 
 TEST(CurveTimeline, EveryWayOfStoringSamplesTheSame) {
-    auto reference = std::make_unique<BoneTimeline>(kKeys, 0, BoneProperty::Translate, false,
-                                                    kTables);
+    auto reference =
+        std::make_unique<BoneTimeline>(kKeys, 0, BoneProperty::Translate, false, kTables);
     build(*reference);
     const std::vector<float> expected = samples(*reference);
 
@@ -64,8 +64,8 @@ TEST(CurveTimeline, EveryWayOfStoringSamplesTheSame) {
         SCOPED_TRACE(c.name);
         TimelineArena arena;
         std::unique_ptr<BoneTimeline> t(
-            c.arena ? new (arena) BoneTimeline(kKeys, 0, BoneProperty::Translate, false, c.tables,
-                                               &arena)
+            c.arena ? new (arena)
+                          BoneTimeline(kKeys, 0, BoneProperty::Translate, false, c.tables, &arena)
                     : new BoneTimeline(kKeys, 0, BoneProperty::Translate, false, c.tables));
         build(*t);
         const std::vector<float> got = samples(*t);
@@ -89,9 +89,9 @@ TEST(CurveTimeline, TablesFollowTheirCurves) {
         float time, x, y, tolerance;
     };
     constexpr Probe kProbes[] = {
-        {0.0f, 0, 0, 1e-6f},         {0.5f, 5, 10, 1e-4f},   {1.0f, 10, 20, 1e-6f},
+        {0.0f, 0, 0, 1e-6f},         {0.5f, 5, 10, 1e-4f}, {1.0f, 10, 20, 1e-6f},
         {0.1f, 0.43f, 0.85f, 0.05f},  // eased: far below the straight line's 1 and 2
-        {1.25f, 15, 10, 1e-4f},      {1.5f, 20, 0, 1e-4f},   {2.0f, 30, -20, 1e-6f},
+        {1.25f, 15, 10, 1e-4f},      {1.5f, 20, 0, 1e-4f}, {2.0f, 30, -20, 1e-6f},
     };
     for (const Probe& p : kProbes) {
         SCOPED_TRACE(p.time);
