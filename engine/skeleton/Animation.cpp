@@ -26,14 +26,15 @@ float mix(float from, float to, float alpha) {
 std::byte* TimelineArena::take(size_t bytes) {
     constexpr size_t kAlign = alignof(std::max_align_t);
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-    if (bytes > kPiece / 4) {  // a large one gets a piece of its own
+    if (bytes > kLargestPiece / 4) {  // a large one gets a piece of its own
         pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
         return pieces_.back().get();
     }
     if (bytes > left_) {
-        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(kPiece));
+        piece_ = std::max(bytes, std::clamp(2 * piece_, kFirstPiece, kLargestPiece));
+        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(piece_));
         next_ = pieces_.back().get();
-        left_ = kPiece;
+        left_ = piece_;
     }
     std::byte* p = next_;
     next_ += bytes;

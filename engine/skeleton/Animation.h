@@ -50,10 +50,12 @@ class TimelineArena {
     std::byte* take(size_t bytes);
 
   private:
-    static constexpr size_t kPiece = 64 * 1024;
+    // Pieces double from small (most animations are small) up to a cap.
+    static constexpr size_t kFirstPiece = 1024, kLargestPiece = 64 * 1024;
     std::vector<std::unique_ptr<std::byte[]>> pieces_;
     std::byte* next_ = nullptr;
     size_t left_ = 0;
+    size_t piece_ = 0;  // the size of the last piece
 };
 
 class Timeline {
