@@ -51,8 +51,9 @@ void BM_ReadSkeletonJson(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSkeletonJson)->Unit(benchmark::kMillisecond);
 
-// The floor: simdjson's DOM parse of the same bytes (including the padded copy the reader
-// makes), no skeleton built.
+// The floor: simdjson's DOM parse of the same bytes, including a padded copy of them (the
+// reader copies into its parser's kept buffer), no skeleton built. The reader is meant to
+// stay within 1.5 times this.
 void BM_RawParseSimdjson(benchmark::State& state) {
     const std::string& json = bigJson();
     simdjson::dom::parser parser;

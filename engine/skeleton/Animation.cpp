@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {
 namespace {
-
-float bezier(float s, float p0, float p1, float p2, float p3) {
-    const float u = 1 - s;
-    return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
-}
 
 /// Wraps an angle difference into [-180, 180).
 float wrap180(float d) {
@@ -25,64 +21,164 @@ float mix(float from, float to, float alpha) {
 
 }  // namespace
 
+// ---- TimelineArena ---------------------------------------------------------------------
+
+std::byte* TimelineArena::take(size_t bytes) {
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (bytes > kLargestPiece / 4) {  // a large one gets a piece of its own
+        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        return pieces_.back().get();
+    }
+    if (bytes > left_) {
+        piece_ = std::max(bytes, std::clamp(2 * piece_, kFirstPiece, kLargestPiece));
+        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(piece_));
+        next_ = pieces_.back().get();
+        left_ = piece_;
+    }
+    std::byte* p = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return p;
+}
+
+// ---- Timeline --------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kOrigin = alignof(std::max_align_t);  // the word before, padded for alignment
+constexpr std::byte kFromHeap{0}, kFromArena{1};
+}  // namespace
+
+void* Timeline::operator new(size_t size) {
+    auto* p = static_cast<std::byte*>(::operator new(size + kOrigin));
+    p[0] = kFromHeap;
+    return p + kOrigin;
+}
+
+void* Timeline::operator new(size_t size, TimelineArena& arena) {
+    std::byte* p = arena.take(size + kOrigin);
+    p[0] = kFromArena;
+    return p + kOrigin;
+}
+
+void Timeline::operator delete(void* p) {
+    if (!p) return;
+    std::byte* origin = static_cast<std::byte*>(p) - kOrigin;
+    if (origin[0] == kFromHeap) ::operator delete(origin);
+    // From an arena: given back with it.
+}
+
+void Timeline::operator delete(void*, TimelineArena&) {}  // a constructor threw: the arena keeps it
+
 // ---- CurveTimeline ---------------------------------------------------------------------
 
-CurveTimeline::CurveTimeline(size_t keyCount, int channels)
-    : channels_(channels),
-      times_(keyCount),
-      values_(keyCount * channels),
-      curves_(keyCount * channels) {}
-
-void CurveTimeline::setKey(size_t key, float time, const float* values) {
-    times_[key] = time;
-    std::copy(values, values + channels_, values_.begin() + key * channels_);
+CurveTimeline::CurveTimeline(size_t keyCount, int channels, size_t bezierTables,
+                             TimelineArena* arena)
+    : channels_(channels), arena_(arena) {
+    allocate(keyCount, bezierTables);
 }
 
-void CurveTimeline::setStepped(size_t key) {
-    for (int c = 0; c < channels_; ++c)
-        curves_[key * channels_ + c].kind = Curve::Stepped;
-}
-
-void CurveTimeline::setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
-    if (channel >= 0) {
-        tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
-        return;
+// One block: times, values, curves, then the tables (last, so that they can grow).
+void CurveTimeline::allocate(size_t keyCount, size_t tables) {
+    static_assert(alignof(Curve) <= alignof(float) && sizeof(Curve) % alignof(float) == 0);
+    const size_t cells = keyCount * size_t(channels_);
+    const size_t bytes = (keyCount + cells) * sizeof(float) + cells * sizeof(Curve) +
+                         tables * kTableFloats * sizeof(float);
+    std::unique_ptr<std::byte[]> block;
+    std::byte* p;
+    if (arena_) {
+        p = arena_->take(bytes);
+    } else {
+        block = std::make_unique_for_overwrite<std::byte[]>(std::max<size_t>(bytes, 1));
+        p = block.get();
     }
-    // A normalised curve does not depend on the values: one table serves every channel.
-    tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
-    for (int c = 1; c < channels_; ++c)
-        curves_[key * channels_ + c] = curves_[key * channels_];
+    float* times =
+        std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), keyCount) - keyCount;
+    p += keyCount * sizeof(float);
+    float* values =
+        std::uninitialized_value_construct_n(reinterpret_cast<float*>(p), cells) - cells;
+    p += cells * sizeof(float);
+    Curve* curves =
+        std::uninitialized_value_construct_n(reinterpret_cast<Curve*>(p), cells) - cells;
+    p += cells * sizeof(Curve);
+    // Each table is written whole before it is read.
+    float* points =
+        std::uninitialized_default_construct_n(reinterpret_cast<float*>(p), tables * kTableFloats) -
+        tables * kTableFloats;
+    if (!times_.empty()) {  // growing: keep what is set
+        std::copy(times_.begin(), times_.end(), times);
+        std::copy(values_.begin(), values_.end(), values);
+        std::copy(curves_.begin(), curves_.end(), curves);
+        std::copy(points_.begin(), points_.end(), points);
+    }
+    const size_t used = points_.size();
+    times_ = {times, keyCount};
+    values_ = {values, cells};
+    curves_ = {curves, cells};
+    points_ = {points, used};
+    tableCapacity_ = tables;
+    block_ = std::move(block);
 }
 
-void CurveTimeline::setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2,
-                                      float cy2) {
-    tabulate(key, channel, Curve::AbsoluteBezier, cx1, cy1, cx2, cy2);
+namespace {
+// The Bernstein weights of the interior steps s = i / 10, each computed in the order the
+// cubic's terms were always evaluated in, so that a table made from them holds the very
+// same floats. One array per weight: the steps then go four at a time.
+struct BezierWeights {
+    float w[4][9];
+};
+constexpr BezierWeights bezierWeights() {
+    BezierWeights b{};
+    for (int i = 1; i < 10; ++i) {
+        const float s = float(i) / 10, u = 1 - s;
+        b.w[0][i - 1] = u * u * u;
+        b.w[1][i - 1] = 3 * u * u * s;
+        b.w[2][i - 1] = 3 * u * s * s;
+        b.w[3][i - 1] = s * s * s;
+    }
+    return b;
 }
+constexpr BezierWeights kWeights = bezierWeights();
+}  // namespace
 
-// A Bezier is stored as points at parameter steps of 1/10, x as the fraction of the time
-// between the two keys; sampling interpolates between them. Ten straight pieces follow the
-// curve closely enough to be invisible and cost no root finding per frame.
-void CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
-                             float x2, float y2) {
-    if (key + 1 >= times_.size()) return;  // the last key's curve is never used
-    if (points_.capacity() == 0) points_.reserve(times_.size() * channels_ * 18);
-    Curve& c = curves_[key * channels_ + channel];
-    c.kind = kind;
-    c.table = static_cast<uint32_t>(points_.size());
-    float x0 = 0, x3 = 1, y0 = 0, y3 = 1;
-    const float t0 = times_[key], t1 = times_[key + 1];
+// A Bezier is stored as points at parameter steps of 1/10 (the 9 x, then the 9 y), x as the
+// fraction of the time between the two keys; sampling interpolates between them. Ten
+// straight pieces follow the curve closely enough to be invisible and cost no root finding
+// per frame.
+Curve CurveTimeline::tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1,
+                              float x2, float y2) {
+    static_assert(kCurveSegments == 10 && kTableFloats == 18);
+    Curve& curve = curves_[key * size_t(channels_) + size_t(channel)];
+    if (key + 1 >= times_.size()) return curve;  // the last key's curve is never used
+    if (points_.size() / kTableFloats >= tableCapacity_) {
+        allocate(times_.size(), std::max<size_t>(4, 2 * tableCapacity_));
+        return tabulate(key, channel, kind, x1, y1, x2, y2);  // in the new block
+    }
+    // Set whole, from a value: setBezier copies it on without reading it back.
+    const Curve c{kind, static_cast<uint32_t>(points_.size())};
+    curve = c;
+    points_ = {points_.data(), points_.size() + kTableFloats};
+    float* xs = points_.data() + c.table;
+    float* ys = xs + (kCurveSegments - 1);
+    const float(&w)[4][9] = kWeights.w;
     if (kind == Curve::AbsoluteBezier) {
-        x0 = t0, x3 = t1;
-        y0 = values_[key * channels_ + channel];
-        y3 = values_[(key + 1) * channels_ + channel];
+        const float t0 = times_[key], t1 = times_[key + 1];
+        const float y0 = values_[key * size_t(channels_) + size_t(channel)];
+        const float y3 = values_[(key + 1) * size_t(channels_) + size_t(channel)];
+        for (int i = 0; i < kCurveSegments - 1; ++i) {
+            const float x = w[0][i] * t0 + w[1][i] * x1 + w[2][i] * x2 + w[3][i] * t1;
+            xs[i] = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
+            ys[i] = w[0][i] * y0 + w[1][i] * y1 + w[2][i] * y2 + w[3][i] * y3;
+        }
+        return c;
     }
-    for (int i = 1; i < kCurveSegments; ++i) {
-        const float s = float(i) / kCurveSegments;
-        float x = bezier(s, x0, x1, x2, x3);
-        if (kind == Curve::AbsoluteBezier) x = t1 > t0 ? (x - t0) / (t1 - t0) : 1.0f;
-        points_.push_back(x);
-        points_.push_back(bezier(s, y0, y1, y2, y3));
+    // From (0, 0) to (1, 1): the first term is a zero and the last the weight itself, and
+    // leaving them out gives the same sums.
+    for (int i = 0; i < kCurveSegments - 1; ++i) {
+        xs[i] = w[1][i] * x1 + w[2][i] * x2 + w[3][i];
+        ys[i] = w[1][i] * y1 + w[2][i] * y2 + w[3][i];
     }
+    return c;
 }
 
 long CurveTimeline::keyAt(float time) const {
@@ -99,10 +195,11 @@ float CurveTimeline::sample(int channel, float time, bool wrapDegrees) const {
 
 // Follows a tabulated curve: the y of the table at x = p, between (0, y0) and (1, y1).
 float CurveTimeline::curveAt(const Curve& c, float p, float y0, float y1) const {
-    const float* pts = points_.data() + c.table;
+    const float* xs = points_.data() + c.table;
+    const float* ys = xs + (kCurveSegments - 1);
     float px = 0, py = y0;
     for (int i = 0; i < kCurveSegments - 1; ++i) {
-        const float x = pts[2 * i], y = pts[2 * i + 1];
+        const float x = xs[i], y = ys[i];
         if (p <= x) return py + (y - py) * (x > px ? (p - px) / (x - px) : 0.0f);
         px = x, py = y;
     }
@@ -160,8 +257,9 @@ int channelsOf(BoneProperty p) {
 }
 }  // namespace
 
-BoneTimeline::BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation)
-    : CurveTimeline(keyCount, channelsOf(property)),
+BoneTimeline::BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation,
+                           size_t bezierTables, TimelineArena* arena)
+    : CurveTimeline(keyCount, channelsOf(property), bezierTables, arena),
       bone_(bone),
       property_(property),
       wrapRotation_(wrapRotation) {}
@@ -220,8 +318,11 @@ int channelsOf(SlotColorTimeline::Channels c) {
 }
 }  // namespace
 
-SlotColorTimeline::SlotColorTimeline(size_t keyCount, int slot, Channels channels)
-    : CurveTimeline(keyCount, channelsOf(channels)), slot_(slot), which_(channels) {}
+SlotColorTimeline::SlotColorTimeline(size_t keyCount, int slot, Channels channels,
+                                     size_t bezierTables, TimelineArena* arena)
+    : CurveTimeline(keyCount, channelsOf(channels), bezierTables, arena),
+      slot_(slot),
+      which_(channels) {}
 
 void SlotColorTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
     if (times_.empty()) return;
@@ -258,8 +359,12 @@ void SlotColorTimeline::restoreSetup(Skeleton& skeleton) const {
 
 // ---- Deform ----------------------------------------------------------------------------
 
-DeformTimeline::DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh)
-    : CurveTimeline(keyCount, 1), slot_(slot), mesh_(mesh), offsets_(keyCount) {}
+DeformTimeline::DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh,
+                               size_t bezierTables, TimelineArena* arena)
+    : CurveTimeline(keyCount, 1, bezierTables, arena),
+      slot_(slot),
+      mesh_(mesh),
+      offsets_(keyCount) {}
 
 void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, bool) const {
     Slot& slot = skeleton.slots()[slot_];

@@ -13,8 +13,10 @@
 // (engine/media/Animation.h), and two classes of one name in one namespace break the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,35 @@ struct Curve {
     uint32_t table = 0;  ///< first of the curve's sampled points in CurveTimeline::points_
 };
 
+/// Memory for the arrays of an animation's timelines, cut from a few large pieces and given
+/// back all at once with the animation: a file holds thousands of small timelines, and a
+/// heap allocation and release for each is most of what building them would cost.
+class TimelineArena {
+  public:
+    TimelineArena() = default;
+    TimelineArena(const TimelineArena&) = delete;
+    TimelineArena& operator=(const TimelineArena&) = delete;
+    /// `bytes` of storage (aligned for any scalar), valid as long as the arena.
+    std::byte* take(size_t bytes);
+
+  private:
+    // Pieces double from small (most animations are small) up to a cap.
+    static constexpr size_t kFirstPiece = 1024, kLargestPiece = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> pieces_;
+    std::byte* next_ = nullptr;
+    size_t left_ = 0;
+    size_t piece_ = 0;  // the size of the last piece
+};
+
 class Timeline {
   public:
     virtual ~Timeline() = default;
+    /// A timeline comes from the heap (make_unique) or from its animation's arena
+    /// (`new (anim.arena()) BoneTimeline(...)`); delete knows which from a word before it.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, TimelineArena& arena);
+    static void operator delete(void* p);
+    static void operator delete(void* p, TimelineArena& arena);
     /// Poses `skeleton` at animation time `time`. `instant` is false while an animation is
     /// being mixed out: attachment and draw-order keys then leave the skeleton alone.
     virtual void apply(Skeleton& skeleton, float time, float alpha, bool instant) const = 0;
@@ -50,17 +78,48 @@ class Timeline {
 };
 
 /// Keys with one or more float values each and a curve per key and value.
+///
+/// Times, values, curves and the Bezier tables live in one block, allocated once: a file
+/// holds thousands of small timelines, and one allocation each (rather than one per array)
+/// is most of what building them costs.
 class CurveTimeline : public Timeline {
   public:
-    CurveTimeline(size_t keyCount, int channels);
+    /// `bezierTables`: how many setBezier / setAbsoluteBezier tables the timeline will hold
+    /// (one per call that is not on the last key); more still fit, at the cost of a copy.
+    /// With an `arena` (its animation's, which outlives it) the arrays are cut from it.
+    CurveTimeline(size_t keyCount, int channels, size_t bezierTables = 0,
+                  TimelineArena* arena = nullptr);
+    CurveTimeline(const CurveTimeline&) = delete;
+    CurveTimeline& operator=(const CurveTimeline&) = delete;
 
-    /// Building: set every key's time and values first, then the curves.
-    void setKey(size_t key, float time, const float* values);
-    void setStepped(size_t key);
+    /// Building: set every key's time and values first, then the curves. (Defined here:
+    /// a reader calls them for every key of a file.)
+    void setKey(size_t key, float time, const float* values) {
+        times_[key] = time;
+        const size_t at = key * size_t(channels_);
+        for (int c = 0; c < channels_; ++c)
+            values_[at + size_t(c)] = values[c];
+    }
+    void setStepped(size_t key) {
+        for (int c = 0; c < channels_; ++c)
+            curves_[key * size_t(channels_) + size_t(c)].kind = Curve::Stepped;
+    }
     /// A normalised Bezier for one value (channel) of `key`, or for all of them with -1.
-    void setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2);
+    void setBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
+        if (channel >= 0) {
+            tabulate(key, channel, Curve::Bezier, cx1, cy1, cx2, cy2);
+            return;
+        }
+        // A normalised curve does not depend on the values: one table serves every channel.
+        const Curve curve = tabulate(key, 0, Curve::Bezier, cx1, cy1, cx2, cy2);
+        const size_t at = key * size_t(channels_);
+        for (int c = 1; c < channels_; ++c)
+            curves_[at + size_t(c)] = curve;
+    }
     /// A Bezier whose control points are absolute (time in seconds, value in its own units).
-    void setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2);
+    void setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
+        tabulate(key, channel, Curve::AbsoluteBezier, cx1, cy1, cx2, cy2);
+    }
 
     size_t keyCount() const { return times_.size(); }
     float keyTime(size_t key) const { return times_[key]; }
@@ -75,16 +134,26 @@ class CurveTimeline : public Timeline {
 
   protected:
     static constexpr int kCurveSegments = 10;
+    /// Floats per Bezier table: x and y at the 9 interior steps.
+    static constexpr size_t kTableFloats = 2 * (kCurveSegments - 1);
     int channels_;
-    std::vector<float> times_;
-    std::vector<float> values_;  ///< keyCount x channels
-    std::vector<Curve> curves_;  ///< keyCount x channels
-    std::vector<float> points_;  ///< per Bezier: (x, y) at 9 interior steps, x in 0..1
+    // Views into block_.
+    std::span<float> times_;
+    std::span<float> values_;  ///< keyCount x channels
+    std::span<Curve> curves_;  ///< keyCount x channels
+    std::span<float> points_;  ///< the tables made so far: 9 x (in 0..1), then 9 y
 
   private:
     float curveAt(const Curve& c, float p, float y0, float y1) const;
-    void tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1, float x2,
-                  float y2);
+    /// Makes the table and sets the curve; returns the curve as set.
+    Curve tabulate(size_t key, int channel, Curve::Kind kind, float x1, float y1, float x2,
+                   float y2);
+    /// (Re)allocates the block for `tables` Bezier tables, keeping what is set.
+    void allocate(size_t keyCount, size_t tables);
+
+    TimelineArena* arena_;
+    std::unique_ptr<std::byte[]> block_;  // without an arena
+    size_t tableCapacity_ = 0;
 };
 
 enum class BoneProperty : uint8_t {
@@ -102,7 +171,8 @@ enum class BoneProperty : uint8_t {
 
 class BoneTimeline : public CurveTimeline {
   public:
-    BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation);
+    BoneTimeline(size_t keyCount, int bone, BoneProperty property, bool wrapRotation,
+                 size_t bezierTables = 0, TimelineArena* arena = nullptr);
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
     int bone() const { return bone_; }
     BoneProperty property() const { return property_; }
@@ -117,7 +187,8 @@ class BoneTimeline : public CurveTimeline {
 class SlotColorTimeline : public CurveTimeline {
   public:
     enum Channels : uint8_t { RGBA, RGB, Alpha };
-    SlotColorTimeline(size_t keyCount, int slot, Channels channels);
+    SlotColorTimeline(size_t keyCount, int slot, Channels channels, size_t bezierTables = 0,
+                      TimelineArena* arena = nullptr);
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
     void restoreSetup(Skeleton& skeleton) const override;
 
@@ -130,7 +201,8 @@ class SlotColorTimeline : public CurveTimeline {
 /// sampled value's fraction is the progress between two keys.
 class DeformTimeline : public CurveTimeline {
   public:
-    DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh);
+    DeformTimeline(size_t keyCount, int slot, const MeshAttachment* mesh, size_t bezierTables = 0,
+                   TimelineArena* arena = nullptr);
     /// Offsets of key `key` (deformLength() floats).
     std::vector<float>& offsets(size_t key) { return offsets_[key]; }
     void apply(Skeleton& skeleton, float time, float alpha, bool instant) const override;
@@ -202,6 +274,8 @@ class SkeletonAnimation {
     float duration() const { return duration_; }
 
     void addTimeline(std::unique_ptr<Timeline> t);
+    /// Where this animation's curve timelines take their arrays from.
+    TimelineArena& arena() { return arena_; }
     EventTimeline& events() { return events_; }
     const EventTimeline& events() const { return events_; }
     /// Recomputes the duration (after the timelines are added).
@@ -215,6 +289,7 @@ class SkeletonAnimation {
   private:
     std::string name_;
     float duration_ = 0;
+    TimelineArena arena_;  // before the timelines: they go first
     std::vector<std::unique_ptr<Timeline>> timelines_;
     EventTimeline events_;
 };

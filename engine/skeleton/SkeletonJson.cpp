@@ -47,7 +47,12 @@ size_t toIndex(float v) {
 
 // ---- Small readers: a missing or mistyped value reads as its default -------------------
 
-bool number(const element& v, double& out) {
+// The small readers are flattened: simdjson's getters, left out of line, hand their result
+// back through memory in a way the processor cannot forward to the next load, a stall on
+// every value of the file. The same goes for the key loops below.
+#define FLORIMO_FLATTEN [[gnu::flatten]]
+
+FLORIMO_FLATTEN inline bool number(const element& v, double& out) {
     return v.get_double().get(out) == simdjson::SUCCESS;
 }
 
@@ -56,7 +61,7 @@ float num(const element& v, float def) {
     return number(v, d) ? static_cast<float>(d) : def;
 }
 
-bool str(const element& v, std::string_view& out) {
+FLORIMO_FLATTEN inline bool str(const element& v, std::string_view& out) {
     return v.get_string().get(out) == simdjson::SUCCESS;
 }
 
@@ -65,16 +70,16 @@ std::string_view strOr(const element& v, std::string_view def) {
     return str(v, s) ? s : def;
 }
 
-bool boolean(const element& v, bool def) {
+FLORIMO_FLATTEN inline bool boolean(const element& v, bool def) {
     bool b;
     return v.get_bool().get(b) == simdjson::SUCCESS ? b : def;
 }
 
-bool asObject(const element& v, object& o) {
+FLORIMO_FLATTEN inline bool asObject(const element& v, object& o) {
     return v.get_object().get(o) == simdjson::SUCCESS;
 }
 
-bool asArray(const element& v, array& a) {
+FLORIMO_FLATTEN inline bool asArray(const element& v, array& a) {
     return v.get_array().get(a) == simdjson::SUCCESS;
 }
 
@@ -206,6 +211,9 @@ constexpr ColorTimelineKind kColorTimelines[] = {
 
 /// One key of a timeline as read, before it goes into the timeline.
 struct KeyScratch {
+    // Provided, so that keys_.emplace_back() does not clear the whole key (c above all)
+    // before the member initialisers run: one per key of the file.
+    KeyScratch() {}  // NOLINT(modernize-use-equals-default)
     enum CurveKind : uint8_t { Linear, Stepped, Number, Numbers };
     float time = 0;
     float angle = 0, value = 0, x = 0, y = 0, offset = 0;
@@ -213,7 +221,7 @@ struct KeyScratch {
     uint32_t has = 0;  // KeyMember bits: which members were there, of the right type
     CurveKind curve = Linear;
     uint8_t count = 0;  // numbers in c
-    float c[16];
+    float c[16];        // only the first `count` are set
     std::string_view color, light, name, string;
     float intValue = 0, floatValue = 0, volume = 0, balance = 0;  // event keys
     size_t listBegin = 0, listEnd = 0;  // its deform vertices or draw-order moves, in scratch
@@ -242,10 +250,10 @@ class SkeletonJsonReader {
     SkeletonJsonReader(const std::string& fileName, float scale) : file_(fileName), scale_(scale) {}
 
     Ptr<SkeletonData> read(std::string_view json, Ptr<Atlas> atlas) {
-        thread_local simdjson::dom::parser parser;  // reused: keeps its buffers between files
-        simdjson::padded_string padded(json);
+        // Reused: keeps its buffers between files, the padded copy of the text among them.
+        thread_local simdjson::dom::parser parser;
         element doc;
-        if (auto err = parser.parse(padded).get(doc)) {
+        if (auto err = parser.parse(json.data(), json.size()).get(doc)) {
             fail(std::string("not valid JSON (") + simdjson::error_message(err) + ")");
             return nullptr;
         }
@@ -799,50 +807,74 @@ class SkeletonJsonReader {
     }
 
     /// Reads one key object's members into `k` (times, values, curve, names, vertices).
-    void readKey(const object& o, KeyScratch& k) {
+    /// Dispatched on the name's length first: this runs for every member of every key.
+    FLORIMO_FLATTEN void readKey(const object& o, KeyScratch& k) {
         Seen seen;
-        fields(o, [&](Name key, const element& v) {
+        float* const values[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
+        // A number member: bit `i` of k.has, read once.
+        auto keyNumber = [&](int i, const element& v) {
             double d;
-            if (key == "time") {
-                if (!seen.first(0)) return;
-                k.time = number(v, d) ? float(d) : 0.0f;
-            } else if (key == "curve") {
-                if (!seen.first(1)) return;
-                readCurveValue(v, k);
-            } else if (key == "c2" || key == "c3" || key == "c4") {
-                const int i = key.text[1] - '2';
-                if (!seen.first(2 + i)) return;
-                float* out[] = {&k.c2, &k.c3, &k.c4};
-                *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
-            } else if (key == "angle" || key == "value" || key == "x" || key == "y" ||
-                       key == "offset") {
-                const int i = key == "angle"   ? 0
-                              : key == "value" ? 1
-                              : key == "x"     ? 2
-                              : key == "y"     ? 3
-                                               : 6;
-                if (!seen.first(5 + i)) return;
-                if (!number(v, d)) return;
-                float* out[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
-                *out[i] = float(d);
+            if (seen.first(5 + i) && number(v, d)) {
+                *values[i] = float(d);
                 k.has |= 1u << i;
-            } else if (key == "color" || key == "light") {
-                const int i = key == "color" ? 4 : 5;
-                if (!seen.first(5 + i)) return;
-                if (str(v, i == 4 ? k.color : k.light)) k.has |= 1u << i;
-            } else if (key == "name") {
-                if (!seen.first(12)) return;
-                k.nameIsString = str(v, k.name);
-            } else if (key == "vertices") {
-                if (!seen.first(13)) return;
-                k.listBegin = vertices_.size();
-                readFloats(v, vertices_, scale_);
-                k.listEnd = vertices_.size();
             }
-        });
+        };
+        for (auto field : o) {
+            const Name key{field.key};
+            const element v = field.value;
+            double d;
+            switch (key.text.size()) {
+                case 1:
+                    if (key == "x")
+                        keyNumber(2, v);
+                    else if (key == "y")
+                        keyNumber(3, v);
+                    break;
+                case 2:
+                    if (key.text[0] == 'c' && key.text[1] >= '2' && key.text[1] <= '4') {
+                        const int i = key.text[1] - '2';
+                        if (!seen.first(2 + i)) break;
+                        float* out[] = {&k.c2, &k.c3, &k.c4};
+                        *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
+                    }
+                    break;
+                case 4:
+                    if (key == "time") {
+                        if (seen.first(0)) k.time = number(v, d) ? float(d) : 0.0f;
+                    } else if (key == "name") {
+                        if (seen.first(12)) k.nameIsString = str(v, k.name);
+                    }
+                    break;
+                case 5:
+                    if (key == "curve") {
+                        if (seen.first(1)) readCurveValue(v, k);
+                    } else if (key == "angle") {
+                        keyNumber(0, v);
+                    } else if (key == "value") {
+                        keyNumber(1, v);
+                    } else if (key == "color" || key == "light") {
+                        const int i = key == "color" ? 4 : 5;
+                        if (seen.first(5 + i) && str(v, i == 4 ? k.color : k.light))
+                            k.has |= 1u << i;
+                    }
+                    break;
+                case 6:
+                    if (key == "offset") keyNumber(6, v);
+                    break;
+                case 8:
+                    if (key == "vertices" && seen.first(13)) {
+                        k.listBegin = vertices_.size();
+                        readFloats(v, vertices_, scale_);
+                        k.listEnd = vertices_.size();
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
     }
 
-    static void readCurveValue(const element& v, KeyScratch& k) {
+    FLORIMO_FLATTEN static void readCurveValue(const element& v, KeyScratch& k) {
         double d;
         array a;
         if (v.is_string()) {
@@ -867,8 +899,8 @@ class SkeletonJsonReader {
     }
 
     template <class Reader>
-    bool readKeys(const element& v, std::string_view what, std::string_view owner,
-                  Reader&& reader) {
+    FLORIMO_FLATTEN bool readKeys(const element& v, std::string_view what, std::string_view owner,
+                                  Reader&& reader) {
         keys_.clear();
         vertices_.clear();
         array keys;
@@ -924,6 +956,20 @@ class SkeletonJsonReader {
         }
     }
 
+    /// How many Bezier tables setCurves() will make for the keys read (none on the last key,
+    /// whose curve is never followed), so that each timeline is allocated once.
+    size_t bezierTables(int channels) const {
+        size_t n = 0;
+        for (size_t i = 0; i + 1 < keys_.size(); ++i) {
+            const KeyScratch& k = keys_[i];
+            if (k.curve == KeyScratch::Number)
+                ++n;
+            else if (k.curve == KeyScratch::Numbers)
+                n += major_ >= 4 ? std::min<size_t>(size_t(channels), k.count / 4u) : k.count >= 4;
+        }
+        return n;
+    }
+
     void readBoneTimelines(const element& v, SkeletonAnimation& out) {
         object bones;
         if (!asObject(v, bones)) return;
@@ -941,17 +987,19 @@ class SkeletonJsonReader {
                     if (k.name == name) kind = &k;
                 if (!kind) return;
                 if (!readKeys(t, name, it->first)) return;
-                auto timeline = std::make_unique<BoneTimeline>(keys_.size(), it->second,
-                                                               kind->property, major_ < 4);
                 const int channels = kind->members[1].empty() ? 1 : 2;
+                std::unique_ptr<BoneTimeline> timeline(new (out.arena()) BoneTimeline(
+                    keys_.size(), it->second, kind->property, major_ < 4, bezierTables(channels),
+                    &out.arena()));
                 const float factor = kind->scaled ? scale_ : 1.0f;
+                const bool angle = kind->members[0] == "angle";
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
                     float values[2];
                     if (channels == 2) {
                         values[0] = ((k.has & kHasX) ? k.x : kind->def) * factor;
                         values[1] = ((k.has & kHasY) ? k.y : kind->def) * factor;
-                    } else if (kind->members[0] == "angle") {
+                    } else if (angle) {
                         float value = (k.has & kHasAngle) ? k.angle : kind->def;
                         if (value == kind->def && (k.has & kHasValue)) value = k.value;
                         values[0] = value * factor;
@@ -993,11 +1041,11 @@ class SkeletonJsonReader {
                 for (const ColorTimelineKind& c : kColorTimelines)
                     if (c.name == name) kind = &c;
                 if (!kind) return;
-                auto timeline =
-                    std::make_unique<SlotColorTimeline>(keys_.size(), slot, kind->channels);
                 const int channels = kind->channels == SlotColorTimeline::RGBA  ? 4
                                      : kind->channels == SlotColorTimeline::RGB ? 3
                                                                                 : 1;
+                std::unique_ptr<SlotColorTimeline> timeline(new (out.arena()) SlotColorTimeline(
+                    keys_.size(), slot, kind->channels, bezierTables(channels), &out.arena()));
                 const bool light = kind->member == "light";
                 for (size_t i = 0; i < keys_.size(); ++i) {
                     const KeyScratch& k = keys_[i];
@@ -1049,7 +1097,8 @@ class SkeletonJsonReader {
         }
         const auto* mesh = static_cast<const MeshAttachment*>(a);
         if (!readKeys(keys, "deform", mesh->name())) return;
-        auto timeline = std::make_unique<DeformTimeline>(keys_.size(), slot, mesh);
+        std::unique_ptr<DeformTimeline> timeline(new (out.arena()) DeformTimeline(
+            keys_.size(), slot, mesh, bezierTables(1), &out.arena()));
         const size_t length = mesh->deformLength();
         for (size_t i = 0; i < keys_.size(); ++i) {
             const KeyScratch& k = keys_[i];
