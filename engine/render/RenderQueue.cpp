@@ -8,6 +8,22 @@
 
 namespace engine {
 
+RenderCommand& RenderQueue::newCommand(const Texture* texture, const BlendFunc& blend,
+                                       const ColorMask& mask, float globalZ, uint32_t vertexCount,
+                                       uint32_t indexCount) {
+    RenderCommand& cmd = commands_.emplace_back();
+    cmd.texture = texture;
+    cmd.blend = blend;
+    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
+                mask.a && channelMask_.a};
+    cmd.globalZ = globalZ;
+    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
+    cmd.vertexCount = vertexCount;
+    cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+    cmd.indexCount = indexCount;
+    return cmd;
+}
+
 void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const uint16_t> indices, const BlendFunc& blend,
                                const ColorMask& mask, float globalZ) {
@@ -21,34 +37,16 @@ void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> v
             return;
         }
     }
-    RenderCommand cmd;
-    cmd.texture = texture;
-    cmd.blend = blend;
-    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
-                mask.a && channelMask_.a};
-    cmd.globalZ = globalZ;
-    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
-    cmd.vertexCount = static_cast<uint32_t>(vertices.size());
-    cmd.firstIndex = static_cast<uint32_t>(indices_.size());
-    cmd.indexCount = static_cast<uint32_t>(indices.size() - indices.size() % 3);
+    const auto indexCount = static_cast<uint32_t>(indices.size() - indices.size() % 3);
+    newCommand(texture, blend, mask, globalZ, static_cast<uint32_t>(vertices.size()), indexCount);
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    indices_.insert(indices_.end(), indices.begin(), indices.begin() + cmd.indexCount);
-    commands_.push_back(std::move(cmd));
+    indices_.insert(indices_.end(), indices.begin(), indices.begin() + indexCount);
 }
 
 void RenderQueue::addQuadVertices(const Texture* texture, const Vertex (&vertices)[4],
                                   const BlendFunc& blend, const ColorMask& mask, float globalZ) {
     // addTriangles' command for the same quad, without checking indices known to be good.
-    RenderCommand& cmd = commands_.emplace_back();
-    cmd.texture = texture;
-    cmd.blend = blend;
-    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
-                mask.a && channelMask_.a};
-    cmd.globalZ = globalZ;
-    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
-    cmd.vertexCount = 4;
-    cmd.firstIndex = static_cast<uint32_t>(indices_.size());
-    cmd.indexCount = 6;
+    newCommand(texture, blend, mask, globalZ, 4, 6);
     vertices_.insert(vertices_.end(), std::begin(vertices), std::end(vertices));
     indices_.insert(indices_.end(), std::begin(kQuadIndices), std::end(kQuadIndices));
 }

@@ -58,6 +58,11 @@ class RenderQueue : public Renderer {
     const std::vector<uint16_t>& indices() const { return indices_; }
 
   private:
+    /// A new command for `vertexCount` vertices and `indexCount` indices about to be added at
+    /// the ends of the lists (the channel mask applied).
+    RenderCommand& newCommand(const Texture* texture, const BlendFunc& blend, const ColorMask& mask,
+                              float globalZ, uint32_t vertexCount, uint32_t indexCount);
+
     std::vector<RenderCommand> commands_;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;

@@ -10,6 +10,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/render/software/Rasterizer.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -116,11 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
         VectorCase{"turned copy", 2.2f, 2.2f, -71, kWhite, kCopy, kAll, true},
         VectorCase{"turned mask", 2.9f, 2.9f, 140, kWhite, kByAlpha, kAll, false},
         VectorCase{"turned masked faded", 1.4f, 0.9f, 200, kFaded, kOver, kNoGreen, false}),
-    [](const auto& p) {
-        std::string name = p.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+    CaseName());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/software/Rasterizer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/render/software/TextureRows.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -187,12 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                           under(),
                           {texture(kW, kH, Rows::Bands), 0, 0, kW, kH, {120, 255, 40, 255}, kOver}};
                   }}),
-    [](const auto& p) {
-        std::string name = p.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+    CaseName());
 
 struct RowCase {
     const char* name;
@@ -228,12 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"one faint texel last", row(37, 0, 36, 1), kRowMixed},
                     RowCase{"one translucent texel in a step", row(48, 255, 20, 254), kRowMixed},
                     RowCase{"clear and opaque halves", row(32, 0, 31, 255), kRowMixed}),
-    [](const auto& p) {
-        std::string name = p.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+    CaseName());
 
 }  // namespace
 
