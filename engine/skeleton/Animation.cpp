@@ -19,6 +19,12 @@ float mix(float from, float to, float alpha) {
     return alpha >= 1 ? to : from + (to - from) * alpha;
 }
 
+// Bytes left uninitialised, as the timelines fill what they use (not
+// make_unique_for_overwrite, which the browser build's standard library lacks).
+std::unique_ptr<std::byte[]> uninitialisedBytes(size_t n) {
+    return std::unique_ptr<std::byte[]>(new std::byte[n]);
+}
+
 }  // namespace
 
 // ---- TimelineArena ---------------------------------------------------------------------
@@ -27,12 +33,12 @@ std::byte* TimelineArena::take(size_t bytes) {
     constexpr size_t kAlign = alignof(std::max_align_t);
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (bytes > kLargestPiece / 4) {  // a large one gets a piece of its own
-        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        pieces_.push_back(uninitialisedBytes(bytes));
         return pieces_.back().get();
     }
     if (bytes > left_) {
         piece_ = std::max(bytes, std::clamp(2 * piece_, kFirstPiece, kLargestPiece));
-        pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(piece_));
+        pieces_.push_back(uninitialisedBytes(piece_));
         next_ = pieces_.back().get();
         left_ = piece_;
     }
@@ -89,7 +95,7 @@ void CurveTimeline::allocate(size_t keyCount, size_t tables) {
     if (arena_) {
         p = arena_->take(bytes);
     } else {
-        block = std::make_unique_for_overwrite<std::byte[]>(std::max<size_t>(bytes, 1));
+        block = uninitialisedBytes(std::max<size_t>(bytes, 1));
         p = block.get();
     }
     float* times =
