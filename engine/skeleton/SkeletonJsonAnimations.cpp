@@ -1,0 +1,531 @@
+// The animation stage of the skeleton JSON reader: each animation's bone, slot, deform,
+// draw-order and event timelines. The key loops and everything they call stay in this file,
+// so that the flattened readers inline them.
+#include <algorithm>
+
+#include "engine/skeleton/SkeletonJsonReader.h"
+
+namespace engine {
+
+using namespace skeleton_json;
+
+namespace {
+
+/// A bone timeline's name in the file and how its keys read.
+struct BoneTimelineKind {
+    std::string_view name;
+    BoneProperty property;
+    std::string_view members[2];  // value members; "angle" falls back to "value"
+    float def;
+    bool scaled;  // translations follow the load scale
+};
+constexpr BoneTimelineKind kBoneTimelines[] = {
+    {"rotate", BoneProperty::Rotate, {"angle", {}}, 0, false},
+    {"translate", BoneProperty::Translate, {"x", "y"}, 0, true},
+    {"translatex", BoneProperty::TranslateX, {"value", {}}, 0, true},
+    {"translatey", BoneProperty::TranslateY, {"value", {}}, 0, true},
+    {"scale", BoneProperty::Scale, {"x", "y"}, 1, false},
+    {"scalex", BoneProperty::ScaleX, {"value", {}}, 1, false},
+    {"scaley", BoneProperty::ScaleY, {"value", {}}, 1, false},
+    {"shear", BoneProperty::Shear, {"x", "y"}, 0, false},
+    {"shearx", BoneProperty::ShearX, {"value", {}}, 0, false},
+    {"sheary", BoneProperty::ShearY, {"value", {}}, 0, false},
+};
+
+/// A slot colour timeline's name and the member holding the colour.
+struct ColorTimelineKind {
+    std::string_view name;
+    SlotColorTimeline::Channels channels;
+    std::string_view member;
+};
+constexpr ColorTimelineKind kColorTimelines[] = {
+    {"color", SlotColorTimeline::RGBA, "color"},    {"rgba", SlotColorTimeline::RGBA, "color"},
+    {"rgb", SlotColorTimeline::RGB, "color"},       {"alpha", SlotColorTimeline::Alpha, "value"},
+    {"twoColor", SlotColorTimeline::RGBA, "light"}, {"rgba2", SlotColorTimeline::RGBA, "light"},
+    {"rgb2", SlotColorTimeline::RGB, "light"},
+};
+
+std::string describe(std::string_view what, std::string_view owner) {
+    std::string d(what);
+    if (!owner.empty()) d.append(" of ").append(owner);
+    return d;
+}
+
+}  // namespace
+
+// ---- Animations ------------------------------------------------------------------------
+void SkeletonJsonReader::readAnimations(const element& v) {
+    object anims;
+    if (!asObject(v, anims)) return;
+    fields(anims, [&](Name key, const element& f) {
+        object a;
+        if (asObject(f, a)) readAnimation(key, a);
+    });
+}
+
+void SkeletonJsonReader::readAnimation(std::string_view name, const object& a) {
+    auto anim = std::make_unique<SkeletonAnimation>(std::string(name));
+    anim_ = std::string(name);
+    element e;
+    if (member(a, "bones", e)) readBoneTimelines(e, *anim);
+    if (member(a, "slots", e)) readSlotTimelines(e, *anim);
+    // 3.x: deform (or ffd) / skin / slot / attachment -> keys.
+    // 4.x: attachments / skin / slot / attachment -> { deform: keys }.
+    object skins;
+    if ((member(a, "deform", e) && asObject(e, skins)) ||
+        (member(a, "ffd", e) && asObject(e, skins)))
+        readDeformTimelines(skins, false, *anim);
+    else if (member(a, "attachments", e) && asObject(e, skins))
+        readDeformTimelines(skins, true, *anim);
+    array keys;
+    if ((member(a, "drawOrder", e) && asArray(e, keys)) ||
+        (member(a, "draworder", e) && asArray(e, keys)))
+        readDrawOrder(e, *anim);
+    if (member(a, "events", e) && asArray(e, keys)) readEventKeys(e, *anim);
+    for (std::string_view c : {"ik", "transform", "path", "physics"})
+        if (member(a, c, e)) warnOnce("constraint timelines are not supported");
+    anim->finish();
+    data_->animations_.push_back(std::move(anim));
+}
+
+std::string SkeletonJsonReader::where(std::string_view what) const {
+    return "animation '" + anim_ + "': " + std::string(what);
+}
+
+// ---- Keys and curves -------------------------------------------------------------------
+/// Reads one key object's members into `k` (times, values, curve, names, vertices).
+/// Dispatched on the name's length first: this runs for every member of every key.
+FLORIMO_FLATTEN void SkeletonJsonReader::readKey(const object& o, KeyScratch& k) {
+    Seen seen;
+    float* const values[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
+    // A number member: bit `i` of k.has, read once.
+    auto keyNumber = [&](int i, const element& v) {
+        double d;
+        if (seen.first(5 + i) && number(v, d)) {
+            *values[i] = float(d);
+            k.has |= 1u << i;
+        }
+    };
+    for (auto field : o) {
+        const Name key{field.key};
+        const element v = field.value;
+        double d;
+        switch (key.text.size()) {
+            case 1:
+                if (key == "x")
+                    keyNumber(2, v);
+                else if (key == "y")
+                    keyNumber(3, v);
+                break;
+            case 2:
+                if (key.text[0] == 'c' && key.text[1] >= '2' && key.text[1] <= '4') {
+                    const int i = key.text[1] - '2';
+                    if (!seen.first(2 + i)) break;
+                    float* out[] = {&k.c2, &k.c3, &k.c4};
+                    *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
+                }
+                break;
+            case 4:
+                if (key == "time") {
+                    if (seen.first(0)) k.time = number(v, d) ? float(d) : 0.0f;
+                } else if (key == "name") {
+                    if (seen.first(12)) k.nameIsString = str(v, k.name);
+                }
+                break;
+            case 5:
+                if (key == "curve") {
+                    if (seen.first(1)) readCurveValue(v, k);
+                } else if (key == "angle") {
+                    keyNumber(0, v);
+                } else if (key == "value") {
+                    keyNumber(1, v);
+                } else if (key == "color" || key == "light") {
+                    const int i = key == "color" ? 4 : 5;
+                    if (seen.first(5 + i) && str(v, i == 4 ? k.color : k.light)) k.has |= 1u << i;
+                }
+                break;
+            case 6:
+                if (key == "offset") keyNumber(6, v);
+                break;
+            case 8:
+                if (key == "vertices" && seen.first(13)) {
+                    k.listBegin = vertices_.size();
+                    readFloats(v, vertices_, scale_);
+                    k.listEnd = vertices_.size();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+FLORIMO_FLATTEN void SkeletonJsonReader::readCurveValue(const element& v, KeyScratch& k) {
+    double d;
+    array a;
+    if (v.is_string()) {
+        k.curve = KeyScratch::Stepped;
+    } else if (number(v, d)) {
+        k.curve = KeyScratch::Number;
+        k.c[0] = float(d);
+    } else if (asArray(v, a)) {
+        k.curve = KeyScratch::Numbers;
+        k.count = 0;
+        for (element e : a) {
+            if (k.count == 16) break;
+            k.c[k.count++] = number(e, d) ? float(d) : 0.0f;
+        }
+    }
+}
+
+/// Reads a timeline's keys into keys_, or false (with a warning) when a key is not an
+/// object or the times go backwards.
+bool SkeletonJsonReader::readKeys(const element& v, std::string_view what, std::string_view owner) {
+    return readKeys(v, what, owner, [this](const object& o, KeyScratch& k) { readKey(o, k); });
+}
+
+template <class Reader>
+FLORIMO_FLATTEN bool SkeletonJsonReader::readKeys(const element& v, std::string_view what,
+                                                  std::string_view owner, Reader&& reader) {
+    keys_.clear();
+    vertices_.clear();
+    array keys;
+    if (!asArray(v, keys)) return false;
+    bool ok = true;
+    elements(keys, [&](const element& e) {
+        if (!ok) return;
+        object o;
+        if (!asObject(e, o)) {
+            warn(where(describe(what, owner)) + ": a key is not an object, left out");
+            ok = false;
+            return;
+        }
+        KeyScratch& k = keys_.emplace_back();
+        reader(o, k);
+        if (keys_.size() > 1 && k.time < keys_[keys_.size() - 2].time) {
+            warn(where(describe(what, owner)) + ": keys out of time order, left out");
+            ok = false;
+        }
+    });
+    return ok && !keys_.empty();
+}
+
+/// Puts each key's curve into the timeline (after all keys are set). Values of 4.x
+/// curves are multiplied by `valueScale` and shifted by `valueOffset` (deform: the key
+/// index) the way the keys' values were.
+void SkeletonJsonReader::setCurves(CurveTimeline& tl, int channels, float valueScale,
+                                   bool offsetByKey) {
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        const KeyScratch& k = keys_[i];
+        const float valueOffset = offsetByKey ? float(i) : 0.0f;
+        switch (k.curve) {
+            case KeyScratch::Linear:
+                break;
+            case KeyScratch::Stepped:
+                tl.setStepped(i);
+                break;
+            case KeyScratch::Number:  // 3.8: curve, c2, c3, c4
+                tl.setBezier(i, -1, k.c[0], k.c2, k.c3, k.c4);
+                break;
+            case KeyScratch::Numbers:
+                if (major_ >= 4) {  // four numbers per value, in seconds and value units
+                    for (int ch = 0; ch < channels && k.count >= 4 * ch + 4; ++ch) {
+                        const float* p = &k.c[4 * ch];
+                        tl.setAbsoluteBezier(i, ch, p[0], p[1] * valueScale + valueOffset, p[2],
+                                             p[3] * valueScale + valueOffset);
+                    }
+                } else if (k.count >= 4) {
+                    tl.setBezier(i, -1, k.c[0], k.c[1], k.c[2], k.c[3]);
+                }
+                break;
+        }
+    }
+}
+
+/// How many Bezier tables setCurves() will make for the keys read (none on the last key,
+/// whose curve is never followed), so that each timeline is allocated once.
+size_t SkeletonJsonReader::bezierTables(int channels) const {
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < keys_.size(); ++i) {
+        const KeyScratch& k = keys_[i];
+        if (k.curve == KeyScratch::Number)
+            ++n;
+        else if (k.curve == KeyScratch::Numbers)
+            n += major_ >= 4 ? std::min<size_t>(size_t(channels), k.count / 4u) : k.count >= 4;
+    }
+    return n;
+}
+
+// ---- Timelines -------------------------------------------------------------------------
+void SkeletonJsonReader::readBoneTimelines(const element& v, SkeletonAnimation& out) {
+    object bones;
+    if (!asObject(v, bones)) return;
+    fields(bones, [&](Name boneName, const element& b) {
+        auto it = boneIndex_.find(boneName);
+        if (it == boneIndex_.end()) {
+            warn(where("unknown bone '" + std::string(boneName) + "'"));
+            return;
+        }
+        object timelines;
+        if (!asObject(b, timelines)) return;
+        fields(timelines, [&](Name name, const element& t) {
+            const BoneTimelineKind* kind = nullptr;
+            for (const BoneTimelineKind& k : kBoneTimelines)
+                if (k.name == name) kind = &k;
+            if (!kind) return;
+            if (!readKeys(t, name, it->first)) return;
+            const int channels = kind->members[1].empty() ? 1 : 2;
+            std::unique_ptr<BoneTimeline> timeline(
+                new (out.arena()) BoneTimeline(keys_.size(), it->second, kind->property, major_ < 4,
+                                               bezierTables(channels), &out.arena()));
+            const float factor = kind->scaled ? scale_ : 1.0f;
+            const bool angle = kind->members[0] == "angle";
+            for (size_t i = 0; i < keys_.size(); ++i) {
+                const KeyScratch& k = keys_[i];
+                float values[2];
+                if (channels == 2) {
+                    values[0] = ((k.has & kHasX) ? k.x : kind->def) * factor;
+                    values[1] = ((k.has & kHasY) ? k.y : kind->def) * factor;
+                } else if (angle) {
+                    float value = (k.has & kHasAngle) ? k.angle : kind->def;
+                    if (value == kind->def && (k.has & kHasValue)) value = k.value;
+                    values[0] = value * factor;
+                } else {
+                    values[0] = ((k.has & kHasValue) ? k.value : kind->def) * factor;
+                }
+                timeline->setKey(i, k.time, values);
+            }
+            setCurves(*timeline, channels, factor);
+            out.addTimeline(std::move(timeline));
+        });
+    });
+}
+
+void SkeletonJsonReader::readSlotTimelines(const element& v, SkeletonAnimation& out) {
+    object slots;
+    if (!asObject(v, slots)) return;
+    fields(slots, [&](Name slotName, const element& s) {
+        auto it = slotIndex_.find(slotName);
+        if (it == slotIndex_.end()) {
+            warn(where("unknown slot '" + std::string(slotName) + "'"));
+            return;
+        }
+        const int slot = it->second;
+        object timelines;
+        if (!asObject(s, timelines)) return;
+        fields(timelines, [&](Name name, const element& t) {
+            if (!readKeys(t, name, it->first)) return;
+            if (name == "attachment") {
+                auto timeline = std::make_unique<AttachmentTimeline>(slot);
+                for (const KeyScratch& k : keys_)
+                    timeline->addKey(k.time, k.nameIsString ? std::string(k.name) : std::string(),
+                                     !k.nameIsString);
+                out.addTimeline(std::move(timeline));
+                return;
+            }
+            const ColorTimelineKind* kind = nullptr;
+            for (const ColorTimelineKind& c : kColorTimelines)
+                if (c.name == name) kind = &c;
+            if (!kind) return;
+            const int channels = kind->channels == SlotColorTimeline::RGBA  ? 4
+                                 : kind->channels == SlotColorTimeline::RGB ? 3
+                                                                            : 1;
+            std::unique_ptr<SlotColorTimeline> timeline(new (out.arena()) SlotColorTimeline(
+                keys_.size(), slot, kind->channels, bezierTables(channels), &out.arena()));
+            const bool light = kind->member == "light";
+            for (size_t i = 0; i < keys_.size(); ++i) {
+                const KeyScratch& k = keys_[i];
+                float values[4];
+                if (kind->channels == SlotColorTimeline::Alpha) {
+                    values[0] = (k.has & kHasValue) ? k.value : 1.0f;
+                } else {
+                    const bool has = k.has & (light ? kHasLight : kHasColor);
+                    const Color4F c = parseColor(
+                        has ? (light ? k.light : k.color) : std::string_view{}, Color4F());
+                    values[0] = c.r, values[1] = c.g, values[2] = c.b, values[3] = c.a;
+                }
+                timeline->setKey(i, k.time, values);
+            }
+            setCurves(*timeline, channels);
+            out.addTimeline(std::move(timeline));
+        });
+    });
+}
+
+void SkeletonJsonReader::readDeformTimelines(const object& skins, bool nested,
+                                             SkeletonAnimation& out) {
+    fields(skins, [&](Name skinName, const element& sv) {
+        const Skin* skin = data_->findSkin(skinName);
+        object slots;
+        if (!skin || !asObject(sv, slots)) return;
+        fields(slots, [&](Name slotName, const element& slv) {
+            auto it = slotIndex_.find(slotName);
+            object atts;
+            if (it == slotIndex_.end() || !asObject(slv, atts)) return;
+            fields(atts, [&](Name attName, const element& av) {
+                element keys = av;
+                if (nested) {
+                    object inner;
+                    if (!asObject(av, inner) || !member(inner, "deform", keys)) return;
+                }
+                readDeformFor(keys, skin, it->second, attName, out);
+            });
+        });
+    });
+}
+
+void SkeletonJsonReader::readDeformFor(const element& keys, const Skin* skin, int slot,
+                                       std::string_view attName, SkeletonAnimation& out) {
+    if (!keys.is_array()) return;
+    const Attachment* a = skin->find(slot, attName);
+    if (!a || a->type() != AttachmentType::Mesh) {
+        warn(where("deform of '" + std::string(attName) + "' which is not a mesh"));
+        return;
+    }
+    const auto* mesh = static_cast<const MeshAttachment*>(a);
+    if (!readKeys(keys, "deform", mesh->name())) return;
+    std::unique_ptr<DeformTimeline> timeline(
+        new (out.arena()) DeformTimeline(keys_.size(), slot, mesh, bezierTables(1), &out.arena()));
+    const size_t length = mesh->deformLength();
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        const KeyScratch& k = keys_[i];
+        std::vector<float>& offsets = timeline->offsets(i);
+        offsets.assign(length, 0.0f);
+        const size_t start = (k.has & kHasOffset) ? toIndex(std::max(0.0f, k.offset)) : 0;
+        const size_t n = k.listEnd - k.listBegin;
+        if (start + n > length) {
+            warn(where("deform of " + mesh->name() + " has too many vertices, left out"));
+            return;
+        }
+        std::copy(vertices_.begin() + long(k.listBegin), vertices_.begin() + long(k.listEnd),
+                  offsets.begin() + static_cast<long>(start));
+        const float index = float(i);
+        timeline->setKey(i, k.time, &index);
+    }
+    setCurves(*timeline, 1, 1, true);
+    out.addTimeline(std::move(timeline));
+}
+
+void SkeletonJsonReader::readDrawOrder(const element& v, SkeletonAnimation& out) {
+    struct Move {
+        int slot;  // -1: unknown
+        int offset;
+    };
+    std::vector<Move> moves;
+    auto reader = [&](const object& o, KeyScratch& k) {
+        Seen seen;
+        fields(o, [&](Name key, const element& m) {
+            double d;
+            if (key == "time" && seen.first(0)) {
+                k.time = number(m, d) ? float(d) : 0.0f;
+            } else if (key == "offsets" && seen.first(1)) {
+                array offsets;
+                if (!asArray(m, offsets)) return;
+                k.has |= kHasOffsets;
+                k.listBegin = moves.size();
+                elements(offsets, [&](const element& e) {
+                    object off;
+                    if (!asObject(e, off)) return;
+                    std::string_view slot;
+                    float offset = 0;
+                    Seen s2;
+                    fields(off, [&](Name ok, const element& ov) {
+                        if (ok == "slot" && s2.first(0))
+                            str(ov, slot);
+                        else if (ok == "offset" && s2.first(1))
+                            offset = num(ov, 0);
+                    });
+                    auto it = slotIndex_.find(slot);
+                    moves.push_back({it == slotIndex_.end() ? -1 : it->second, toInt(offset)});
+                });
+                k.listEnd = moves.size();
+            }
+        });
+    };
+    if (!readKeys(v, "draw order", {}, reader)) return;
+    auto timeline = std::make_unique<DrawOrderTimeline>();
+    const int n = static_cast<int>(data_->slots_.size());
+    for (const KeyScratch& k : keys_) {
+        std::vector<int> order;
+        if (k.has & kHasOffsets) {
+            // Listed slots move to setup index + offset; the others fill the positions
+            // left, keeping their setup order.
+            order.assign(static_cast<size_t>(n), -1);
+            std::vector<bool> moved(static_cast<size_t>(n), false);
+            bool ok = true;
+            for (size_t i = k.listBegin; i < k.listEnd; ++i) {
+                const Move& m = moves[i];
+                const long pos = m.slot < 0 ? -1 : long(m.slot) + long(m.offset);
+                if (pos < 0 || pos >= n || order[size_t(pos)] != -1 || moved[size_t(m.slot)]) {
+                    ok = false;
+                    break;
+                }
+                order[size_t(pos)] = m.slot;
+                moved[size_t(m.slot)] = true;
+            }
+            if (!ok) {
+                warn(where("a draw order key is inconsistent; the setup order is used"));
+                order.clear();
+            } else {
+                int next = 0;
+                for (int& o : order) {
+                    if (o != -1) continue;
+                    while (moved[size_t(next)])
+                        ++next;
+                    o = next++;
+                }
+            }
+        }
+        timeline->addKey(k.time, std::move(order));
+    }
+    out.addTimeline(std::move(timeline));
+}
+
+void SkeletonJsonReader::readEventKeys(const element& v, SkeletonAnimation& anim) {
+    auto reader = [&](const object& o, KeyScratch& k) {
+        Seen seen;
+        fields(o, [&](Name key, const element& m) {
+            double d;
+            if (key == "time" && seen.first(0)) {
+                k.time = number(m, d) ? float(d) : 0.0f;
+            } else if (key == "name" && seen.first(1)) {
+                k.nameIsString = str(m, k.name);
+            } else if (key == "string" && seen.first(2)) {
+                if (str(m, k.string)) k.has |= kHasString;
+            } else {
+                constexpr std::string_view kNumbers[] = {"int", "float", "volume", "balance"};
+                constexpr uint32_t kBits[] = {kHasInt, kHasFloat, kHasVolume, kHasBalance};
+                float* out[] = {&k.intValue, &k.floatValue, &k.volume, &k.balance};
+                for (int i = 0; i < 4; ++i) {
+                    if (key != kNumbers[i]) continue;
+                    if (!seen.first(3 + i)) return;
+                    if (number(m, d)) {
+                        *out[i] = float(d);
+                        k.has |= kBits[i];
+                    }
+                    return;
+                }
+            }
+        });
+    };
+    if (!readKeys(v, "events", {}, reader)) return;
+    for (const KeyScratch& k : keys_) {
+        const std::string_view name = k.nameIsString ? k.name : std::string_view{};
+        const EventData* d = data_->findEvent(name);
+        if (!d) {
+            warn(where("unknown event '" + std::string(name) + "'"));
+            continue;
+        }
+        SkeletonEvent ev;
+        ev.data = d;
+        ev.time = k.time;
+        ev.intValue = toInt((k.has & kHasInt) ? k.intValue : float(d->intValue));
+        ev.floatValue = (k.has & kHasFloat) ? k.floatValue : d->floatValue;
+        ev.stringValue = (k.has & kHasString) ? std::string(k.string) : d->stringValue;
+        ev.volume = (k.has & kHasVolume) ? k.volume : d->volume;
+        ev.balance = (k.has & kHasBalance) ? k.balance : d->balance;
+        anim.events().addKey(std::move(ev));
+    }
+}
+
+}  // namespace engine
