@@ -53,7 +53,10 @@ Ptr<SkeletonData> SkeletonJsonReader::read(std::string_view json, Ptr<Atlas> atl
     // Reused: keeps its buffers between files, the padded copy of the text among them.
     thread_local simdjson::dom::parser parser;
     element doc;
-    if (auto err = parser.parse(json.data(), json.size()).get(doc)) {
+    // An empty view may have no address; the parser copies from it all the same.
+    static constexpr char kNoText = 0;
+    const char* text = json.empty() ? &kNoText : json.data();
+    if (auto err = parser.parse(text, json.size()).get(doc)) {
         fail(std::string("not valid JSON (") + simdjson::error_message(err) + ")");
         return nullptr;
     }

@@ -401,6 +401,15 @@ TEST_P(BadSkeletonFiles, AreLoggedWithTheFileAndTheReason) {
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
 }
 
+// An empty file may come as a view with no address at all (a reader handed nothing).
+TEST(BadSkeletonFiles, AnEmptyViewWithoutAnAddressIsRefusedLikeAnEmptyText) {
+    LogCapture log;
+    EXPECT_FALSE(readSkeletonJson(std::string_view{}, "bad.json", nullptr));
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_NE(log.records()[0].text.find("bad.json"), std::string::npos);
+    EXPECT_NE(log.records()[0].text.find("not valid JSON"), std::string::npos);
+}
+
 const std::string kBones = R"("bones":[{"name":"root"},{"name":"arm","parent":"root"}])";
 
 INSTANTIATE_TEST_SUITE_P(
