@@ -84,6 +84,8 @@ class Label : public Node {
     const std::vector<std::string>& getLines() const { return lines_; }
     /// The drawn glyphs, brought up to date (null for empty text).
     Texture* getTexture();
+    /// Whether the glyphs are still to be drawn (by the next getTexture() or draw).
+    bool hasGlyphsToDraw() const { return glyphsDirty_; }
 
     void draw(Renderer& renderer, const VisitState& self) override;
 

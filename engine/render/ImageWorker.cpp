@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include "engine/render/AlphaRows.h"
+
 namespace engine {
 
 void PendingImage::run() {
@@ -41,6 +43,7 @@ bool PendingImage::done() const {
 
 void PendingImage::decode() {
     ok_ = decodeImageData(bytes_, image_, reason_);
+    if (ok_) alphaRows_ = classifyAlphaRows(image_.rgba.data(), image_.width, image_.height);
     std::vector<uint8_t>().swap(bytes_);  // the file is not needed any more
     {
         std::lock_guard lock(mutex_);

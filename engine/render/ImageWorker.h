@@ -11,6 +11,10 @@
 //   job->wait();
 //   if (job->ok()) use(job->image()); else log(job->reason());
 //
+// Besides the pixels, the worker finds the class of every row (AlphaRows.h), and so whether
+// the whole picture is opaque: a pass over the texels that would otherwise fall on the main
+// thread when the picture is first drawn.
+//
 // Workers touch nothing but the job they decode: the image and the reason are read only after
 // wait() has returned, on the thread that waited.
 #pragma once
@@ -44,6 +48,8 @@ class PendingImage {
     /// After wait(): whether the bytes decoded, the pixels, and why not.
     bool ok() const { return ok_; }
     Image& image() { return image_; }
+    /// After wait(), when ok(): the class of every row of the image, top row first.
+    std::vector<uint8_t>& alphaRows() { return alphaRows_; }
     const std::string& reason() const { return reason_; }
 
   private:
@@ -57,6 +63,7 @@ class PendingImage {
     // Owned by the thread that moved the state to Running until it is Done, then by waiters.
     std::vector<uint8_t> bytes_;
     Image image_;
+    std::vector<uint8_t> alphaRows_;
     std::string reason_;
     bool ok_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/AlphaRows.h"
 #include "engine/render/ImageWorker.h"
 
 namespace engine {
@@ -83,7 +84,15 @@ void Texture::takePixels() const {
                  " its header says";
     } else if (job->ok()) {
         pixels_ = std::move(image.rgba);
-        opaque_ = allOpaque(pixels_);
+        // The decoder classed the rows: the picture is opaque when every row is.
+        std::vector<uint8_t>& rows = job->alphaRows();
+        if (rows.size() == static_cast<size_t>(height_)) {
+            opaque_ =
+                std::all_of(rows.begin(), rows.end(), [](uint8_t r) { return r == kRowOpaque; });
+            if (!opaque_) alphaRows_ = std::move(rows);
+        } else {
+            opaque_ = allOpaque(pixels_);
+        }
         fallback_ = nullptr;
         return;
     }
@@ -117,6 +126,7 @@ bool Texture::setPixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != pixels_.size()) return false;
     pixels_ = std::move(rgba);
     opaque_ = allOpaque(pixels_);
+    std::vector<uint8_t>().swap(alphaRows_);  // they were the old pixels'
     ++version_;
     return true;
 }

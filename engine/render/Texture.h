@@ -84,6 +84,13 @@ class Texture : public Ref {
         settle();
         return opaque_;
     }
+    /// The class of every texel row (AlphaRows.h), top row first, where the texture knows them
+    /// without a scan: a translucent picture decoded from a file, until its pixels are replaced.
+    /// Null otherwise (an opaque texture needs none: every row is opaque).
+    const uint8_t* getAlphaRows() const {
+        settle();
+        return alphaRows_.empty() ? nullptr : alphaRows_.data();
+    }
     /// Replaces the pixels (same size); bumps the version.
     bool setPixels(std::vector<uint8_t> rgba);
     /// RGBA of one pixel, (0, 0) being the top-left; out of range reads as transparent black.
@@ -102,6 +109,7 @@ class Texture : public Ref {
     int width_ = 0, height_ = 0;
     // Set once the pending pixels are taken, which a const reader may cause.
     mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> alphaRows_;  ///< found by the decoder; empty when not known
     mutable std::shared_ptr<PendingImage> pending_;
     mutable DecodeFallback fallback_;
     uint64_t pendingSince_ = 0;  ///< the settle clock when made (pending textures only)

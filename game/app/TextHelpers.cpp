@@ -1,10 +1,15 @@
 #include "game/app/TextHelpers.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Plist.h"
 #include "game/app/Globals.h"
@@ -35,6 +40,49 @@ bool takesOneIntAtMost(std::string_view format) {
     return true;
 }
 
+// The text dictionary, read from its file on every lookup but parsed again only when the file
+// holds other bytes than last time. A caption is looked up at times the game's clock sets (a
+// line starting in the middle of a scene change), and parsing the whole dictionary costs more
+// than the rest of such a frame; reading it again and comparing costs little. A file that does
+// not parse is not kept: each lookup reads it again and logs again.
+class Dictionary {
+  public:
+    const engine::PlistValue* get() {
+        const std::string path =
+            engine::FileUtils::instance().fullPathForFilename(kMultiLanguageFile);
+        std::optional<std::vector<uint8_t>> bytes =
+            path.empty() ? std::nullopt : engine::readWholeFile(path, engine::kMaxPlistFileBytes);
+        if (!bytes) {
+            // Not found or not read: the plist reader tries again, and reports it its own way.
+            kept_ = false;
+            engine::PlistResult read = path.empty() ? engine::loadPlist(kMultiLanguageFile)
+                                                    : engine::loadPlistFromPath(path);
+            if (!read.ok()) return nullptr;
+            dictionary_ = std::move(read.value);
+            return &dictionary_;
+        }
+        if (kept_ && *bytes == bytes_) return &dictionary_;
+        kept_ = false;
+        engine::PlistResult read = engine::parsePlist(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+        if (!read.ok()) return nullptr;  // logged
+        dictionary_ = std::move(read.value);
+        bytes_ = std::move(*bytes);
+        kept_ = true;
+        return &dictionary_;
+    }
+
+  private:
+    engine::PlistValue dictionary_;
+    std::vector<uint8_t> bytes_;  // the file it was parsed from
+    bool kept_ = false;
+};
+
+Dictionary& dictionary() {
+    static Dictionary kept;
+    return kept;
+}
+
 }  // namespace
 
 std::string ZuvMultiLanguageString(const std::string& key) {
@@ -42,9 +90,9 @@ std::string ZuvMultiLanguageString(const std::string& key) {
     if (store.getBoolForKey(stored_keys::kIsLocalAppLanguage))
         LanguageID = store.getIntegerForKey(stored_keys::kMyMultiLanguageID);
 
-    engine::PlistResult dictionary = engine::loadPlist(kMultiLanguageFile);  // logs a failure
-    if (!dictionary.ok()) return {};
-    const engine::PlistValue& texts = dictionary.value.get(key);
+    const engine::PlistValue* all = dictionary().get();
+    if (!all) return {};
+    const engine::PlistValue& texts = all->get(key);
     if (texts.isNull()) {
         engine::logError(kTag, "%s: no text for the key \"%s\"", kMultiLanguageFile, key.c_str());
         return {};

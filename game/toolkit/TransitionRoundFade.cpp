@@ -4,6 +4,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
 #include "engine/core/Director.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 
 using engine::BlendFactor;
@@ -11,6 +12,26 @@ using engine::Ptr;
 using engine::Vec2;
 
 namespace {
+
+// Labels' glyphs are drawn ahead once the disc is down to this scale, and this many texels of
+// them a frame (at least one label).
+constexpr float kDrawAheadFromScale = 5.0f;
+constexpr float kDrawAheadTexelsPerFrame = 32 * 1024;
+
+// Draws the glyphs of labels under `node` that are to be shown (visible all the way up) and
+// still wait for them, until `budget` texels are spent; false once the budget has run out.
+bool drawGlyphsAhead(engine::Node& node, float& budget) {
+    if (!node.isVisible()) return true;
+    if (auto* label = dynamic_cast<engine::Label*>(&node); label && label->hasGlyphsToDraw()) {
+        if (budget <= 0) return false;
+        const engine::Size size = label->getContentSize();
+        budget -= size.width * size.height;
+        label->getTexture();
+    }
+    for (const Ptr<engine::Node>& child : node.getChildren())
+        if (!drawGlyphsAhead(*child, budget)) return false;
+    return true;
+}
 
 // The mask: the disc keeps what is drawn under it (the destination times the disc's alpha) and
 // turns the rest of its square black; beyond the square it draws black up to far past the
@@ -71,4 +92,20 @@ void TransitionRoundFade::onEnter() {
     mask->runAction(engine::Sequence::create(
         engine::ScaleTo::create(half, 1.0f), engine::CallFunc::create([this] { hideOutShowIn(); }),
         engine::ScaleTo::create(half, kOpenScale), engine::CallFunc::create([this] { finish(); })));
+    scheduleUpdate();
+}
+
+void TransitionRoundFade::update(float /*dt*/) {
+    engine::Scene* in = getInScene();
+    if (!in || in->isVisible()) {
+        unscheduleUpdate();  // shown: whatever is left is drawn as it comes
+        return;
+    }
+    const engine::Sprite* mask = getMask();
+    if (!mask || mask->getScale() > kDrawAheadFromScale) return;
+    // The scene itself is hidden until the swap: what is under it is what will show. Labels
+    // are looked for every frame until then (a timer of the scene may change a text).
+    float budget = kDrawAheadTexelsPerFrame;
+    for (const Ptr<engine::Node>& child : in->getChildren())
+        if (!drawGlyphsAhead(*child, budget)) return;
 }

@@ -8,6 +8,10 @@
 // only through the disc; everything around it is black. Over the first half of the duration
 // the disc shrinks to scale 1, then the scenes swap, then it opens back to 17 over the second
 // half and the transition finishes.
+//
+// While the incoming scene is hidden and the disc is small (the frames cost little to draw),
+// the glyphs of its labels are drawn ahead, a few a frame, so that the frame it first shows
+// in does not draw them all at once. The pixels are the same either way.
 #pragma once
 
 #include "engine/core/TransitionScene.h"
@@ -30,6 +34,8 @@ class TransitionRoundFade : public engine::TransitionScene {
 
     /// Adds the mask and starts the iris.
     void onEnter() override;
+    /// Draws labels' glyphs ahead while the incoming scene is hidden.
+    void update(float dt) override;
     /// The mask (from the moment the transition goes on stage), or nullptr.
     engine::Sprite* getMask() const;
 };

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "engine/base/Color.h"
+#include "engine/render/AlphaRows.h"  // the row classes of RasterTexture::rows
 #include "engine/render/Renderer.h"
 #include "engine/render/software/Canvas.h"
 
@@ -34,9 +35,6 @@ struct RasterVertex {
     float u = 0, v = 0;
     Color4B color;
 };
-
-/// What a texel row holds, where known (RasterTexture::rows).
-enum : uint8_t { kRowMixed = 0, kRowClear = 1, kRowOpaque = 2 };
 
 /// Texels to sample: R G B A bytes, top row first. Not owned; must outlive the call.
 struct RasterTexture {

@@ -17,30 +17,14 @@ constexpr uint64_t kKeepFrames = 600;
 }  // namespace
 
 uint8_t TextureRows::classify(const uint8_t* rgba, int width) {
-    bool clear = true, opaque = true;
-    // Sixteen texels a step (a loop the compiler widens), stopping once the row is mixed.
-    int x = 0;
-    for (; x + 16 <= width && (clear || opaque); x += 16) {
-        unsigned all = 0xFF, any = 0;
-        for (int k = 0; k < 16; ++k) {
-            const unsigned a = rgba[(x + k) * 4 + 3];
-            all &= a;
-            any |= a;
-        }
-        clear = clear && any == 0;
-        opaque = opaque && all == 0xFF;
-    }
-    for (; x < width && (clear || opaque); ++x) {
-        const unsigned a = rgba[x * 4 + 3];
-        clear = clear && a == 0;
-        opaque = opaque && a == 0xFF;
-    }
-    return clear ? kRowClear : opaque ? kRowOpaque : kRowMixed;
+    return classifyAlphaRow(rgba, width);
 }
 
 const uint8_t* TextureRows::rowsOf(const Texture& texture) {
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (texture.isOpaque() || int64_t(w) * h < kMinTexels) return nullptr;
+    // A decoded picture comes with its rows, found by the worker that decoded it.
+    if (const uint8_t* known = texture.getAlphaRows()) return known;
     const std::vector<uint8_t>& px = texture.getPixels();
     if (px.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return nullptr;
     const auto [found, added] = entries_.try_emplace(texture.getId());
@@ -60,10 +44,7 @@ const uint8_t* TextureRows::rowsOf(const Texture& texture) {
     if (e.changed != 0 && frame_ - e.changed < kSettleFrames) return nullptr;
     if (budget_ < int64_t(w) * h) return nullptr;  // a later frame
     budget_ -= int64_t(w) * h;
-    e.rows.resize(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        e.rows[static_cast<size_t>(y)] =
-            classify(px.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4, w);
+    e.rows = classifyAlphaRows(px.data(), w, h);
     return e.rows.data();
 }
 

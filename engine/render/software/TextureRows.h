@@ -2,9 +2,11 @@
 // version of its pixels and kept for the software renderer.
 //
 // A clear row drawn "over" changes nothing, and an opaque one drawn 1:1 covers what is below;
-// the renderer uses both to skip work whose pixels could not show. The scan costs a pass over
-// the texels, so only large translucent textures are scanned, a few a frame (the others draw as
-// if nothing were known: the same pixels, only slower).
+// the renderer uses both to skip work whose pixels could not show. A decoded picture brings its
+// rows along (found on the worker that decoded it, Texture::getAlphaRows). Other pixels (render
+// targets, generated images) are scanned here, which costs a pass over the texels, so only large
+// translucent textures are scanned, a few a frame (the others draw as if nothing were known: the
+// same pixels, only slower).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@ class TextureRows {
     /// Starts a frame: a new scanning budget, and textures unused for a while are forgotten.
     void startFrame();
 
-    /// One row's class.
+    /// One row's class (classifyAlphaRow).
     static uint8_t classify(const uint8_t* rgba, int width);
 
   private:

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/AlphaRows.h"
 #include "support/Harness.h"
 #include "support/MediaFiles.h"
 
@@ -250,3 +251,38 @@ TEST(TextureCache, ManyPicturesDecodedAtOnceGetTheirOwnPixels) {
     }
     cache.removeAllTextures();
 }
+
+namespace {
+
+// The decoder classes a picture's rows (the renderer skips by them) as a scan of its pixels
+// would, says whether it is opaque, and the classes go with pixels that are replaced.
+TEST(TextureCache, DecodedPicturesComeWithTheirRowClasses) {
+    MediaFiles files("cache_rows");
+    Image banded = MediaFiles::flat(20, 6, 10, 20, 30, 0);
+    constexpr uint8_t kAlpha[] = {0, 255, 128, 0, 255, 255};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x)
+            banded.rgba[static_cast<size_t>(y * 20 + x) * 4 + 3] = kAlpha[y];
+    banded.rgba[(3 * 20 + 19) * 4 + 3] = 1;  // one faint texel at the end of a clear row
+    files.writePng("banded.png", banded);
+    files.writePng("solid.png", MediaFiles::flat(20, 6, 10, 20, 30));
+    TextureCache& cache = TextureCache::instance();
+    Ptr<Texture> t = cache.addImage("banded.png");
+    Ptr<Texture> solid = cache.addImage("solid.png");
+
+    const uint8_t* rows = t->getAlphaRows();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(t->isOpaque());
+    const std::vector<uint8_t> scanned = classifyAlphaRows(t->getPixels().data(), 20, 6);
+    EXPECT_EQ(std::vector<uint8_t>(rows, rows + 6), scanned);
+    EXPECT_EQ(scanned, (std::vector<uint8_t>{kRowClear, kRowOpaque, kRowMixed, kRowMixed,
+                                             kRowOpaque, kRowOpaque}));
+    EXPECT_TRUE(solid->isOpaque());
+    EXPECT_EQ(solid->getAlphaRows(), nullptr);  // every row is opaque: nothing to keep
+
+    ASSERT_TRUE(t->setPixels(std::vector<uint8_t>(20 * 6 * 4, 0)));
+    EXPECT_EQ(t->getAlphaRows(), nullptr);  // they were the decoded pixels'
+    cache.removeAllTextures();
+}
+
+}  // namespace

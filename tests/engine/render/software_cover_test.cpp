@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageWorker.h"
 #include "engine/render/Texture.h"
 #include "engine/render/software/Rasterizer.h"
 #include "engine/render/software/SoftwareRenderer.h"
@@ -261,6 +264,35 @@ TEST(TextureRowCache, ScansNewTexturesSoonAndChangedOnesOnceSettled) {
         ASSERT_LT(frames, 100);
     }
     EXPECT_GT(frames, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Decoded pictures bring their rows from the decoder: known at their first frame however many
+// there are, with nothing scanned.
+TEST(TextureRowCache, TakesADecodedPicturesRowsAsTheyCome) {
+    std::vector<Ptr<Texture>> decoded;
+    for (int i = 0; i < 6; ++i) {
+        Ptr<Texture> made = texture(1024, 768, Rows::Bands);
+        Image image{1024, 768, made->getPixels()};
+        std::vector<uint8_t> png;
+        std::string reason;
+        ASSERT_TRUE(encodePng(image, png, reason)) << reason;
+        decoded.push_back(
+            Texture::createPending(1024, 768, decodeImageInBackground(png), "decoded", nullptr));
+    }
+    TextureRows rows;
+    rows.startFrame();
+    for (const Ptr<Texture>& t : decoded) {
+        const uint8_t* r = rows.rowsOf(*t);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r, t->getAlphaRows());
+        EXPECT_EQ(r[0], kRowClear);
+        EXPECT_EQ(r[10], kRowOpaque);
+        EXPECT_EQ(r[20], kRowMixed);
+    }
 }
 
 }  // namespace

@@ -78,6 +78,29 @@ TEST_F(MultiLanguageTest, TheDictionaryIsReadOnEveryCall) {
     EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "Bye 10");
 }
 
+// The dictionary is kept parsed between lookups, but only while its file holds the same bytes:
+// a rewrite of the same length is seen at once, and a damaged one is reported, never the text
+// kept from before.
+TEST_F(MultiLanguageTest, TheKeptDictionaryFollowsEveryChangeOfTheFile) {
+    const auto dictionary = [](const std::string& word) {
+        return "<plist version=\"1.0\"><dict><key>P1_T1</key>" + entries(word, 11) +
+               "</dict></plist>";
+    };
+    game.addAsset("MultiLanguage.plist", dictionary("Hello"));
+    EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "Hello 10");
+    EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "Hello 10");
+    game.addAsset("MultiLanguage.plist", dictionary("Howdy"));  // the same size
+    EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "Howdy 10");
+    game.addAsset("MultiLanguage.plist", "<plist version=\"1.0\"><dict><key>P1_T1");
+    for (int i = 0; i < 2; ++i) {
+        engine::LogCapture log;
+        EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "");
+        EXPECT_TRUE(log.contains("MultiLanguage.plist")) << i;
+    }
+    game.addAsset("MultiLanguage.plist", dictionary("Hello"));
+    EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "Hello 10");
+}
+
 TEST(MultiLanguageWithoutDictionary, GivesEmptyTexts) {
     testing_support::GameHarness game;
     engine::FileUtils::instance().setSearchPaths({game.assetFolder()});  // no kit either

@@ -7,6 +7,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/LayerColor.h"
+#include "engine/media/Label.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "support/SceneFixture.h"
@@ -88,6 +89,36 @@ TEST_F(RoundFade, TheSceneShowsOnlyThroughTheDisc) {
     EXPECT_EQ(pixelAt(transition, 512, 384), kBlue);
     EXPECT_EQ(pixelAt(transition, 512 + 80, 384), kBlack);
     EXPECT_EQ(pixelAt(transition, 1000, 700), kBlack);
+}
+
+// While the incoming scene is hidden behind the small disc, the glyphs of the labels it will
+// show are drawn ahead (a text changed meanwhile too); hidden ones wait for their first draw.
+TEST(RoundFadeLabels, AreDrawnAheadWhileTheIrisIsClosed) {
+    testing_support::SceneFixture game;
+    game.runScene(plainScene({255, 0, 0, 255}));
+    auto incoming = plainScene({0, 0, 255, 255});
+    auto shown = engine::Label::createWithSystemFont("Shown", "Arial", 30);
+    incoming->addChild(shown);
+    auto changed = engine::Label::createWithSystemFont("Before", "Arial", 30);
+    incoming->addChild(changed);
+    auto hiddenLayer = engine::Node::create();
+    hiddenLayer->setVisible(false);
+    auto hidden = engine::Label::createWithSystemFont("Hidden", "Arial", 30);
+    hiddenLayer->addChild(hidden);
+    incoming->addChild(hiddenLayer);
+    game.director().replaceScene(TransitionRoundFade::create(1.5f, incoming));
+
+    game.frames(20);  // the disc still large: nothing drawn ahead yet
+    EXPECT_TRUE(shown->hasGlyphsToDraw());
+    game.frames(17);
+    EXPECT_FALSE(shown->hasGlyphsToDraw());
+    EXPECT_FALSE(changed->hasGlyphsToDraw());
+    changed->setString("After");
+    EXPECT_TRUE(changed->hasGlyphsToDraw());
+    game.frames(3);
+    EXPECT_FALSE(changed->hasGlyphsToDraw());
+    EXPECT_TRUE(hidden->hasGlyphsToDraw());
+    EXPECT_FALSE(incoming->isVisible());  // all before the scenes swap
 }
 
 }  // namespace
