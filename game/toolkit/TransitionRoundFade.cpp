@@ -1,5 +1,11 @@
 #include "game/toolkit/TransitionRoundFade.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
@@ -46,7 +52,10 @@ class IrisMask : public engine::Sprite {
     }
 
     void draw(engine::Renderer& renderer, const engine::VisitState& self) override {
-        Sprite::draw(renderer, self);
+        // Wide open, the disc's opaque middle covers the whole window, where the canvas times
+        // an alpha of 255 stays as it is: the disc is left out (its square's corners and all
+        // beyond lie outside the window).
+        if (!opaqueOverTheWindow(self)) Sprite::draw(renderer, self);
         const engine::Size size = getContentSize();
         const Vec2 a = self.world.apply({0, 0});
         const Vec2 b = self.world.apply({size.width, size.height});
@@ -61,12 +70,54 @@ class IrisMask : public engine::Sprite {
     }
 
   private:
+    // Whether every window pixel would sample only texels of alpha 255 of the disc.
+    bool opaqueOverTheWindow(const engine::VisitState& self) {
+        const engine::Texture* texture = getTexture();
+        const engine::Size size = getContentSize();
+        if (!texture || self.opacity < 1.0f || !(size == texture->getContentSize())) return false;
+        if (texture->getId() != radiusOf_ || texture->getVersion() != radiusVersion_) {
+            opaqueRadius_ = opaqueRadius(*texture);
+            radiusOf_ = texture->getId();
+            radiusVersion_ = texture->getVersion();
+        }
+        // Window distances in texels, by the smaller of the two scales (the longer distance).
+        const Vec2 o = self.world.apply({0, 0});
+        const float unitsPerTexel = std::min((self.world.apply({1, 0}) - o).length(),
+                                             (self.world.apply({0, 1}) - o).length());
+        if (!(unitsPerTexel > 0)) return false;
+        const Vec2 c = self.world.apply({size.width / 2, size.height / 2});
+        const engine::Size win = engine::Director::instance().getWinSize();
+        const float dx = std::max(std::abs(c.x), std::abs(win.width - c.x));
+        const float dy = std::max(std::abs(c.y), std::abs(win.height - c.y));
+        // A smooth sample reads the four texels around its point, each within 1.5 texels.
+        return std::hypot(dx, dy) / unitsPerTexel + 2 < opaqueRadius_;
+    }
+
+    // How far from its centre the texture is opaque all round: the distance to the nearest
+    // texel centre whose alpha is below 255.
+    static float opaqueRadius(const engine::Texture& texture) {
+        const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+        const std::vector<uint8_t>& px = texture.getPixels();
+        float nearest = std::numeric_limits<float>::infinity();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                           4 +
+                       3] < 255)
+                    nearest =
+                        std::min(nearest, std::hypot(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f));
+        return nearest;
+    }
+
     void blackRect(engine::Renderer& renderer, float x0, float y0, float x1, float y1) const {
         if (x1 <= x0 || y1 <= y0) return;
         const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
         renderer.addQuad(nullptr, corners, 0, 0, 1, 1, engine::Color4B(0, 0, 0, 255),
                          engine::BlendFunc::disable(), engine::ColorMask{}, getGlobalZOrder());
     }
+
+    float opaqueRadius_ = 0;
+    uint64_t radiusOf_ = 0, radiusVersion_ = 0;  // the texture it was found for
 };
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
@@ -10,6 +14,7 @@
 #include "engine/media/Label.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
+#include "engine/render/Image.h"
 #include "support/SceneFixture.h"
 
 using engine::Ptr;
@@ -119,6 +124,45 @@ TEST(RoundFadeLabels, AreDrawnAheadWhileTheIrisIsClosed) {
     EXPECT_FALSE(changed->hasGlyphsToDraw());
     EXPECT_TRUE(hidden->hasGlyphsToDraw());
     EXPECT_FALSE(incoming->isVisible());  // all before the scenes swap
+}
+
+// Wide open, the iris leaves the scene as it is wherever its disc is opaque, and still dims it
+// where the disc is not: a mask whose opaque middle is small darkens the window's corners.
+TEST(RoundFadeMask, WideOpenDimsOnlyWhereTheDiscIsTranslucent) {
+    constexpr uint32_t kRed = 0xff0000;
+    for (const bool softEdge : {false, true}) {
+        testing_support::SceneFixture game;
+        if (softEdge) {
+            // Opaque to 20 texels from the centre, fading out to nothing at 64.
+            engine::Image mask{128, 128, std::vector<uint8_t>(128 * 128 * 4, 255)};
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) {
+                    const float r = std::hypot(x + 0.5f - 64, y + 0.5f - 64);
+                    const float a = std::clamp((64 - r) / 44, 0.0f, 1.0f);
+                    mask.rgba[static_cast<size_t>(y * 128 + x) * 4 + 3] =
+                        static_cast<uint8_t>(std::lround(255 * a));
+                }
+            std::vector<uint8_t> png;
+            std::string reason;
+            ASSERT_TRUE(engine::encodePng(mask, png, reason)) << reason;
+            game.addAsset(TransitionRoundFade::kMaskImage,
+                          std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        }
+        game.runScene(plainScene({255, 0, 0, 255}));
+        game.director().replaceScene(
+            TransitionRoundFade::create(1.5f, plainScene({0, 0, 255, 255})));
+        game.frames(1);
+        Scene* stage = game.runningScene();
+        EXPECT_EQ(pixelAt(stage, 512, 384), kRed) << softEdge;
+        const uint32_t corner = pixelAt(stage, 1, 1);
+        if (softEdge) {
+            // 640 units from the centre at scale 17: some 38 texels, alpha near 150.
+            EXPECT_GT(corner >> 16, 0x80u);
+            EXPECT_LT(corner >> 16, 0xb0u);
+        } else {
+            EXPECT_EQ(corner, kRed);
+        }
+    }
 }
 
 }  // namespace
