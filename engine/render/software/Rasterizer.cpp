@@ -49,6 +49,7 @@ struct SpanParams {
     const uint8_t* row2 = nullptr;
     unsigned wy = 0;
     int texW = 0, texH = 0;
+    const int32_t* opaqueRuns = nullptr;  // RasterTexture::opaqueRuns, for a white mask only
     int64_t u = 0, v = 0, du = 0, dv = 0;
     // Colour, 16.16 per channel (Varying) or packed (Uniform)
     int32_t c[4] = {}, dc[4] = {};
@@ -442,11 +443,63 @@ inline void advance(SpanParams& p, int k) {
         p.c[j] += p.dc[j] * k;
 }
 
+template <Sample S, Tint T, Blend B>
+void drawSpanWhole(uint32_t* dst, int n, SpanParams& p);
+
+// The pixels [first, last] of a span of a white mask drawn (Zero, SrcAlpha) whose samples (and
+// their filter neighbours) all lie in the opaque runs of the texel rows under the span: the
+// canvas times an alpha of 255 is the canvas, so they are left alone. False where there are
+// none (or the span turns across rows).
+template <Sample S>
+bool opaqueStretch(const SpanParams& p, int n, int64_t& first, int64_t& last) {
+    if (!p.opaqueRuns || p.dv != 0) return false;
+    int y0, y1;
+    if constexpr (S == Sample::Bilinear) {
+        y0 = static_cast<int>(((p.v - 32768) >> 16) - kBias);
+        y1 = y0 + 1;
+    } else {
+        y0 = y1 = static_cast<int>((p.v >> 16) - kBias);
+    }
+    if (y0 < 0 || y1 >= p.texH) return false;
+    const int32_t from = std::max(p.opaqueRuns[2 * y0], p.opaqueRuns[2 * y1]);
+    const int32_t to = std::min(p.opaqueRuns[2 * y0 + 1], p.opaqueRuns[2 * y1 + 1]);
+    const int64_t shift = S == Sample::Bilinear ? 32768 : 0;
+    const int64_t spare = S == Sample::Bilinear ? 1 : 0;
+    if (to - 1 - spare < from) return false;
+    first = 0;
+    last = n - 1;
+    keepWithin(p.u, p.du, ((kBias + from) << 16) + shift,
+               ((kBias + to - 1 - spare) << 16) + shift + 65535, first, last);
+    return first <= last;
+}
+
+// A span; a white mask's span leaves out the pixels its opaque texels would not change.
+template <Sample S, Tint T, Blend B>
+void drawSpan(uint32_t* dst, int n, SpanParams& p) {
+    if constexpr (B == Blend::DstBySrcAlpha && T == Tint::White &&
+                  (S == Sample::Bilinear || S == Sample::Nearest)) {
+        int64_t first = 0, last = 0;
+        if (opaqueStretch<S>(p, n, first, last)) {
+            // Both parts go on from the span's own start, so that their pixels are the
+            // whole span's.
+            const SpanParams start = p;
+            if (first > 0) drawSpanWhole<S, T, B>(dst, static_cast<int>(first), p);
+            if (last + 1 < n) {
+                p = start;
+                advance(p, static_cast<int>(last + 1));
+                drawSpanWhole<S, T, B>(dst + last + 1, static_cast<int>(n - last - 1), p);
+            }
+            return;
+        }
+    }
+    drawSpanWhole<S, T, B>(dst, n, p);
+}
+
 // A span in up to three pieces: where the samples (and their filter neighbours) lie inside
 // the texture the loop skips clamping; only the ends that reach past an edge clamp. The
 // coordinates move linearly, so "inside" is one run of pixels, found exactly in integers.
 template <Sample S, Tint T, Blend B>
-void drawSpan(uint32_t* dst, int n, SpanParams& p) {
+void drawSpanWhole(uint32_t* dst, int n, SpanParams& p) {
     if constexpr (S == Sample::None) {
         drawPixelsMaskedOrNot<S, T, B, false>(dst, n, p);
     } else {
@@ -670,6 +723,7 @@ void rasterizeTriangle(Canvas& canvas, const RasterVertex& a, const RasterVertex
         params.texels = texture->rgba;
         params.texW = texture->width;
         params.texH = texture->height;
+        params.opaqueRuns = texture->opaqueRuns;
         pu = makePlane(a.u, b.u, c.u, a, b, c, area2);
         pv = makePlane(a.v, b.v, c.v, a, b, c, area2);
         // A draw that maps pixels onto texels one to one samples exactly, smooth or not.

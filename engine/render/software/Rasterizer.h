@@ -47,6 +47,10 @@ struct RasterTexture {
     /// Optional: one class a texel row (kRowClear: every alpha 0, kRowOpaque: every alpha 255).
     /// Spans over clear rows that could not change the canvas are then skipped.
     const uint8_t* rows = nullptr;
+    /// Optional: for every texel row, its longest run of texels of alpha 255, as the first
+    /// texel and the one after the last (equal when there is none). A mask drawn with
+    /// (Zero, SrcAlpha) leaves the canvas as it is there, and its spans skip those pixels.
+    const int32_t* opaqueRuns = nullptr;
 };
 
 /// Pixels a triangle leaves alone because later draws cover them: on canvas row r, two

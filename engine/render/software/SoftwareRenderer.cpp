@@ -56,6 +56,8 @@ void SoftwareRenderer::prepare() {
             const Texture& t = *cmd->texture;
             d.texture = {t.getPixels().data(), t.getPixelsWide(), t.getPixelsHigh(),
                          t.isSmooth(),         t.isOpaque(),      textureRows_.rowsOf(t)};
+            if (cmd->blend == BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha})
+                d.texture.opaqueRuns = textureRows_.opaqueRunsOf(t);
             d.textured = true;
             tw = static_cast<float>(d.texture.width);
             th = static_cast<float>(d.texture.height);

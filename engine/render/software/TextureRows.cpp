@@ -13,6 +13,26 @@ constexpr int64_t kTexelsPerFrame = 4 * 1024 * 768;
 constexpr uint64_t kSettleFrames = 30;
 // Frames a texture may go undrawn before its rows are forgotten.
 constexpr uint64_t kKeepFrames = 600;
+// Masks larger than this are not searched for their opaque runs (a round mask is small).
+constexpr int64_t kMaxRunTexels = 512 * 512;
+
+// The longest run of alpha-255 texels of one row, as first and end.
+void longestOpaqueRun(const uint8_t* rgba, int width, int32_t& first, int32_t& end) {
+    first = end = 0;
+    for (int x = 0; x < width;) {
+        if (rgba[x * 4 + 3] != 255) {
+            ++x;
+            continue;
+        }
+        const int from = x;
+        while (x < width && rgba[x * 4 + 3] == 255)
+            ++x;
+        if (x - from > end - first) {
+            first = from;
+            end = x;
+        }
+    }
+}
 
 }  // namespace
 
@@ -48,12 +68,33 @@ const uint8_t* TextureRows::rowsOf(const Texture& texture) {
     return e.rows.data();
 }
 
+const int32_t* TextureRows::opaqueRunsOf(const Texture& texture) {
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (texture.isOpaque() || int64_t(w) * h > kMaxRunTexels) return nullptr;
+    const std::vector<uint8_t>& px = texture.getPixels();
+    if (px.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return nullptr;
+    const auto [found, added] = runs_.try_emplace(texture.getId());
+    Runs& r = found->second;
+    r.lastUsed = frame_;
+    if (added || r.version != texture.getVersion()) {
+        r.version = texture.getVersion();
+        r.runs.resize(static_cast<size_t>(h) * 2);
+        for (int y = 0; y < h; ++y)
+            longestOpaqueRun(px.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4, w,
+                             r.runs[static_cast<size_t>(y) * 2],
+                             r.runs[static_cast<size_t>(y) * 2 + 1]);
+    }
+    return r.runs.data();
+}
+
 void TextureRows::startFrame() {
     ++frame_;
     budget_ = kTexelsPerFrame;
     if (frame_ % 64 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();)
         it = frame_ - it->second.lastUsed > kKeepFrames ? entries_.erase(it) : std::next(it);
+    for (auto it = runs_.begin(); it != runs_.end();)
+        it = frame_ - it->second.lastUsed > kKeepFrames ? runs_.erase(it) : std::next(it);
 }
 
 }  // namespace engine

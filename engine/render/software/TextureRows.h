@@ -23,6 +23,10 @@ class TextureRows {
     /// The row classes of `texture` (one byte a row), or null where they are not known (yet).
     /// The pointer holds until the next startFrame().
     const uint8_t* rowsOf(const Texture& texture);
+    /// For every texel row of `texture`, its longest run of opaque texels (first, end), found
+    /// once per version of its pixels; null where not worth it (an opaque or a large texture).
+    /// For the masks drawn (Zero, SrcAlpha). The pointer holds until the next startFrame().
+    const int32_t* opaqueRunsOf(const Texture& texture);
     /// Starts a frame: a new scanning budget, and textures unused for a while are forgotten.
     void startFrame();
 
@@ -36,7 +40,13 @@ class TextureRows {
         uint64_t changed = 0;  // the frame its pixels last changed (0: never seen to change)
         std::vector<uint8_t> rows;
     };
+    struct Runs {
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        std::vector<int32_t> runs;
+    };
     std::unordered_map<uint64_t, Entry> entries_;
+    std::unordered_map<uint64_t, Runs> runs_;
     uint64_t frame_ = 0;
     int64_t budget_ = 0;
 };

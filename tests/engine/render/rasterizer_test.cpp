@@ -424,3 +424,59 @@ TEST(SoftwareRenderer, ParallelBandsMatchOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A white mask drawn (Zero, SrcAlpha) leaves out the pixels its opaque runs could not change:
+// whatever its scale, place, flip and filter, the canvas is the one drawn without the runs.
+TEST(Rasterizer, AMasksOpaqueRunsLeaveThePixelsAsDrawnWithoutThem) {
+    Random::seed(5);
+    constexpr int kT = 32;
+    std::vector<uint8_t> disc(kT * kT * 4, 255);
+    std::vector<int32_t> runs(kT * 2);
+    for (int y = 0; y < kT; ++y) {
+        runs[y * 2] = runs[y * 2 + 1] = 0;
+        for (int x = 0; x < kT; ++x) {
+            const float r = std::hypot(x + 0.5f - kT / 2.0f, y + 0.5f - kT / 2.0f);
+            const uint8_t a = r < 10 ? 255 : r > 15 ? 0 : uint8_t(255 * (15 - r) / 5);
+            disc[(y * kT + x) * 4 + 3] = a;
+        }
+        // The longest run of alpha 255 (a disc has one).
+        for (int x = 0, from = -1; x <= kT; ++x) {
+            const bool opaque = x < kT && disc[(y * kT + x) * 4 + 3] == 255;
+            if (opaque && from < 0) from = x;
+            if (!opaque && from >= 0) {
+                if (x - from > runs[y * 2 + 1] - runs[y * 2]) {
+                    runs[y * 2] = from;
+                    runs[y * 2 + 1] = x;
+                }
+                from = -1;
+            }
+        }
+    }
+    const BlendFunc mask{BlendFactor::Zero, BlendFactor::SrcAlpha};
+    struct Place {
+        float x0, y0, x1, y1;
+    };
+    const Place places[] = {{0, 0, 32, 32},
+                            {-7.3f, 3.1f, 90.6f, 77.2f},
+                            {10, -40, 130, 80},
+                            {95.5f, 70.25f, -20.75f, -30.5f},
+                            {1.5f, 2.5f, 64.5f, 65.5f},
+                            {-200, -150, 300, 260}};
+    for (bool smooth : {true, false})
+        for (const Place& at : places) {
+            Canvas with = blankCanvas(100, 90);
+            for (uint32_t& px : with.pixels)
+                px = Random::random32();
+            Canvas without = with;
+            const RasterTexture plain{disc.data(), kT, kT, smooth, false};
+            RasterTexture known = plain;
+            known.opaqueRuns = runs.data();
+            fillRect(with, at.x0, at.y0, at.x1, at.y1, kWhite, mask, {}, &known, kT, kT);
+            fillRect(without, at.x0, at.y0, at.x1, at.y1, kWhite, mask, {}, &plain, kT, kT);
+            ASSERT_EQ(with.pixels, without.pixels) << at.x0 << "," << at.y0 << " smooth " << smooth;
+        }
+}
+
+}  // namespace

@@ -296,3 +296,35 @@ TEST(TextureRowCache, TakesADecodedPicturesRowsAsTheyCome) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mask's opaque runs: the longest of each row, found again for new pixels; none for an
+// opaque texture (nothing there to tell apart).
+TEST(TextureRowCache, FindsTheLongestOpaqueRunOfEveryRow) {
+    // Row 0: opaque at 2..4 and 7..15; row 1: clear; row 2: all opaque.
+    std::vector<uint8_t> px(16 * 3 * 4, 0);
+    auto alpha = [&](int x, int y) -> uint8_t& { return px[(y * 16 + x) * 4 + 3]; };
+    for (int x = 2; x < 5; ++x)
+        alpha(x, 0) = 255;
+    for (int x = 7; x < 16; ++x)
+        alpha(x, 0) = 255;
+    for (int x = 0; x < 16; ++x)
+        alpha(x, 2) = 255;
+    Ptr<Texture> t = Texture::createFromPixels(16, 3, px, "mask");
+    TextureRows rows;
+    rows.startFrame();
+    const int32_t* runs = rows.opaqueRunsOf(*t);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(std::vector<int32_t>(runs, runs + 6), (std::vector<int32_t>{7, 16, 0, 0, 0, 16}));
+
+    alpha(0, 1) = 255;
+    ASSERT_TRUE(t->setPixels(px));
+    rows.startFrame();
+    runs = rows.opaqueRunsOf(*t);
+    EXPECT_EQ(runs[2], 0);
+    EXPECT_EQ(runs[3], 1);
+    EXPECT_EQ(rows.opaqueRunsOf(*texture(16, 16, Rows::Opaque)), nullptr);
+}
+
+}  // namespace
