@@ -21,7 +21,7 @@ namespace {
 
 // Labels' glyphs are drawn ahead once the disc is down to this scale, and this many texels of
 // them a frame (at least one label).
-constexpr float kDrawAheadFromScale = 5.0f;
+constexpr float kDrawAheadFromScale = 3.5f;
 constexpr float kDrawAheadTexelsPerFrame = 32 * 1024;
 
 // Draws the glyphs of labels under `node` that are to be shown (visible all the way up) and

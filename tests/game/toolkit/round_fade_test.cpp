@@ -115,12 +115,12 @@ TEST(RoundFadeLabels, AreDrawnAheadWhileTheIrisIsClosed) {
 
     game.frames(20);  // the disc still large: nothing drawn ahead yet
     EXPECT_TRUE(shown->hasGlyphsToDraw());
-    game.frames(17);
+    game.frames(21);  // some 0.1 s before the swap
     EXPECT_FALSE(shown->hasGlyphsToDraw());
     EXPECT_FALSE(changed->hasGlyphsToDraw());
     changed->setString("After");
     EXPECT_TRUE(changed->hasGlyphsToDraw());
-    game.frames(3);
+    game.frames(2);
     EXPECT_FALSE(changed->hasGlyphsToDraw());
     EXPECT_TRUE(hidden->hasGlyphsToDraw());
     EXPECT_FALSE(incoming->isVisible());  // all before the scenes swap
