@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
@@ -54,7 +53,8 @@ class IrisMask : public engine::Sprite {
     void draw(engine::Renderer& renderer, const engine::VisitState& self) override {
         // Wide open, the disc's opaque middle covers the whole window, where the canvas times
         // an alpha of 255 stays as it is: the disc is left out (its square's corners and all
-        // beyond lie outside the window).
+        // beyond lie outside the window). Smaller, the software renderer leaves its opaque
+        // middle out by itself.
         if (!opaqueOverTheWindow(self)) Sprite::draw(renderer, self);
         const engine::Size size = getContentSize();
         const Vec2 a = self.world.apply({0, 0});
@@ -89,7 +89,7 @@ class IrisMask : public engine::Sprite {
         const engine::Size win = engine::Director::instance().getWinSize();
         const float dx = std::max(std::abs(c.x), std::abs(win.width - c.x));
         const float dy = std::max(std::abs(c.y), std::abs(win.height - c.y));
-        // A smooth sample reads the four texels around its point, each within 1.5 texels.
+        // A smooth sample reads the four texels around its point, each within 1.5 texels of it.
         return std::hypot(dx, dy) / unitsPerTexel + 2 < opaqueRadius_;
     }
 
@@ -97,13 +97,11 @@ class IrisMask : public engine::Sprite {
     // texel centre whose alpha is below 255.
     static float opaqueRadius(const engine::Texture& texture) {
         const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-        const std::vector<uint8_t>& px = texture.getPixels();
+        const uint8_t* texel = texture.getPixels().data();
         float nearest = std::numeric_limits<float>::infinity();
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                           4 +
-                       3] < 255)
+            for (int x = 0; x < w; ++x, texel += 4)
+                if (texel[3] < 255)
                     nearest =
                         std::min(nearest, std::hypot(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f));
         return nearest;
