@@ -22,7 +22,8 @@ std::optional<ImageReadAhead> readImageAhead(const std::string& name,
     ahead.path = path;
     ahead.width = static_cast<int>(header.width);
     ahead.height = static_cast<int>(header.height);
-    ahead.job = decodeImageInBackground(std::move(*bytes));
+    // The frame that draws it is soon and will wait for it: not behind the main thread.
+    ahead.job = decodeImageInBackground(std::move(*bytes), DecodeUrgency::Urgent);
     return ahead;
 }
 
