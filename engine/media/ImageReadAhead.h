@@ -31,8 +31,9 @@ struct ImageReadAhead {
 };
 
 /// Finds `name` under the asset roots as the run will (FileUtils.h: the first root holding it),
-/// reads it whole, checks its header and queues its pixels for decoding. Nothing when the file
-/// is missing, unreadable or refused (the cache says why when the name is asked for).
+/// reads it whole, checks its header and queues its pixels for decoding, as urgent (a worker at
+/// the main thread's priority: the first frame waits for it). Nothing when the file is missing,
+/// unreadable or refused (the cache says why when the name is asked for).
 std::optional<ImageReadAhead> readImageAhead(const std::string& name,
                                              const std::vector<std::string>& assetFolders);
 
