@@ -112,7 +112,8 @@ struct Frames {
 Frames framesFor(const std::string& scene) {
     for (const Stretch& s : kLonger)
         if (scene == s.scene)
-            return {static_cast<int>(s.settle * 60 + 0.5f), static_cast<int>(s.counted * 60 + 0.5f)};
+            return {static_cast<int>(s.settle * 60 + 0.5f),
+                    static_cast<int>(s.counted * 60 + 0.5f)};
     return {};
 }
 

@@ -139,7 +139,8 @@ struct SdlAudioBackend::State {
     int channelOf(unsigned id) const {
         if (id == 0) return -1;
         for (size_t ch = 0; ch < voices.size(); ++ch)
-            if (voices[ch].id == id) return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
+            if (voices[ch].id == id)
+                return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
         return -1;
     }
 

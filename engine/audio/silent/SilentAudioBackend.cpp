@@ -57,7 +57,8 @@ void SilentAudioBackend::playEffect(unsigned id, const SoundFile& file,
     Slot* slot = slotOf(id);  // an id played again replaces its effect
     if (!slot) slot = slotForNewEffect();
     if (!slot) return;
-    *slot = {.id = id, .start = ++plays_, .effect = {.file = keptName(file.name), .params = params}};
+    *slot = {
+        .id = id, .start = ++plays_, .effect = {.file = keptName(file.name), .params = params}};
 }
 
 void SilentAudioBackend::stopEffect(unsigned id) {

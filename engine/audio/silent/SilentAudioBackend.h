@@ -98,7 +98,7 @@ class SilentAudioBackend : public AudioBackend {
     std::string_view keptName(std::string_view name);
 
     Music music_;
-    std::vector<Slot> slots_;                 // reserved up front; grows to kVoices, never moves
+    std::vector<Slot> slots_;                   // reserved up front; grows to kVoices, never moves
     std::set<std::string, std::less<>> names_;  // every effect file named so far
     std::set<std::string, std::less<>> preloaded_;
     uint64_t plays_ = 0;
