@@ -4,9 +4,10 @@
 //
 // Every registered scene is played as the program plays it (the default host bridge, silent
 // audio, no log sink), with its own idle life running: characters animating, particles,
-// the timers that come back every few seconds. The counted stretch is longer than the longest
-// of those rounds, so each idle round is counted at least once, after one round has already
-// played (what a round takes the first time is kept for the next ones).
+// the timers that come back every few seconds, the sounds they play. The counted stretch is
+// longer than the longest of those rounds (for some scenes a stretch of their own, below), so
+// each idle round is counted at least once, after one round has already played (what a round
+// takes the first time, a sound file's name and path among it, is kept for the next ones).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,13 +59,16 @@ struct KnownAllocation {
 };
 constexpr KnownAllocation kKnown[] = {
     {"Phase1_View1",
-     "the narration's reminder, every 20 s (first at 20.7 s): the line looked up again "
-     "(GardenScript.cpp:30, the text plist parsed at each lookup, TextHelpers.cpp:46) and its "
-     "caption laid out anew (Captions.cpp); the clouds made once at 15 s (Scenery.cpp:62-71)"},
+     "the narration's reminder, every 20 s (first at 20.7 s): its caption's text looked up anew "
+     "(ZuvMultiLanguageString parses the text plist at each lookup, TextHelpers.cpp:46; the "
+     "line's name, GardenScript.cpp:30) and its label laid out and drawn into a new texture "
+     "(Label::setString, Label.cpp:206-219, renderGlyphs :263-279); before that, the clouds "
+     "made once at 15 s (Scenery.cpp:62-71)"},
     {"Water_Cycle_View",
-     "the narration's lines and reminders, at 8.5 s, 12 s, 14 s and then every 18.5 s "
-     "(Vocal_Text loads the text's plist and lays out its label, "
-     "Water_Cycle_ViewNarration.cpp:188-190; closeBox, :247-250)"},
+     "the narration's reminder, every 18.5 s (Vocal_Repeat, Water_Cycle_ViewNarration.cpp:323: "
+     "the text plist parsed again, TextHelpers.cpp:46, and the label laid out and drawn into a "
+     "new texture, Label.cpp:206-279); before that, its lines at 8.5 s, 12 s and 14 s "
+     "(Vocal_Text, :188-190; closeBox, :247-250)"},
 };
 
 // A few scenes as the game's tests play them (the recording host bridge and audio, the log
