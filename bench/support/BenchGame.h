@@ -9,19 +9,27 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/media/ImageReadAhead.h"
 #include "game/startup/GameContext.h"
 #include "support/ProcessFolder.h"
 
 class BenchGame {
   public:
-    explicit BenchGame(const std::string& name) : folder_(testing_support::freshFolder(name)) {
+    /// `picturesAhead` are read and put to decoding before the context is made, as the desktop
+    /// program does with the first scene's pictures before it opens its window.
+    explicit BenchGame(const std::string& name, std::span<const char* const> picturesAhead = {})
+        : folder_(testing_support::freshFolder(name)) {
         engine::Log::setEchoLevel(engine::LogLevel::Warning);
         std::filesystem::create_directories(folder_);
         engine::EngineSetup setup;
         setup.assetFolders.push_back(FLORIMO_ASSETS_DIR);
+        for (const char* picture : picturesAhead)
+            if (auto ahead = engine::readImageAhead(picture, setup.assetFolders))
+                setup.imagesAhead.push_back(std::move(*ahead));
         setup.storeFolder = folder_.string();
         context_ = std::make_unique<GameContext>(std::move(setup));
     }

@@ -104,6 +104,10 @@ class FlorimoGame final : public GameBinding {
 
     void enterBackground() override { app_.applicationDidEnterBackground(); }
     void enterForeground() override { app_.applicationWillEnterForeground(); }
+    std::vector<std::string> firstScenePictures() const override {
+        const auto pictures = ::firstScenePictures();
+        return {pictures.begin(), pictures.end()};
+    }
     std::vector<std::string> sceneNames() const override { return registeredScenes(); }
     void setHostObserver(std::function<void(const std::string&)> observer) override {
         host_ = std::move(observer);

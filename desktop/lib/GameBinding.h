@@ -44,6 +44,9 @@ class GameBinding {
     /// The application leaves the foreground / comes back to it.
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    /// The pictures the game's own first scene draws in its first frame, by asset name: the
+    /// program starts decoding them before the launch (engine/media/ImageReadAhead.h).
+    virtual std::vector<std::string> firstScenePictures() const { return {}; }
     /// The scene classes that can be opened by name, in a stable order.
     virtual std::vector<std::string> sceneNames() const = 0;
     /// Where calls to the host's services are reported ("CLASS.method [argument]"); the

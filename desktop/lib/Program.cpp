@@ -27,6 +27,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/media/ImageReadAhead.h"
 #include "game/startup/GameContext.h"
 
 namespace desktop {
@@ -67,9 +68,11 @@ class InterruptGuard {
 
 /// The game context of one run: every process-wide service made for it and torn down after it.
 std::unique_ptr<GameContext> startContext(const std::string& assets, const std::string& data,
-                                          uint64_t seed, bool headless, WindowKind window) {
+                                          uint64_t seed, bool headless, WindowKind window,
+                                          std::vector<engine::ImageReadAhead> imagesAhead) {
     engine::EngineSetup setup;
     if (!assets.empty()) setup.assetFolders.push_back(assets);
+    setup.imagesAhead = std::move(imagesAhead);
     setup.writableFolder = data;
     setup.seed = seed;
     // The device opens on a thread of its own, so the first frame never waits for it (it logs
@@ -217,6 +220,16 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
         if (!traceFile.file) return fail(kStatusUsage, "--trace " + opt.trace + ": cannot write");
     }
 
+    // The pictures of the game's own first frame start decoding on the workers now, so they
+    // are there when that frame is drawn: opening the window, making the context and the
+    // launch take longer than decoding them (a scene asked for by name has pictures of its own,
+    // which its making starts).
+    std::vector<engine::ImageReadAhead> imagesAhead;
+    if (opt.scene.empty())
+        for (const std::string& name : game->firstScenePictures())
+            if (auto ahead = engine::readImageAhead(name, {assets}))
+                imagesAhead.push_back(std::move(*ahead));
+
     // The window first: without a display nothing else needs to start.
     std::unique_ptr<Screen> screen;
     std::unique_ptr<Window> window;
@@ -234,7 +247,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramEnv& env) {
 
     noteLaunchStage("window open");
     std::unique_ptr<GameContext> context =
-        startContext(assets, opt.data, seed, opt.headless, env.window);
+        startContext(assets, opt.data, seed, opt.headless, env.window, std::move(imagesAhead));
     noteLaunchStage("game context made");
     {
         // How the picture fills the window: --fit, kept for the next runs, else the kept one.

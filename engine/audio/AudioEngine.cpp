@@ -44,15 +44,28 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (effectsVolume_ != 1.0f) backend_->setEffectsVolume(effectsVolume_);
 }
 
-void AudioEngine::setResolver(Resolver resolver) {
+void AudioEngine::setResolver(Resolver resolver, ResolverVersion version) {
     resolver_ = std::move(resolver);
+    resolverVersion_ = std::move(version);
+    resolvedVersion_ = resolverVersion_ ? resolverVersion_() : 0;
+    resolved_.clear();
 }
 void AudioEngine::setObserver(Observer observer) {
     observer_ = std::move(observer);
 }
 
-SoundFile AudioEngine::resolve(const std::string& name) const {
-    return {name, resolver_ ? resolver_(name) : name};
+const SoundFile& AudioEngine::resolve(std::string_view name) {
+    if (resolverVersion_) {
+        if (const uint64_t version = resolverVersion_(); version != resolvedVersion_) {
+            resolved_.clear();
+            resolvedVersion_ = version;
+        }
+    }
+    if (auto it = resolved_.find(name); it != resolved_.end()) return it->second;
+    std::string key(name);
+    std::string path = resolver_ ? resolver_(key) : key;
+    SoundFile file{key, std::move(path)};
+    return resolved_.emplace(std::move(key), std::move(file)).first->second;
 }
 
 void AudioEngine::notify(const AudioEvent& event) const {
@@ -66,9 +79,9 @@ unsigned AudioEngine::nextId() {
 
 // ---- Music -----------------------------------------------------------------------------
 
-void AudioEngine::playMusic(const std::string& file, bool loop) {
+void AudioEngine::playMusic(std::string_view file, bool loop) {
     backend_->playMusic(resolve(file), loop);
-    notify({.call = AudioCall::MusicPlay, .file = file, .loop = loop});
+    if (observer_) notify({.call = AudioCall::MusicPlay, .file = std::string(file), .loop = loop});
 }
 
 void AudioEngine::stopMusic(bool releaseData) {
@@ -94,7 +107,7 @@ void AudioEngine::setMusicVolume(float volume) {
 
 // ---- Effects ---------------------------------------------------------------------------
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
+unsigned AudioEngine::playEffect(std::string_view file, bool loop, float pitch, float pan,
                                  float gain) {
     EffectParams params{
         .loop = loop,
@@ -104,7 +117,13 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     };
     unsigned id = nextId();
     backend_->playEffect(id, resolve(file), params);
-    notify({.call = AudioCall::EffectPlay, .file = file, .id = id, .loop = loop, .params = params});
+    if (observer_) {
+        notify({.call = AudioCall::EffectPlay,
+                .file = std::string(file),
+                .id = id,
+                .loop = loop,
+                .params = params});
+    }
     return id;
 }
 
@@ -144,14 +163,14 @@ void AudioEngine::setEffectsVolume(float volume) {
     notify({.call = AudioCall::EffectVolume, .volume = effectsVolume_});
 }
 
-void AudioEngine::preloadEffect(const std::string& file) {
+void AudioEngine::preloadEffect(std::string_view file) {
     backend_->preloadEffect(resolve(file));
-    notify({.call = AudioCall::EffectPreload, .file = file});
+    if (observer_) notify({.call = AudioCall::EffectPreload, .file = std::string(file)});
 }
 
-void AudioEngine::unloadEffect(const std::string& file) {
+void AudioEngine::unloadEffect(std::string_view file) {
     backend_->unloadEffect(resolve(file));
-    notify({.call = AudioCall::EffectUnload, .file = file});
+    if (observer_) notify({.call = AudioCall::EffectUnload, .file = std::string(file)});
 }
 
 }  // namespace engine

@@ -13,16 +13,21 @@
 //
 // The facade owns one backend (silent until another is set): SdlAudioBackend for real
 // output, SilentAudioBackend for headless runs, RecordingAudioBackend in tests. File names
-// go through a resolver (identity by default) before they reach the backend; the observer
-// sees every call with the game's own names, for the desktop edition's trace.
+// go through a resolver (identity by default) before they reach the backend, once per name:
+// what it found is kept until another resolver is set, or until the resolver's version says
+// that what it looks in has changed. The observer sees every call with the game's own names,
+// for the desktop edition's trace. A play takes no memory once its file has been named.
 // Volumes and gains are clamped to 0..1 (NaN counts as 0), pan to -1..1, and a pitch that
 // is not a positive number becomes 1.
 // Main thread only. Tests call AudioEngine::reset() to start from a fresh engine.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/audio/AudioBackend.h"
@@ -33,6 +38,8 @@ class AudioEngine {
   public:
     using Resolver = std::function<std::string(const std::string&)>;
     using Observer = std::function<void(const AudioEvent&)>;
+    /// A number that changes whenever the resolver would answer differently (new search paths).
+    using ResolverVersion = std::function<uint64_t()>;
 
     /// The process-wide engine, made on first use with the silent backend.
     static AudioEngine& instance();
@@ -60,14 +67,16 @@ class AudioEngine {
     AudioBackend& backend() { return *backend_; }
 
     /// Maps the game's file names to paths; null restores the identity. A resolver that
-    /// returns an empty path means "not found": the backend logs it and plays nothing.
-    void setResolver(Resolver resolver);
+    /// returns an empty path means "not found": the backend logs it and plays nothing. Each
+    /// name is resolved once; `version`, when given, is asked at every play, and when its
+    /// answer changes the names are resolved again.
+    void setResolver(Resolver resolver, ResolverVersion version = nullptr);
     /// Called after every call, in order; null removes it.
     void setObserver(Observer observer);
 
     // ---- Background music --------------------------------------------------------------
     /// Stops the current track and plays `file` from its start; loops forever when `loop`.
-    void playMusic(const std::string& file, bool loop = false);
+    void playMusic(std::string_view file, bool loop = false);
     /// Stops the track; releaseData also frees its decoded data.
     void stopMusic(bool releaseData = false);
     void pauseMusic();
@@ -80,7 +89,7 @@ class AudioEngine {
 
     // ---- Sound effects -----------------------------------------------------------------
     /// Plays `file` and returns its id (never 0).
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+    unsigned playEffect(std::string_view file, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f);
     void stopEffect(unsigned id);
     void pauseEffect(unsigned id);
@@ -92,16 +101,20 @@ class AudioEngine {
     bool isEffectPaused(unsigned id) const { return backend_->isEffectPaused(id); }
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return effectsVolume_; }
-    void preloadEffect(const std::string& file);
-    void unloadEffect(const std::string& file);
+    void preloadEffect(std::string_view file);
+    void unloadEffect(std::string_view file);
 
   private:
-    SoundFile resolve(const std::string& name) const;
+    /// The file kept for `name` (looked up on its first use); lives until the next resolve.
+    const SoundFile& resolve(std::string_view name);
     void notify(const AudioEvent& event) const;
     unsigned nextId();
 
     std::unique_ptr<AudioBackend> backend_;
     Resolver resolver_;
+    ResolverVersion resolverVersion_;
+    uint64_t resolvedVersion_ = 0;
+    std::map<std::string, SoundFile, std::less<>> resolved_;  // by the game's name
     Observer observer_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;

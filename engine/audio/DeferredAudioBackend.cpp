@@ -44,8 +44,8 @@ void DeferredAudioBackend::adopt(Opened opened) const {
     device_ = std::move(opened.backend);
     device_->setMusicVolume(musicVolume_);
     device_->setEffectsVolume(effectsVolume_);
-    if (music_ && silent_.isMusicPlaying()) {
-        device_->playMusic(*music_, musicLoop_);
+    if (hasMusic_ && silent_.isMusicPlaying()) {
+        device_->playMusic(music_, musicLoop_);
         if (silent_.isMusicPaused()) device_->pauseMusic();
     }
 }
@@ -57,12 +57,14 @@ AudioBackend& DeferredAudioBackend::current() const {
 }
 
 void DeferredAudioBackend::playMusic(const SoundFile& file, bool loop) {
-    music_ = file;
+    music_.name.assign(file.name);
+    music_.path.assign(file.path);
+    hasMusic_ = true;
     musicLoop_ = loop;
     current().playMusic(file, loop);
 }
 void DeferredAudioBackend::stopMusic(bool releaseData) {
-    music_.reset();
+    hasMusic_ = false;
     current().stopMusic(releaseData);
 }
 void DeferredAudioBackend::pauseMusic() {

@@ -19,7 +19,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +81,8 @@ class DeferredAudioBackend final : public AudioBackend {
     mutable std::unique_ptr<AudioBackend> device_;
     mutable SilentAudioBackend silent_;
     // What the device must be told when it is taken over.
-    std::optional<SoundFile> music_;
-    bool musicLoop_ = false;
+    SoundFile music_;  // copied into the same strings each time: a line takes no new memory
+    bool hasMusic_ = false, musicLoop_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

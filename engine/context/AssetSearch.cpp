@@ -19,7 +19,9 @@ std::string searched(const std::string& name) {
 
 void useFileSearchForAssets() {
     setAssetPathResolver(searched);
-    AudioEngine::instance().setResolver(searched);
+    // Sounds play again and again: each name is looked up once while the roots stay the same.
+    AudioEngine::instance().setResolver(searched,
+                                        [] { return FileUtils::instance().searchPathsVersion(); });
     SkeletonLoader::setFileReader(
         [](const std::string& name) { return FileUtils::instance().getStringFromFile(name); });
     SkeletonLoader::setTextureLoader(

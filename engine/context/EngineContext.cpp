@@ -57,6 +57,8 @@ EngineContext::EngineContext(EngineSetup setup) {
     AudioEngine::instance().setBackend(std::move(setup.audio));
 
     TextureCache::reset();
+    for (ImageReadAhead& ahead : setup.imagesAhead)
+        TextureCache::instance().keepReadAhead(std::move(ahead));
     TextureCache::instance();
     SpriteFrameCache::reset();
     SpriteFrameCache::instance();

@@ -8,12 +8,12 @@
 //
 // The context makes, in this order: the random generator's seed, the files (asset folders,
 // writable folder), the scheduler, the key-value store (at once in `storeFolder`, else on first
-// use from the writable folder), the audio engine, the texture and
-// sprite-frame caches, the action manager, the event dispatcher, the node context, the director,
-// and then wires every asset loader to the file search (AssetSearch.h). It tears them down in the
-// reverse order, scenes first (they may still stop sounds and store settings as they leave),
-// so whatever one run left behind, the next context starts from nothing: running twice in one
-// process is exactly like running twice.
+// use from the writable folder), the audio engine, the texture (holding the pictures read ahead)
+// and sprite-frame caches, the action manager, the event dispatcher, the node context, the
+// director, and then wires every asset loader to the file search (AssetSearch.h). It tears them
+// down in the reverse order, scenes first (they may still stop sounds and store settings as they
+// leave), so whatever one run left behind, the next context starts from nothing: running twice in
+// one process is exactly like running twice.
 //
 // Lower layers find these services through their own slots (Director::instance(),
 // NodeContext::get(), Scheduler::current(), FileUtils::instance(), ...), which the context fills
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/media/ImageReadAhead.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ struct EngineSetup {
     /// Whether asset loaders look names up through the file search (AssetSearch.h), as the
     /// game names its assets; off, a name is a path (the engine's own tests).
     bool searchAssets = true;
+    /// Pictures whose decoding the program started before the context (ImageReadAhead.h): the
+    /// texture cache takes each at the first ask for its name.
+    std::vector<ImageReadAhead> imagesAhead;
 };
 
 class EngineContext {

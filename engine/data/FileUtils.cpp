@@ -1,5 +1,6 @@
 #include "engine/data/FileUtils.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -52,11 +53,18 @@ void FileUtils::reset() {
     slot() = std::make_unique<FileUtils>();
 }
 
+uint64_t FileUtils::newRootsVersion() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void FileUtils::setSearchPaths(std::vector<std::string> roots) {
     roots_ = std::move(roots);
+    rootsVersion_ = newRootsVersion();
 }
 
 void FileUtils::addSearchPath(std::string root, bool front) {
+    rootsVersion_ = newRootsVersion();
     if (front) {
         roots_.insert(roots_.begin(), std::move(root));
     } else {

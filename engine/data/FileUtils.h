@@ -46,6 +46,9 @@ class FileUtils {
     /// Adds a root at the end (searched last) or, with `front`, at the start.
     void addSearchPath(std::string root, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return roots_; }
+    /// Changes whenever the roots do (and differs between instances), so that what was found
+    /// under the old roots can be looked up again.
+    uint64_t searchPathsVersion() const { return rootsVersion_; }
 
     /// The full path of the first root holding `name` as a regular file; empty when no root
     /// holds it or the name is refused.
@@ -85,7 +88,11 @@ class FileUtils {
     /// Logs the refusal and returns false when `name` may not be used.
     static bool acceptName(std::string_view name);
 
+    /// A number no instance has had before (process-wide).
+    static uint64_t newRootsVersion();
+
     std::vector<std::string> roots_;
+    uint64_t rootsVersion_ = newRootsVersion();
     std::string writableOverride_;
 };
 

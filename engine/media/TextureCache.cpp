@@ -99,10 +99,25 @@ void TextureCache::reportOnce(const std::string& name, const std::string& path,
 Ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     const std::string path = resolveAssetPath(name);
+    std::shared_ptr<PendingImage> ahead;
+    int aheadWidth = 0, aheadHeight = 0;
+    if (auto it = std::find_if(readAhead_.begin(), readAhead_.end(),
+                               [&](const ImageReadAhead& a) { return a.name == name; });
+        it != readAhead_.end()) {
+        if (it->path == path) {
+            ahead = std::move(it->job);
+            aheadWidth = it->width;
+            aheadHeight = it->height;
+        }
+        readAhead_.erase(it);
+    }
     std::string reason;
     Ptr<Texture> tex;
     if (name.empty()) {
         reason = "no file name";
+    } else if (ahead) {
+        tex = pendingTexture(name, path, aheadWidth, aheadHeight, std::move(ahead));
+        if (!tex) reason = "image has no pixels";
     } else {
         // The file and its header are read here, so the texture has its size at once and a
         // file that is missing or no image at all is known now; the pixels are decoded on a
@@ -113,13 +128,9 @@ Ptr<Texture> TextureCache::addImage(const std::string& name) {
         if (auto bytes = readWholeFile(path, kMaxImageFileBytes, &reason, &failure); !bytes) {
             if (failure == ReadFailure::Missing) reason = "file not found";
         } else if (reason = whyImageBytesAreRefused(*bytes, &header); reason.empty()) {
-            auto fallback = [name, path](const Texture& t, const std::string& why) {
-                instance().reportOnce(name, path, why);
-                return placeholderPixels(name, t.getPixelsWide(), t.getPixelsHigh());
-            };
-            tex = Texture::createPending(
-                static_cast<int>(header.width), static_cast<int>(header.height),
-                decodeImageInBackground(std::move(*bytes)), name, std::move(fallback));
+            tex = pendingTexture(name, path, static_cast<int>(header.width),
+                                 static_cast<int>(header.height),
+                                 decodeImageInBackground(std::move(*bytes)));
             if (!tex) reason = "image has no pixels";
         }
     }
@@ -129,6 +140,22 @@ Ptr<Texture> TextureCache::addImage(const std::string& name) {
     }
     textures_[name] = tex;
     return tex;
+}
+
+Ptr<Texture> TextureCache::pendingTexture(const std::string& name, const std::string& path,
+                                          int width, int height,
+                                          std::shared_ptr<PendingImage> job) {
+    auto fallback = [name, path](const Texture& t, const std::string& why) {
+        instance().reportOnce(name, path, why);
+        return placeholderPixels(name, t.getPixelsWide(), t.getPixelsHigh());
+    };
+    return Texture::createPending(width, height, std::move(job), name, std::move(fallback));
+}
+
+void TextureCache::keepReadAhead(ImageReadAhead ahead) {
+    if (!ahead.job) return;
+    std::erase_if(readAhead_, [&](const ImageReadAhead& a) { return a.name == ahead.name; });
+    readAhead_.push_back(std::move(ahead));
 }
 
 Ptr<Texture> TextureCache::addImageData(const std::string& key, std::span<const uint8_t> bytes) {
@@ -169,6 +196,7 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, texture] : textures_)
         texture->settle();
     textures_.clear();
+    readAhead_.clear();
 }
 
 }  // namespace engine

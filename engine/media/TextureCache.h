@@ -17,6 +17,10 @@
 // same checker at that size. Each name is reported once per process, even if the cache is
 // emptied and the name asked for again.
 //
+// A picture read ahead (ImageReadAhead.h, kept with keepReadAhead) is taken by the first
+// addImage of its name when the name resolves to the file that was read: the texture is made
+// then, as for any name, but its pixels have been decoding since the read.
+//
 // Textures stay in the cache until removed; sprites that hold one keep it alive after that,
 // and the next addImage for the name decodes the file again. Main thread only.
 #pragma once
@@ -26,8 +30,10 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/media/AssetPath.h"
+#include "engine/media/ImageReadAhead.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -46,6 +52,9 @@ class TextureCache {
     /// Decodes a whole image file held in memory and caches it under `key`. Returns nothing
     /// (and logs once for the key) when the bytes are not an image.
     Ptr<Texture> addImageData(const std::string& key, std::span<const uint8_t> bytes);
+    /// Keeps a picture read ahead for the first addImage of its name (dropped by
+    /// removeAllTextures, or when that name resolves to another file).
+    void keepReadAhead(ImageReadAhead ahead);
     /// Caches a texture made elsewhere under `key` (replacing what was there).
     void addTexture(const std::string& key, Ptr<Texture> texture);
 
@@ -65,10 +74,15 @@ class TextureCache {
     static Ptr<Texture> makePlaceholder(const std::string& name);
 
   private:
+    /// A texture of the header's size whose pixels `job` decodes; a body that does not decode
+    /// is reported and drawn as the checker when it settles.
+    Ptr<Texture> pendingTexture(const std::string& name, const std::string& path, int width,
+                                int height, std::shared_ptr<PendingImage> job);
     void reportOnce(const std::string& name, const std::string& path, const std::string& reason);
 
     std::map<std::string, Ptr<Texture>> textures_;
     std::set<std::string> reported_;
+    std::vector<ImageReadAhead> readAhead_;
 };
 
 }  // namespace engine

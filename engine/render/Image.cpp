@@ -66,8 +66,14 @@ bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& re
         reason = "larger than its header says";
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
+    // An 8-bit RGBA PNG decodes straight into our byte order; converting it would only copy
+    // its 3 MB (for a full-screen picture) once more. A colour key does change pixels when
+    // converted (keyed ones become transparent), so only a surface without one is kept as it is.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(decoded)) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+    }
     if (!rgba) {
         reason = std::string("cannot convert pixels: ") + SDL_GetError();
         return false;
@@ -80,12 +86,17 @@ bool decodeImageData(std::span<const uint8_t> bytes, Image& out, std::string& re
     out.width = rgba->w;
     out.height = rgba->h;
     const size_t row = static_cast<size_t>(rgba->w) * 4;
-    out.rgba.resize(row * static_cast<size_t>(rgba->h));
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
-                    src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+    if (static_cast<size_t>(rgba->pitch) == row) {
+        // Rows without padding are copied in one go (not filled with zeros first).
+        out.rgba.assign(src, src + row * static_cast<size_t>(rgba->h));
+    } else {
+        out.rgba.resize(row * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
+                        src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;

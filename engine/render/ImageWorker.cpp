@@ -62,7 +62,8 @@ constexpr int kWorkerNice = 5;
 /// A few threads taking jobs in the order they came. A job whose texture is gone is skipped.
 class Workers {
   public:
-    Workers() {
+    /// `most` threads at most; `lowered`: below the main thread's priority (see loop()).
+    Workers(unsigned most, bool lowered) : lowered_(lowered) {
         // SDL_image sets its decoders up on first use, which is not safe to do from two
         // threads at once: done here, on the thread that queues the first job.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -75,7 +76,7 @@ class Workers {
         // Leave a core to the main thread and the renderer's bands; a few are enough to keep
         // ahead of a scene's first draw.
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        const unsigned count = std::clamp(cores - 1, 1u, 4u);
+        const unsigned count = std::clamp(cores - 1, 1u, most);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
         // No threads in this build: every job is decoded by the thread that first waits for it.
         (void)count;
@@ -109,7 +110,9 @@ class Workers {
     void loop() {
 #if defined(__linux__)
         // Below the main thread: on a busy machine the frame goes first, the decoding after.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
+        if (lowered_) setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
+#else
+        (void)lowered_;
 #endif
         for (;;) {
             std::weak_ptr<PendingImage> next;
@@ -127,6 +130,7 @@ class Workers {
         SDL_TLSCleanup();
     }
 
+    const bool lowered_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::weak_ptr<PendingImage>> queue_;
@@ -135,15 +139,23 @@ class Workers {
 };
 
 Workers& workers() {
-    static Workers pool;
+    static Workers pool(4, true);
+    return pool;
+}
+
+/// One thread at the main thread's own priority, for pictures a frame soon waits for anyway:
+/// lowered, a busy machine would keep it from them while the main thread waits.
+Workers& urgentWorker() {
+    static Workers pool(1, false);
     return pool;
 }
 
 }  // namespace
 
-std::shared_ptr<PendingImage> decodeImageInBackground(std::vector<uint8_t> bytes) {
+std::shared_ptr<PendingImage> decodeImageInBackground(std::vector<uint8_t> bytes,
+                                                      DecodeUrgency urgency) {
     auto job = std::make_shared<PendingImage>(std::move(bytes));
-    workers().push(job);
+    (urgency == DecodeUrgency::Urgent ? urgentWorker() : workers()).push(job);
     return job;
 }
 

@@ -68,7 +68,13 @@ class PendingImage {
     bool ok_ = false;
 };
 
+/// How soon a picture is needed. Background jobs go to workers below the main thread's
+/// priority, so on a busy machine the frame goes first; an urgent one (a picture the program's
+/// first frame draws, decoded while the window opens) goes to a worker at the main thread's own.
+enum class DecodeUrgency { Background, Urgent };
+
 /// Queues whole-file bytes (already checked with whyImageBytesAreRefused) for decoding.
-std::shared_ptr<PendingImage> decodeImageInBackground(std::vector<uint8_t> bytes);
+std::shared_ptr<PendingImage> decodeImageInBackground(
+    std::vector<uint8_t> bytes, DecodeUrgency urgency = DecodeUrgency::Background);
 
 }  // namespace engine

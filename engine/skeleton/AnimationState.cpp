@@ -192,6 +192,11 @@ TrackEntry* AnimationState::getCurrent(int track) const {
     return tracks_[static_cast<size_t>(track)].current.get();
 }
 
+int AnimationState::getQueuedCount(int track) const {
+    if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return 0;
+    return static_cast<int>(tracks_[static_cast<size_t>(track)].queue.size());
+}
+
 void AnimationState::setMix(const std::string& from, const std::string& to, float seconds) {
     mixes_[from + '\n' + to] = seconds;
 }

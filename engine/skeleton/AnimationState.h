@@ -117,6 +117,8 @@ class AnimationState {
     void clearTracks();
     /// The current entry of `track`, or nullptr.
     TrackEntry* getCurrent(int track) const;
+    /// How many entries wait behind the current one on `track` (0 for a track never used).
+    int getQueuedCount(int track) const;
     int trackCount() const { return static_cast<int>(tracks_.size()); }
 
     /// Speed of the whole state (1 is normal; 0 freezes it).

@@ -63,6 +63,7 @@ class SkeletonNode : public Node {
     void clearTracks();
     void clearTrack(int track = 0);
     TrackEntry* getCurrent(int track = 0) const { return state_->getCurrent(track); }
+    int getQueuedCount(int track = 0) const { return state_->getQueuedCount(track); }
     /// Speed of this node's animations (1 is normal).
     void setTimeScale(float s) { state_->setTimeScale(s); }
     float getTimeScale() const { return state_->getTimeScale(); }

@@ -28,6 +28,16 @@ constexpr flow::Timer<Scene> kIdle{"bird_Idle_Animation", &Scene::bird_Idle_Anim
 constexpr flow::Timer<Scene> kRandom{"random_Bird_Animation", &Scene::random_Bird_Animation};
 constexpr flow::Timer<Scene> kTreeLock{"tree_Particle", &Scene::tree_Particle};
 
+// Every round queues a look or a peck and, a second later, the perch again, each a whole loop,
+// and the two together can last longer than the time between rounds: with a round's worth
+// already waiting the bird has enough to play, and more would only make its queue grow for
+// as long as the scene stays open. The choices are drawn either way, so the random numbers
+// the rest of the scene draws stay the same.
+constexpr int kMostWaiting = 2;
+void queueLoop(SkeletonNode* bird, const char* name) {
+    if (bird->getQueuedCount(kBirdTrack) < kMostWaiting) bird->addAnimation(kBirdTrack, name, true);
+}
+
 Ptr<Animation> frameAnimation(const char* const* first, size_t count, float seconds) {
     auto frames = Animation::create();
     for (size_t i = 0; i < count; ++i)
@@ -218,7 +228,7 @@ void Phase3_BirdView::fitWideScreen() {
 
 void Phase3_BirdView::bird_Idle_Animation() {
     for (SkeletonNode* b : birds)
-        b->addAnimation(kBirdTrack, kPerched, true, 0);
+        queueLoop(b, kPerched);
 }
 
 void Phase3_BirdView::random_Bird_Animation() {
@@ -226,9 +236,9 @@ void Phase3_BirdView::random_Bird_Animation() {
         if (fed(i)) continue;
         if (Random::random32() % 2 == 1) {
             playEffectOnce(kPeckSound);
-            bird(i)->addAnimation(kBirdTrack, kEating, true);
+            queueLoop(bird(i), kEating);
         } else {
-            bird(i)->addAnimation(kBirdTrack, kLooking, true);
+            queueLoop(bird(i), kLooking);
         }
     }
     flow::once(*this, kIdle, kBackToIdle);

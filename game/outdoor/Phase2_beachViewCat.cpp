@@ -29,13 +29,21 @@ const char* eitherOf(const char* a, const char* b) {
     return Random::randomModulo(2) ? a : b;
 }
 
+// The idles are asked for every second and most last longer: with one already waiting behind
+// the idle that plays, the character has its next one, and queueing more would only make its
+// queue grow for as long as the scene stays open. The choice is drawn either way, so the
+// random numbers the rest of the scene draws stay the same.
+void queueIdle(SkeletonNode* node, const char* name, bool loop) {
+    if (node->getQueuedCount(kTrack) == 0) node->addAnimation(kTrack, name, loop);
+}
+
 }  // namespace
 
 // ---- Moods ----------------------------------------------------------------------------------
 
 void Phase2_beachView::catIdealAnimation() {
     const uint32_t choice = Random::randomModulo(static_cast<uint32_t>(kSeatedIdle.size()));
-    seatedCat->addAnimation(kTrack, kSeatedIdle[choice], false);
+    queueIdle(seatedCat, kSeatedIdle[choice], false);
     // The cat's voice at most once in ten seconds.
     if (choice == kSeatedIdleWithSound && !catSoundBusy) {
         catSoundBusy = true;
@@ -49,11 +57,11 @@ void Phase2_beachView::StatCatSound() {
 }
 
 void Phase2_beachView::catSwimgIdealAnimation() {
-    swimmingCat->addAnimation(kTrack, pick(kSwimIdle), false);
+    queueIdle(swimmingCat, pick(kSwimIdle), false);
 }
 
 void Phase2_beachView::catFrountAnimation() {
-    frontCat->addAnimation(kTrack, pick(kFrontIdle), false);
+    queueIdle(frontCat, pick(kFrontIdle), false);
 }
 
 void Phase2_beachView::catSadAnimation() {
@@ -177,7 +185,7 @@ void Phase2_beachView::catMoveToCloude() {
 // ---- The crab, the bird, the hint -----------------------------------------------------------
 
 void Phase2_beachView::carbIdealExpration() {
-    crab->addAnimation(kTrack, "Walk", true);
+    queueIdle(crab, "Walk", true);
 }
 
 void Phase2_beachView::carbMoveAnimation() {

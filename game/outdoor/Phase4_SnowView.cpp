@@ -22,9 +22,13 @@ ParticleSystem* addParticles(Node* parent, const char* file, Vec2 position) {
     return system.get();
 }
 
-// Queues `name` once behind what the creature plays (nothing for a null name).
+// Queues `name` once behind what the creature plays (nothing for a null name). An idle is
+// asked for every 2.5 s and many last longer: with one already waiting behind the idle that
+// plays the creature has its next one, and more would only make its queue grow for as long
+// as the scene stays open. The choice is drawn either way, so the random numbers the rest of
+// the scene draws stay the same.
 void queueIdle(SkeletonNode* creature, const char* name) {
-    if (name) creature->addAnimation(kTrack, name, false);
+    if (name && creature->getQueuedCount(kTrack) == 0) creature->addAnimation(kTrack, name, false);
 }
 
 }  // namespace

@@ -7,8 +7,17 @@
 #include "game/app/HostCallbacks.h"
 #include "game/overlays/ParentalGate.h"
 #include "game/screens/LevelScreen.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/screens/SplashScreen.h"
 #include "game/toolkit/LevelScreenFactory.h"
+
+namespace {
+constexpr const char* kFirstScenePictures[] = {splash_layout::kPicture};
+}  // namespace
+
+std::span<const char* const> firstScenePictures() {
+    return kFirstScenePictures;
+}
 
 void installScreens() {
     GameApp::setFirstSceneFactory(&SplashScreen::createScene);

@@ -5,4 +5,11 @@
 // the launch (GameApp::applicationDidFinishLaunching).
 #pragma once
 
+#include <span>
+
 void installScreens();
+
+/// The pictures the first scene installScreens() sets (the splash screen) draws in its first
+/// frame. A platform that can start their decoding before the launch (engine/media/
+/// ImageReadAhead.h, EngineSetup::imagesAhead) lets that frame go without waiting for them.
+std::span<const char* const> firstScenePictures();

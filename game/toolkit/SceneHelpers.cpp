@@ -73,7 +73,7 @@ void TapButtonSound() {
     playEffectOnce("tap button.mp3");
 }
 
-unsigned playEffectOnce(const std::string& file) {
+unsigned playEffectOnce(std::string_view file) {
     return engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 

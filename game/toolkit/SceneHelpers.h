@@ -52,4 +52,4 @@ void TapEffect(engine::Node* node);
 /// Plays "tap button.mp3" once.
 void TapButtonSound();
 /// Plays `file` once as a sound effect: pitch 1, pan 0, gain 1 (the game's usual effect).
-unsigned playEffectOnce(const std::string& file);
+unsigned playEffectOnce(std::string_view file);

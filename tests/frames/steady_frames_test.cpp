@@ -4,9 +4,10 @@
 //
 // Every registered scene is played as the program plays it (the default host bridge, silent
 // audio, no log sink), with its own idle life running: characters animating, particles,
-// the timers that come back every few seconds. The counted stretch is longer than the longest
-// of those rounds, so each idle round is counted at least once, after one round has already
-// played (what a round takes the first time is kept for the next ones).
+// the timers that come back every few seconds, the sounds they play. The counted stretch is
+// longer than the longest of those rounds (for some scenes a stretch of their own, below), so
+// each idle round is counted at least once, after one round has already played (what a round
+// takes the first time, a sound file's name and path among it, is kept for the next ones).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,40 +32,43 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kSettleFrames = 8 * 60;   // built, entered, its first idle rounds played
-constexpr int kCountedFrames = 6 * 60;  // longer than any scene's idle round
+constexpr int kCountedFrames = 6 * 60;  // longer than most scenes' idle rounds
 
-// Scenes that still allocate in the counted stretch, in files that other work owns, or in
-// steps they take only once, after the settling stretch: each reason names the calls, so that
-// its entry goes when they are mended.
-constexpr const char* kSound =
-    "a round's sound effect (engine/audio: AudioEngine::resolve copies the name and its path "
-    "through FileUtils::fullPathForFilename, AudioEngine.cpp:56; SilentAudioBackend::playEffect "
-    "keeps the file in a map)";
+// Scenes whose idle life is not yet what it will stay at 8 s, or whose rounds are longer than
+// the counted stretch: each settles and is counted for longer, so that what is counted is a
+// whole idle round played after one round has already been played.
+struct Stretch {
+    const char* scene;
+    float settle, counted;  // seconds
+    const char* why;
+};
+constexpr Stretch kLonger[] = {
+    {"Phase1_View4", 11, 6, "the fourth frame starts its journey once, at 10 s"},
+    {"Phase2_beachView", 13.5f, 11,
+     "moveBird comes every 10 s (its sounds first at 12 s and 13.3 s), the cat's voice at "
+     "most once in 10 s"},
+    {"Phase2_FarmView", 13.5f, 11, "moveBird comes every 10 s (its sounds first at 12 s)"},
+    {"Phase3_BirdView", 11, 6, "the birds' first rounds of looks and pecks, every 3 s"},
+};
+
+// Scenes that still allocate in their idle life, each with the calls, so that its entry goes
+// when they are mended.
 struct KnownAllocation {
     const char* scene;
     const char* where;  // the round that allocates
-    const char* reason;
 };
 constexpr KnownAllocation kKnown[] = {
     {"Phase1_View1",
-     "the narration's reminder, once, at 10.7 s (closeCaption, Captions.cpp:135-138: its first "
-     "actions of those sizes) and its voice (Narration.cpp:16)",
-     kSound},
-    {"Phase1_View4",
-     "the fourth frame starts its journey, once, at 10 s (frameMoving, Phase1_View4.cpp:125-129: "
-     "its list of steps and its first actions)",
-     "a one-time step after the settling stretch"},
+     "the narration's reminder, every 20 s (first at 20.7 s): its caption's text looked up anew "
+     "(ZuvMultiLanguageString parses the text plist at each lookup, TextHelpers.cpp:46; the "
+     "line's name, GardenScript.cpp:30) and its label laid out and drawn into a new texture "
+     "(Label::setString, Label.cpp:206-219, renderGlyphs :263-279); before that, the clouds "
+     "made once at 15 s (Scenery.cpp:62-71)"},
     {"Water_Cycle_View",
-     "the narration's lines still going at 8.5 s and 12 s (Vocal_Text loads the text's plist and "
-     "lays out its label, Water_Cycle_ViewNarration.cpp:188-190; closeBox, :247-250)",
-     "one-time steps after the settling stretch, and the line's voice (engine/audio)"},
-    {"Phase2_beachView",
-     "moveIndication's sound; the cats' tracks also queue a new idle every second "
-     "(Phase2_beachViewCat.cpp:38, 52), longer than a second, so their queues keep growing "
-     "(engine/skeleton: AnimationState::addAnimation, AnimationState.cpp:163)",
-     kSound},
-    {"Phase2_FarmView", "moveBird's sound (Phase2_FarmView.cpp:243-245)", kSound},
-    {"Phase3_BirdView", "random_Bird_Animation's sound (Phase3_BirdView.cpp:228)", kSound},
+     "the narration's reminder, every 18.5 s (Vocal_Repeat, Water_Cycle_ViewNarration.cpp:323: "
+     "the text plist parsed again, TextHelpers.cpp:46, and the label laid out and drawn into a "
+     "new texture, Label.cpp:206-279); before that, its lines at 8.5 s, 12 s and 14 s "
+     "(Vocal_Text, :188-190; closeBox, :247-250)"},
 };
 
 // A few scenes as the game's tests play them (the recording host bridge and audio, the log
@@ -106,6 +110,17 @@ const KnownAllocation* known(const std::string& scene) {
     return nullptr;
 }
 
+struct Frames {
+    int settle = kSettleFrames, counted = kCountedFrames;
+};
+Frames framesFor(const std::string& scene) {
+    for (const Stretch& s : kLonger)
+        if (scene == s.scene)
+            return {static_cast<int>(s.settle * 60 + 0.5f),
+                    static_cast<int>(s.counted * 60 + 0.5f)};
+    return {};
+}
+
 class EveryScene : public ::testing::TestWithParam<std::string> {
   protected:
     EveryScene() {
@@ -134,8 +149,8 @@ TEST_P(EveryScene, SteadyFramesAllocateNothing) {
     // FLORIMO_TRACE_ALLOCATIONS=1 writes the call stack of each counted allocation to stderr,
     // and plays the known scenes too, so that what is left in them can be seen.
     const bool trace = std::getenv("FLORIMO_TRACE_ALLOCATIONS") != nullptr;
-    if (const KnownAllocation* k = known(GetParam()); k && !trace)
-        GTEST_SKIP() << k->where << ": " << k->reason;
+    if (const KnownAllocation* k = known(GetParam()); k && !trace) GTEST_SKIP() << k->where;
+    const Frames stretch = framesFor(GetParam());
     // A small canvas: what a frame allocates does not depend on its size.
     engine::SoftwareRenderer renderer(256, 192);
     renderer.setDesignSize(engine::Director::kDesignSize);
@@ -144,18 +159,18 @@ TEST_P(EveryScene, SteadyFramesAllocateNothing) {
     auto scene = SceneRegistry::instance().make(GetParam());
     ASSERT_TRUE(scene);
     director.runWithScene(scene);
-    frames(kSettleFrames);
+    frames(stretch.settle);
 
     const uint64_t before = testing_support::allocationCount();
     testing_support::traceAllocations(trace);
-    for (int i = 0; i < kCountedFrames; ++i) {
-        if (trace) std::fprintf(stderr, "== frame %d\n", kSettleFrames + i);
+    for (int i = 0; i < stretch.counted; ++i) {
+        if (trace) std::fprintf(stderr, "== frame %d\n", stretch.settle + i);
         frames(1);
     }
     testing_support::traceAllocations(false);
     const uint64_t allocations = testing_support::allocationCount() - before;
     director.setRenderer(nullptr);
-    EXPECT_EQ(allocations, 0u) << GetParam() << " allocated over " << kCountedFrames
+    EXPECT_EQ(allocations, 0u) << GetParam() << " allocated over " << stretch.counted
                                << " steady frames (FLORIMO_TRACE_ALLOCATIONS=1 tells where)";
 }
 

@@ -75,13 +75,15 @@ void BM_SceneChange(benchmark::State& state, const std::string& name) {
 
 // The game's own launch: the splash, then the home screen it opens straight away (no
 // transition, so home's pictures are drawn in the frame that makes it). A fresh game context
-// each time, so every cache starts cold.
+// each time, so every cache starts cold; the splash picture is read ahead of the context as the
+// desktop program reads it. "first_frame_ms" is the slowest first frame (the splash's first
+// draw, which waits for its picture if that is still decoding).
 void BM_LaunchToHome(benchmark::State& state) {
-    double worstFrame = 0;
+    double worstFrame = 0, worstFirstFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            BenchGame game("scene_change_launch");
+            BenchGame game("scene_change_launch", firstScenePictures());
             auto& director = engine::Director::instance();
             installScreens();
             engine::SoftwareRenderer renderer(
@@ -97,13 +99,16 @@ void BM_LaunchToHome(benchmark::State& state) {
             for (int i = 0; i < 6 * 60; ++i) {
                 const auto f0 = WallClock::now();
                 director.step(kFrame);
-                worstFrame = std::max(worstFrame, msSince(f0));
+                const double ms = msSince(f0);
+                worstFrame = std::max(worstFrame, ms);
+                if (i == 0) worstFirstFrame = std::max(worstFirstFrame, ms);
             }
             director.setRenderer(nullptr);
         }
         state.ResumeTiming();
     }
     state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["first_frame_ms"] = worstFirstFrame;
 }
 BENCHMARK(BM_LaunchToHome)->Unit(benchmark::kMillisecond)->Iterations(3);
 

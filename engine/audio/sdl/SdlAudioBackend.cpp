@@ -75,8 +75,9 @@ struct SdlAudioBackend::State {
     std::unordered_map<std::string, Mix_Chunk*> chunks;  // by resolved path
     std::unordered_set<std::string> badEffects;          // by the game's name, reported
     std::unordered_set<std::string> badMusic;
-    std::vector<Voice> voices;                  // one per mixer channel
-    std::unordered_map<unsigned, int> voiceOf;  // effect id -> channel it was given
+    // One per mixer channel: the table grows with the channels and is searched by id, so a
+    // play takes no memory of its own (the channels are at most maxVoices).
+    std::vector<Voice> voices;
     Mix_Music* music = nullptr;
     std::string musicPath;
     float effectsVolume = 1.0f;
@@ -136,10 +137,11 @@ struct SdlAudioBackend::State {
 
     // The channel now playing effect `id`, or -1 when it has ended or was never heard.
     int channelOf(unsigned id) const {
-        auto it = voiceOf.find(id);
-        if (it == voiceOf.end()) return -1;
-        int ch = it->second;
-        return voices[ch].id == id && Mix_Playing(ch) ? ch : -1;
+        if (id == 0) return -1;
+        for (size_t ch = 0; ch < voices.size(); ++ch)
+            if (voices[ch].id == id)
+                return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
+        return -1;
     }
 
     // A channel with nothing on it (paused ones are taken), growing the mixer when needed.
@@ -170,10 +172,7 @@ struct SdlAudioBackend::State {
         voices[ch].paused = false;
     }
 
-    void forget(int ch) {
-        voiceOf.erase(voices[ch].id);
-        voices[ch] = {};
-    }
+    void forget(int ch) { voices[ch] = {}; }
 };
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const SdlAudioConfig& config) {
@@ -335,7 +334,6 @@ void SdlAudioBackend::playEffect(unsigned id, const SoundFile& file, const Effec
         return;
     }
     s.voices[ch] = {.id = id, .gain = params.gain, .chunk = chunk};
-    s.voiceOf[id] = ch;
 }
 
 void SdlAudioBackend::stopEffect(unsigned id) {
@@ -355,7 +353,6 @@ void SdlAudioBackend::resumeEffect(unsigned id) {
 
 void SdlAudioBackend::stopAllEffects() {
     Mix_HaltChannel(-1);
-    state_->voiceOf.clear();
     std::fill(state_->voices.begin(), state_->voices.end(), State::Voice{});
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/media/ImageReadAhead.h"
 #include "engine/media/TextureCache.h"
+#include "engine/render/Image.h"
 #include "engine/scene/NodeContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -124,6 +128,27 @@ TEST(EngineContext, TheScenesLeaveFirstWhileEveryServiceStillWorks) {
     ASSERT_FALSE(seen.audio.empty());
     EXPECT_EQ(seen.audio.back(), "effect stop id=1");
     EXPECT_TRUE(KeyValueStore(folder / "a-store/store.txt").getBoolForKey("left"));
+}
+
+TEST(EngineContext, ItsTextureCacheTakesThePicturesReadAheadOfIt) {
+    TempFolder folder;
+    EngineSetup setup = setupIn(folder, "a");
+    setup.searchAssets = true;  // the game's names, found in the asset folder
+    const std::string assets = setup.assetFolders.front();
+    std::filesystem::create_directories(assets);
+    std::string reason;
+    const auto flat = [](uint8_t r, uint8_t g) {
+        return Image{2, 2, {r, g, 0, 255, r, g, 0, 255, r, g, 0, 255, r, g, 0, 255}};
+    };
+    ASSERT_TRUE(savePng(flat(255, 0), assets + "/first.png", reason)) << reason;
+    std::optional<ImageReadAhead> ahead = readImageAhead("first.png", setup.assetFolders);
+    ASSERT_TRUE(ahead);
+    setup.imagesAhead.push_back(std::move(*ahead));
+    // Changed after the read: the run shows what was read ahead, not this.
+    ASSERT_TRUE(savePng(flat(0, 255), assets + "/first.png", reason)) << reason;
+    EngineContext context(std::move(setup));
+    EXPECT_EQ(TextureCache::instance().size(), 0u);  // made when asked for, as any picture
+    EXPECT_EQ(TextureCache::instance().addImage("first.png")->pixelAt(1, 1), 0xFF0000FFu);
 }
 
 TEST(EngineContextDeathTest, OneContextAtATimeAndNodesNeedOne) {

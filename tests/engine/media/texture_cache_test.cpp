@@ -5,18 +5,22 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/media/ImageReadAhead.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/AlphaRows.h"
 #include "support/Harness.h"
 #include "support/MediaFiles.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using testing_support::Harness;
 using testing_support::MediaFiles;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -249,6 +253,95 @@ TEST(TextureCache, ManyPicturesDecodedAtOnceGetTheirOwnPixels) {
         EXPECT_FALSE(t.isOpaque());
         EXPECT_FALSE(t.isPlaceholder());
     }
+    cache.removeAllTextures();
+}
+
+// ---- Pictures read ahead (ImageReadAhead.h) -----------------------------------------------
+
+TEST(TextureCache, APictureReadAheadIsTakenByTheFirstAskForItsNameOnly) {
+    MediaFiles files("cache_ahead");
+    files.writePng("a.png", MediaFiles::flat(4, 3, 255, 0, 0));
+    std::optional<ImageReadAhead> ahead = readImageAhead("a.png", {files.dir()});
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->path, files.path("a.png"));
+    EXPECT_EQ(ahead->width, 4);
+    EXPECT_EQ(ahead->height, 3);
+    // The file changes after it was read: what shows is what was read, so it was not read again.
+    files.writePng("a.png", MediaFiles::flat(4, 3, 0, 255, 0));
+    TextureCache& cache = TextureCache::instance();
+    cache.keepReadAhead(std::move(*ahead));
+    Ptr<Texture> t = cache.addImage("a.png");
+    EXPECT_EQ(t->getContentSize(), Size(4, 3));
+    EXPECT_EQ(t->pixelAt(3, 2), 0xFF0000FFu);
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_EQ(cache.addImage("a.png").get(), t.get());
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("a.png")->pixelAt(3, 2), 0x00FF00FFu);  // taken once, then read
+    cache.removeAllTextures();
+}
+
+TEST(TextureCache, AReadAheadIsDroppedWhenItsNameResolvesElsewhereOrTheCacheIsEmptied) {
+    TempFolder other;
+    MediaFiles files("cache_ahead_dropped");
+    files.writePng("a.png", MediaFiles::flat(2, 2, 255, 0, 0));
+    files.writePng("b.png", MediaFiles::flat(2, 2, 255, 0, 0));
+    std::string reason;
+    ASSERT_TRUE(savePng(MediaFiles::flat(2, 2, 0, 0, 255), other / "a.png", reason)) << reason;
+    std::optional<ImageReadAhead> elsewhere = readImageAhead("a.png", {other.str()});
+    std::optional<ImageReadAhead> cleared = readImageAhead("b.png", {files.dir()});
+    ASSERT_TRUE(elsewhere && cleared);
+    files.writePng("b.png", MediaFiles::flat(2, 2, 0, 255, 0));
+    TextureCache& cache = TextureCache::instance();
+
+    cache.keepReadAhead(std::move(*elsewhere));
+    EXPECT_EQ(cache.addImage("a.png")->pixelAt(0, 0), 0xFF0000FFu);  // the run's own a.png
+    cache.keepReadAhead(std::move(*cleared));
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("b.png")->pixelAt(0, 0), 0x00FF00FFu);  // read now
+    cache.removeAllTextures();
+}
+
+TEST(TextureCache, AFileTheCacheWouldRefuseIsNotReadAheadAndIsReportedWhenAskedFor) {
+    struct Case {
+        const char* name;
+        const char* contents;  // null: no file at all
+    };
+    constexpr Case kCases[] = {
+        {"missing.png", nullptr}, {"empty.png", ""}, {"text.png", "not an image at all"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MediaFiles files("cache_ahead_refused");
+        if (c.contents) files.writeBytes(c.name, c.contents);
+        LogCapture log;
+        EXPECT_FALSE(readImageAhead(c.name, {files.dir()}));
+        EXPECT_TRUE(log.records().empty());
+        EXPECT_TRUE(TextureCache::instance().addImage(c.name)->isPlaceholder());
+        ASSERT_EQ(log.records().size(), 1u) << testing::PrintToString(log.lines());
+        EXPECT_NE(log.records()[0].text.find(c.name), std::string::npos);
+    }
+    MediaFiles files("cache_ahead_no_roots");
+    files.writePng("a.png", MediaFiles::flat(2, 2, 1, 2, 3));
+    EXPECT_FALSE(readImageAhead("a.png", {}));
+}
+
+TEST(TextureCache, AReadAheadWhoseBodyDoesNotDecodeIsReportedWhenItSettles) {
+    MediaFiles files("cache_ahead_damaged");
+    files.writePng("sound.png", MediaFiles::flat(40, 24, 1, 2, 3));
+    const std::string png = readFile(files.path("sound.png"));
+    files.writeBytes("bad.png", png.substr(0, png.size() / 2));
+    LogCapture log;
+    std::optional<ImageReadAhead> ahead = readImageAhead("bad.png", {files.dir()});
+    ASSERT_TRUE(ahead);  // its header is sound
+    TextureCache& cache = TextureCache::instance();
+    cache.keepReadAhead(std::move(*ahead));
+    Ptr<Texture> t = cache.addImage("bad.png");
+    EXPECT_EQ(t->getContentSize(), Size(40, 24));
+    EXPECT_TRUE(log.records().empty());
+    EXPECT_EQ(t->pixelAt(8, 0), 0xFF00FFFFu);  // settled: the checker at the header's size
+    EXPECT_TRUE(t->isPlaceholder());
+    ASSERT_EQ(log.records().size(), 1u) << testing::PrintToString(log.lines());
+    EXPECT_NE(log.records()[0].text.find("bad.png"), std::string::npos);
+    EXPECT_NE(log.records()[0].text.find("a damaged image"), std::string::npos);
     cache.removeAllTextures();
 }
 

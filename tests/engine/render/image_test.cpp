@@ -155,6 +155,79 @@ TEST(Image, OnlyPngAndJpegOfAnAcceptedSizeReachADecoder) {
     EXPECT_EQ(back.width, kMaxImageSide);
 }
 
+/// `v` as four bytes, most significant first (as PNG stores numbers).
+std::string be32(uint32_t v) {
+    std::string b;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b += static_cast<char>((v >> shift) & 0xff);
+    return b;
+}
+
+/// One PNG chunk: its length, type, data and CRC.
+std::string pngChunk(const std::string& type, const std::string& data) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : type + data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(~crc);
+}
+
+/// A PNG file of one row of 8-bit samples of `colourType` (0 grey, 2 RGB, 3 palette, 4 grey
+/// and alpha), with `chunks` (whole chunks) before its pixels, stored uncompressed.
+std::string pngFile(uint32_t width, int colourType, const std::string& row,
+                    const std::string& chunks = "") {
+    const std::string raw = std::string(1, '\0') + row;  // filter: none
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw)
+        a = (a + c) % 65521, b = (b + a) % 65521;
+    const auto len = static_cast<uint16_t>(raw.size());
+    std::string zlib = "\x78\x01\x01";  // one stored block
+    zlib += {static_cast<char>(len & 0xff), static_cast<char>(len >> 8),
+             static_cast<char>(~len & 0xff), static_cast<char>((~len >> 8) & 0xff)};
+    zlib += raw + be32((b << 16) | a);
+    std::string ihdr = be32(width) + be32(1);
+    ihdr += {8, static_cast<char>(colourType), 0, 0, 0};
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr) + chunks + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", "");
+}
+
+TEST(Image, EveryKindOfPngDecodesToStraightRgba) {
+    // An 8-bit RGBA file is kept as the decoder gives it, every other kind converted; a colour
+    // key makes its colour transparent.
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint32_t pixels[2];
+    } cases[] = {
+        {"RGBA",
+         pngFile(2, 6, std::string("\xff\x00\x00\x80\x0a\x14\x1e\xff", 8)),
+         {0xFF000080u, 0x0A141EFFu}},
+        {"RGB with a colour key",
+         pngFile(2, 2, std::string("\xff\x00\x00\x0a\x14\x1e", 6),
+                 pngChunk("tRNS", std::string("\0\xff\0\0\0\0", 6))),
+         {0xFF000000u, 0x0A141EFFu}},
+        {"grey", pngFile(2, 0, std::string("\x00\xc8", 2)), {0x000000FFu, 0xC8C8C8FFu}},
+        {"grey with alpha", pngFile(2, 4, "\x64\x32\xc8\xff"), {0x64646432u, 0xC8C8C8FFu}},
+        {"palette with alpha",
+         pngFile(2, 3, std::string("\x00\x01", 2),
+                 pngChunk("PLTE", "\x01\x02\x03\x28\x32\x3c") + pngChunk("tRNS", "\x80")),
+         {0x01020380u, 0x28323CFFu}},
+    };
+    for (const auto& c : cases) {
+        Image img;
+        std::string reason;
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        ASSERT_TRUE(decodeImageData({data, c.bytes.size()}, img, reason))
+            << c.what << ": " << reason;
+        ASSERT_EQ(img.width, 2) << c.what;
+        ASSERT_EQ(img.height, 1) << c.what;
+        EXPECT_EQ(img.pixelAt(0, 0), c.pixels[0]) << c.what;
+        EXPECT_EQ(img.pixelAt(1, 0), c.pixels[1]) << c.what;
+    }
+}
+
 TEST(Image, SavingOverAnythingButARegularFileIsRefused) {
     testing_support::TempFolder dir;
     const std::string fifo = dir / "fifo.png", folder = dir / "folder.png";

@@ -100,6 +100,21 @@ TEST_F(BirdFeeding, TheBirdsFlyInAndTouchComesOnAfterThreeSeconds) {
     EXPECT_EQ(plays("tap button.mp3"), 1u);
 }
 
+TEST_F(BirdFeeding, IdleBirdsKeepLookingAndPeckingWithoutAGrowingQueue) {
+    // A round every 3 s queues a look or a peck and then the perch, whole loops that can
+    // outlast the round: the queues stay short, and the birds still go through all three.
+    std::vector<std::string> seen;
+    for (int second = 0; second < 90; ++second) {
+        h.advance(1.0);
+        for (int i = 1; i <= birdview::kBirdCount; ++i) {
+            EXPECT_LE(view->bird(i)->getQueuedCount(birdview::kBirdTrack), 2) << "bird " << i;
+            if (std::find(seen.begin(), seen.end(), pose(i)) == seen.end()) seen.push_back(pose(i));
+        }
+    }
+    for (const char* idle : {birdview::kPerched, birdview::kLooking, birdview::kEating})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), idle), seen.end()) << idle;
+}
+
 TEST_F(BirdFeeding, TheWideScreenNarrowsTheLayerAndWidensTheGround) {
     EXPECT_FLOAT_EQ(view->getScaleX(), 0.8f);
     EXPECT_FLOAT_EQ(view->background->getScaleX(), 1.26f);

@@ -112,6 +112,21 @@ TEST_F(BeachScene, OpensWithTheCatInItsChairAndClearSkies) {
         EXPECT_TRUE(scheduled(key)) << key;
 }
 
+TEST_F(BeachScene, IdlesAskedForEverySecondDoNotPileUp) {
+    // Each second asks the cats and the crab for an idle, and most idles last longer: the
+    // queues stay at one waiting while the seated cat goes on from idle to idle, until the
+    // quiet makes it sad.
+    std::vector<std::string> poses;
+    for (int second = 0; second < kQuietTicksForSad - 2; ++second) {
+        game.advance(1.0);
+        for (SkeletonNode* creature : {view->seatedCat, view->swimmingCat, view->crab})
+            EXPECT_LE(creature->getQueuedCount(kTrack), 1) << second << " s";
+        if (poses.empty() || poses.back() != pose(view->seatedCat))
+            poses.push_back(pose(view->seatedCat));
+    }
+    EXPECT_GE(poses.size(), 8u);
+}
+
 TEST_F(BeachScene, TheSeaAndTheTubWavesChangeTheirPictures) {
     EXPECT_EQ(picture(view->sea), "Water_animation_1.png");
     game.advance(0.25);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Random.h"
 #include "engine/data/KeyValueStore.h"
@@ -203,6 +204,20 @@ TEST_F(SnowScene, ASnowmanFromTheFirstSquirrelTapChangesItsLookAndMeltsIntoViews
     // The chain starts again with the squirrel.
     tapSquirrel();
     EXPECT_EQ(view->snowmanStep, snow::kRollSecond);
+}
+
+TEST_F(SnowScene, IdlesAskedForEvery2_5SecondsDoNotPileUp) {
+    // Many idles outlast the 2.5 s between them: the queues stay at one waiting while the
+    // squirrel goes on from idle to idle.
+    std::vector<std::string> poses;
+    for (int step = 0; step < 120; ++step) {
+        game.advance(0.5);
+        for (SkeletonNode* creature : {view->squirrel, view->cat, view->penguin})
+            EXPECT_LE(creature->getQueuedCount(snow::kTrack), 1) << step * 0.5 << " s";
+        if (poses.empty() || poses.back() != pose(view->squirrel))
+            poses.push_back(pose(view->squirrel));
+    }
+    EXPECT_GE(poses.size(), 8u);
 }
 
 TEST_F(SnowScene, TheKennelIsIgnoredWhileTheDogIsOut) {
