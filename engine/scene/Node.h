@@ -235,6 +235,9 @@ class Node : public Ref {
     VisitState makeVisitState(const VisitState& parent) const;
 
   private:
+    /// The node-to-parent transform, worked out again first when a setter changed it.
+    AffineTransform nodeToParent() const;
+    AffineTransform skewedTransform() const;
     void insertChild(Ptr<Node> child);
     void detachChild(size_t index, bool cleanup);
 
