@@ -191,16 +191,22 @@ void Sprite::draw(Renderer& renderer, const VisitState& self) {
     const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
 
     if (texCoordsDirty_) updateTexCoords();
-    // Written once, into the renderer's own list where it keeps one.
-    Vertex own[4];
-    Vertex* room = renderer.quadRoom(texture_.get(), blend_, mask_, getGlobalZOrder());
-    Vertex* v = room ? room : own;
     const AffineTransform& m = self.world;
-    v[0] = {m.apply({x0, y0}), texCoords_[0], color};
-    v[1] = {m.apply({x1, y0}), texCoords_[1], color};
-    v[2] = {m.apply({x0, y1}), texCoords_[2], color};
-    v[3] = {m.apply({x1, y1}), texCoords_[3], color};
-    if (!room) renderer.addQuadVertices(texture_.get(), own, blend_, mask_, getGlobalZOrder());
+    const Vec2 p00 = m.apply({x0, y0}), p10 = m.apply({x1, y0});
+    const Vec2 p01 = m.apply({x0, y1}), p11 = m.apply({x1, y1});
+    // Written once, into the renderer's own list where it keeps one.
+    if (Vertex* v = renderer.quadRoom(texture_.get(), blend_, mask_, getGlobalZOrder())) {
+        v[0] = {p00, texCoords_[0], color};
+        v[1] = {p10, texCoords_[1], color};
+        v[2] = {p01, texCoords_[2], color};
+        v[3] = {p11, texCoords_[3], color};
+        return;
+    }
+    const Vertex v[4] = {{p00, texCoords_[0], color},
+                         {p10, texCoords_[1], color},
+                         {p01, texCoords_[2], color},
+                         {p11, texCoords_[3], color}};
+    renderer.addQuadVertices(texture_.get(), v, blend_, mask_, getGlobalZOrder());
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ float orderZ(float z) {
 }
 }  // namespace
 
-inline RenderCommand& RenderQueue::newCommand(const Texture* texture, const BlendFunc& blend,
+[[gnu::always_inline]] inline RenderCommand& RenderQueue::newCommand(const Texture* texture, const BlendFunc& blend,
                                               const ColorMask& mask, float globalZ,
                                               uint32_t vertexCount, uint32_t indexCount) {
     if (texture != lastTexture_) {
@@ -28,8 +28,10 @@ inline RenderCommand& RenderQueue::newCommand(const Texture* texture, const Blen
     RenderCommand& cmd = commands_.emplace_back();
     cmd.texture = texture;
     cmd.blend = blend;
-    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
-                mask.a && channelMask_.a};
+    cmd.mask = {static_cast<bool>(mask.r & channelMask_.r),
+                static_cast<bool>(mask.g & channelMask_.g),
+                static_cast<bool>(mask.b & channelMask_.b),
+                static_cast<bool>(mask.a & channelMask_.a)};
     cmd.globalZ = globalZ;
     cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
     cmd.vertexCount = vertexCount;
@@ -67,9 +69,10 @@ Vertex* RenderQueue::quadRoom(const Texture* texture, const BlendFunc& blend, co
     // addTriangles' command for a quad, without checking indices known to be good.
     newCommand(texture, blend, mask, globalZ, 4, 6);
     indices_.insert(indices_.end(), std::begin(kQuadIndices), std::end(kQuadIndices));
-    const size_t first = vertices_.size();
-    vertices_.resize(first + 4);
-    return vertices_.data() + first;
+    // Four blank vertices, which the caller overwrites.
+    for (int k = 0; k < 4; ++k)
+        vertices_.emplace_back();
+    return vertices_.data() + (vertices_.size() - 4);
 }
 
 void RenderQueue::addLines(std::span<const Vec2> points, const Color4F& color, float width,

@@ -279,6 +279,7 @@ void Node::setScaleY(float s) {
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
     transformDirty_ = true;
+    rotationDirty_ = true;
     onTransformChanged();
 }
 void Node::setSkewX(float degrees) {
@@ -305,8 +306,13 @@ inline AffineTransform Node::nodeToParent() const {
     if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
     float a = scaleX_, b = 0, c = 0, d = scaleY_;
     if (rotation_ != 0) {
-        const float rad = degreesToRadians(rotation_);
-        const float cs = std::cos(rad), sn = std::sin(rad);
+        if (rotationDirty_) {
+            const float rad = degreesToRadians(rotation_);
+            rotationCos_ = std::cos(rad);
+            rotationSin_ = std::sin(rad);
+            rotationDirty_ = false;
+        }
+        const float cs = rotationCos_, sn = rotationSin_;
         a = cs * scaleX_;
         b = -sn * scaleX_;
         c = sn * scaleY_;
