@@ -15,9 +15,9 @@ float orderZ(float z) {
 }
 }  // namespace
 
-[[gnu::always_inline]] inline RenderCommand& RenderQueue::newCommand(const Texture* texture, const BlendFunc& blend,
-                                              const ColorMask& mask, float globalZ,
-                                              uint32_t vertexCount, uint32_t indexCount) {
+[[gnu::always_inline]] inline RenderCommand& RenderQueue::newCommand(
+    const Texture* texture, const BlendFunc& blend, const ColorMask& mask, float globalZ,
+    uint32_t vertexCount, uint32_t indexCount) {
     if (texture != lastTexture_) {
         if (texture) textures_.emplace_back(texture);
         lastTexture_ = texture;
@@ -28,10 +28,9 @@ float orderZ(float z) {
     RenderCommand& cmd = commands_.emplace_back();
     cmd.texture = texture;
     cmd.blend = blend;
-    cmd.mask = {static_cast<bool>(mask.r & channelMask_.r),
-                static_cast<bool>(mask.g & channelMask_.g),
-                static_cast<bool>(mask.b & channelMask_.b),
-                static_cast<bool>(mask.a & channelMask_.a)};
+    cmd.mask = {
+        static_cast<bool>(mask.r & channelMask_.r), static_cast<bool>(mask.g & channelMask_.g),
+        static_cast<bool>(mask.b & channelMask_.b), static_cast<bool>(mask.a & channelMask_.a)};
     cmd.globalZ = globalZ;
     cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
     cmd.vertexCount = vertexCount;
