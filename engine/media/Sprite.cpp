@@ -56,6 +56,7 @@ bool Sprite::initWithTexture(Ptr<Texture> texture, const Rect& rect, bool rotate
     if (!Node::init()) return false;
     setAnchorPoint({0.5f, 0.5f});
     texture_ = std::move(texture);
+    texCoordsDirty_ = true;
     updateDefaultBlend();
     setTextureRect(rect, rotated, rect.size);
     return true;
@@ -71,6 +72,7 @@ bool Sprite::initWithSpriteFrame(Ptr<SpriteFrame> frame) {
 void Sprite::setTexture(const std::string& file) {
     Ptr<Texture> t = TextureCache::instance().addImage(file);
     texture_ = t;
+    texCoordsDirty_ = true;
     updateDefaultBlend();
     setTextureRect(wholeTexture(t.get()));
 }
@@ -78,6 +80,7 @@ void Sprite::setTexture(const std::string& file) {
 void Sprite::setTexture(Ptr<Texture> texture) {
     const bool showedAll = !texture_ || (rect_ == wholeTexture(texture_.get()) && !rotated_);
     texture_ = std::move(texture);
+    texCoordsDirty_ = true;
     updateDefaultBlend();
     if (showedAll) setTextureRect(wholeTexture(texture_.get()));
 }
@@ -90,12 +93,14 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rect_ = rect;
     rotated_ = rotated;
     frameOffset_ = {};
+    texCoordsDirty_ = true;
     setContentSize(untrimmedSize);
 }
 
 void Sprite::setSpriteFrame(Ptr<SpriteFrame> frame) {
     if (!frame) return;
     texture_ = frame->getTexture();
+    texCoordsDirty_ = true;
     updateDefaultBlend();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     frameOffset_ = frame->getOffset();
@@ -127,30 +132,9 @@ void Sprite::updateDefaultBlend() {
                                                        : BlendFunc::alphaNonPremultiplied();
 }
 
-void Sprite::draw(Renderer& renderer, const VisitState& self) {
-    if (rect_.isEmpty()) return;
-    const float alpha = self.opacity;
-    const bool premultiplied = blend_.src == BlendFactor::One;
-    // Nothing to see: an alpha-blended draw at opacity 0 leaves every pixel as it was.
-    if (alpha <= 0 &&
-        (blend_ == BlendFunc::alphaNonPremultiplied() ||
-         blend_ == BlendFunc::alphaPremultiplied() || blend_ == BlendFunc::additive()))
-        return;
-    const float k = premultiplied ? alpha : 1.0f;
-    const Color4B color =
-        Color4F(self.color.r * k, self.color.g * k, self.color.b * k, alpha).toColor4B();
-
-    // The quad in node space: the rectangle centred in the content box, moved by the trim
-    // offset (mirrored along with the picture).
-    const Size content = getContentSize();
-    const float offX = flippedX_ ? -frameOffset_.x : frameOffset_.x;
-    const float offY = flippedY_ ? -frameOffset_.y : frameOffset_.y;
-    const float x0 = (content.width - rect_.size.width) / 2 + offX;
-    const float y0 = (content.height - rect_.size.height) / 2 + offY;
-    const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
-
-    // Texture coordinates of the picture's corners: top-left, top-right, bottom-left,
-    // bottom-right as shown.
+void Sprite::updateTexCoords() {
+    texCoordsDirty_ = false;
+    // The picture's corners: top-left, top-right, bottom-left, bottom-right as shown.
     Vec2 tl, tr, bl, br;
     if (texture_) {
         const float tw = static_cast<float>(texture_->getPixelsWide());
@@ -175,11 +159,53 @@ void Sprite::draw(Renderer& renderer, const VisitState& self) {
             std::swap(tr, br);
         }
     }
+    texCoords_[0] = bl;
+    texCoords_[1] = br;
+    texCoords_[2] = tl;
+    texCoords_[3] = tr;
+}
+
+void Sprite::draw(Renderer& renderer, const VisitState& self) {
+    if (rect_.isEmpty()) return;
+    const float alpha = self.opacity;
+    const bool premultiplied = blend_.src == BlendFactor::One;
+    // Nothing to see: an alpha-blended draw at opacity 0 leaves every pixel as it was.
+    if (alpha <= 0 &&
+        (blend_ == BlendFunc::alphaNonPremultiplied() ||
+         blend_ == BlendFunc::alphaPremultiplied() || blend_ == BlendFunc::additive()))
+        return;
+    // The untinted, opaque sprite (most of them) is white; the rest converts its tint.
+    Color4B color{255, 255, 255, 255};
+    if (!(alpha == 1 && self.color.r == 1 && self.color.g == 1 && self.color.b == 1)) {
+        const float k = premultiplied ? alpha : 1.0f;
+        color = Color4F(self.color.r * k, self.color.g * k, self.color.b * k, alpha).toColor4B();
+    }
+
+    // The quad in node space: the rectangle centred in the content box, moved by the trim
+    // offset (mirrored along with the picture).
+    const Size content = getContentSize();
+    const float offX = flippedX_ ? -frameOffset_.x : frameOffset_.x;
+    const float offY = flippedY_ ? -frameOffset_.y : frameOffset_.y;
+    const float x0 = (content.width - rect_.size.width) / 2 + offX;
+    const float y0 = (content.height - rect_.size.height) / 2 + offY;
+    const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
+
+    if (texCoordsDirty_) updateTexCoords();
     const AffineTransform& m = self.world;
-    const Vertex v[4] = {{m.apply({x0, y0}), bl, color},
-                         {m.apply({x1, y0}), br, color},
-                         {m.apply({x0, y1}), tl, color},
-                         {m.apply({x1, y1}), tr, color}};
+    const Vec2 p00 = m.apply({x0, y0}), p10 = m.apply({x1, y0});
+    const Vec2 p01 = m.apply({x0, y1}), p11 = m.apply({x1, y1});
+    // Written once, into the renderer's own list where it keeps one.
+    if (Vertex* v = renderer.quadRoom(texture_.get(), blend_, mask_, getGlobalZOrder())) {
+        v[0] = {p00, texCoords_[0], color};
+        v[1] = {p10, texCoords_[1], color};
+        v[2] = {p01, texCoords_[2], color};
+        v[3] = {p11, texCoords_[3], color};
+        return;
+    }
+    const Vertex v[4] = {{p00, texCoords_[0], color},
+                         {p10, texCoords_[1], color},
+                         {p01, texCoords_[2], color},
+                         {p11, texCoords_[3], color}};
     renderer.addQuadVertices(texture_.get(), v, blend_, mask_, getGlobalZOrder());
 }
 

@@ -70,9 +70,15 @@ class Sprite : public Node, public Flippable {
 
     // ---- Look --------------------------------------------------------------------------
     /// Mirrors the picture left to right (the node's transform and box stay as they are).
-    void setFlippedX(bool flipped) override { flippedX_ = flipped; }
+    void setFlippedX(bool flipped) override {
+        flippedX_ = flipped;
+        texCoordsDirty_ = true;
+    }
     /// Mirrors the picture top to bottom.
-    void setFlippedY(bool flipped) override { flippedY_ = flipped; }
+    void setFlippedY(bool flipped) override {
+        flippedY_ = flipped;
+        texCoordsDirty_ = true;
+    }
     bool isFlippedX() const override { return flippedX_; }
     bool isFlippedY() const override { return flippedY_; }
     void setBlendFunc(const BlendFunc& blend);
@@ -85,15 +91,21 @@ class Sprite : public Node, public Flippable {
 
   private:
     void updateDefaultBlend();
+    /// texCoords_ from the texture, the rectangle, its turn and the flips.
+    void updateTexCoords();
 
     Ptr<Texture> texture_;
     Rect rect_;
-    bool rotated_ = false;
     Vec2 frameOffset_;
-    bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::alphaNonPremultiplied();
-    bool blendChosen_ = false;
     ColorMask mask_;
+    bool rotated_ = false;
+    bool flippedX_ = false, flippedY_ = false;
+    bool blendChosen_ = false;
+    // The quad's texture coordinates in its corner order (bottom-left, bottom-right, top-left,
+    // top-right as shown), worked out again only after the picture or a flip changed.
+    bool texCoordsDirty_ = true;
+    Vec2 texCoords_[4];
 };
 
 }  // namespace engine

@@ -7,15 +7,30 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+// The global z the drawing order compares: a z that is not a number sorts as 0, so the order
+// stays a strict one.
+float orderZ(float z) {
+    return std::isnan(z) ? 0.0f : z;
+}
+}  // namespace
 
-RenderCommand& RenderQueue::newCommand(const Texture* texture, const BlendFunc& blend,
-                                       const ColorMask& mask, float globalZ, uint32_t vertexCount,
-                                       uint32_t indexCount) {
+[[gnu::always_inline]] inline RenderCommand& RenderQueue::newCommand(
+    const Texture* texture, const BlendFunc& blend, const ColorMask& mask, float globalZ,
+    uint32_t vertexCount, uint32_t indexCount) {
+    if (texture != lastTexture_) {
+        if (texture) textures_.emplace_back(texture);
+        lastTexture_ = texture;
+    }
+    const float z = orderZ(globalZ);
+    if (!commands_.empty() && z < lastZ_) unordered_ = true;
+    lastZ_ = z;
     RenderCommand& cmd = commands_.emplace_back();
     cmd.texture = texture;
     cmd.blend = blend;
-    cmd.mask = {mask.r && channelMask_.r, mask.g && channelMask_.g, mask.b && channelMask_.b,
-                mask.a && channelMask_.a};
+    cmd.mask = {
+        static_cast<bool>(mask.r & channelMask_.r), static_cast<bool>(mask.g & channelMask_.g),
+        static_cast<bool>(mask.b & channelMask_.b), static_cast<bool>(mask.a & channelMask_.a)};
     cmd.globalZ = globalZ;
     cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
     cmd.vertexCount = vertexCount;
@@ -45,10 +60,18 @@ void RenderQueue::addTriangles(const Texture* texture, std::span<const Vertex> v
 
 void RenderQueue::addQuadVertices(const Texture* texture, const Vertex (&vertices)[4],
                                   const BlendFunc& blend, const ColorMask& mask, float globalZ) {
-    // addTriangles' command for the same quad, without checking indices known to be good.
+    std::copy(std::begin(vertices), std::end(vertices), quadRoom(texture, blend, mask, globalZ));
+}
+
+Vertex* RenderQueue::quadRoom(const Texture* texture, const BlendFunc& blend, const ColorMask& mask,
+                              float globalZ) {
+    // addTriangles' command for a quad, without checking indices known to be good.
     newCommand(texture, blend, mask, globalZ, 4, 6);
-    vertices_.insert(vertices_.end(), std::begin(vertices), std::end(vertices));
     indices_.insert(indices_.end(), std::begin(kQuadIndices), std::end(kQuadIndices));
+    // Four blank vertices, which the caller overwrites.
+    for (int k = 0; k < 4; ++k)
+        vertices_.emplace_back();
+    return vertices_.data() + (vertices_.size() - 4);
 }
 
 void RenderQueue::addLines(std::span<const Vec2> points, const Color4F& color, float width,
@@ -93,6 +116,9 @@ void RenderQueue::clearQueue() {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+    textures_.clear();
+    lastTexture_ = nullptr;
+    unordered_ = false;
 }
 
 const std::vector<const RenderCommand*>& RenderQueue::drawingOrder() const {
@@ -102,15 +128,15 @@ const std::vector<const RenderCommand*>& RenderQueue::drawingOrder() const {
         order.push_back(&c);
     // Stable by global z: the commands lie in submission order in one array, so their
     // addresses break ties. An in-place sort needs no buffer (a stable sort allocates one), and
-    // most frames are in order already (one global z for the whole tree).
-    // (A z that is not a number sorts as 0, so the order stays a strict one.)
-    auto before = [](const RenderCommand* a, const RenderCommand* b) {
-        const float za = std::isnan(a->globalZ) ? 0.0f : a->globalZ;
-        const float zb = std::isnan(b->globalZ) ? 0.0f : b->globalZ;
-        return za < zb || (za == zb && a < b);
-    };
-    if (!std::is_sorted(order.begin(), order.end(), before))
+    // most frames are in order already (one global z for the whole tree): the queue noticed
+    // on the way in whether any command came below the one before it.
+    if (unordered_) {
+        auto before = [](const RenderCommand* a, const RenderCommand* b) {
+            const float za = orderZ(a->globalZ), zb = orderZ(b->globalZ);
+            return za < zb || (za == zb && a < b);
+        };
         std::sort(order.begin(), order.end(), before);
+    }
     return order;
 }
 

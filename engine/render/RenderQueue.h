@@ -9,8 +9,9 @@
 // while it is set may write only the channels both it and its own mask allow. Render targets
 // use it for "draw this node with only red and alpha writable".
 //
-// Textures are retained by the commands that use them until the queue is cleared, so a node
-// freed between its draw and the end of the frame cannot take its texture with it.
+// Textures are retained by the queue from the command that first uses them until the queue is
+// cleared, so a node freed between its draw and the end of the frame cannot take its texture
+// with it.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 namespace engine {
 
 struct RenderCommand {
-    Ptr<const Texture> texture;  ///< null: solid colour
+    const Texture* texture = nullptr;  ///< null: solid colour (kept alive by the queue)
     BlendFunc blend;
     ColorMask mask;
     float globalZ = 0;
@@ -38,6 +39,8 @@ class RenderQueue : public Renderer {
                       const ColorMask& mask, float globalZ) override;
     void addQuadVertices(const Texture* texture, const Vertex (&vertices)[4],
                          const BlendFunc& blend, const ColorMask& mask, float globalZ) override;
+    Vertex* quadRoom(const Texture* texture, const BlendFunc& blend, const ColorMask& mask,
+                     float globalZ) override;
     void addLines(std::span<const Vec2> points, const Color4F& color, float width,
                   float globalZ) override;
 
@@ -64,6 +67,14 @@ class RenderQueue : public Renderer {
                               float globalZ, uint32_t vertexCount, uint32_t indexCount);
 
     std::vector<RenderCommand> commands_;
+    // The textures the commands use, each held from its first command on (once for a run of
+    // commands with the same one), until the queue is cleared.
+    std::vector<Ptr<const Texture>> textures_;
+    const Texture* lastTexture_ = nullptr;
+    // The last command's global z (as the order compares it), and whether a command ever came
+    // with a lower one than the command before: while not, the commands are in drawing order.
+    float lastZ_ = 0;
+    bool unordered_ = false;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     ColorMask channelMask_;

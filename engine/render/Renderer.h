@@ -86,6 +86,16 @@ class Renderer {
         addTriangles(texture, vertices, kQuadIndices, blend, mask, globalZ);
     }
 
+    /// Room for a quad of four vertices (in that order) in a renderer that keeps lists of its
+    /// own, such as the render queue: the quad's command is added and the caller writes the
+    /// four vertices straight into their final place, before it submits anything else. Null
+    /// when the renderer keeps no such list; the caller then hands them to addQuadVertices.
+    virtual Vertex* quadRoom(const Texture* texture, const BlendFunc& blend, const ColorMask& mask,
+                             float globalZ) {
+        (void)texture, (void)blend, (void)mask, (void)globalZ;
+        return nullptr;
+    }
+
     /// Convenience: a textured quad. Corners in world space, bottom-left, bottom-right,
     /// top-left, top-right; texture rectangle as u0, v0 (top-left) to u1, v1.
     void addQuad(const Texture* texture, const Vec2 corners[4], float u0, float v0, float u1,

@@ -279,6 +279,7 @@ void Node::setScaleY(float s) {
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
     transformDirty_ = true;
+    rotationDirty_ = true;
     onTransformChanged();
 }
 void Node::setSkewX(float degrees) {
@@ -292,34 +293,43 @@ void Node::setSkewY(float degrees) {
     onTransformChanged();
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
+// Kept here, where the visit can take it in line: the usual node asks for nothing else.
+inline AffineTransform Node::nodeToParent() const {
     if (!transformDirty_) return transform_;
-    // parent <- translate(position) * rotate * skew * scale * translate(-anchor)
+    if (skewX_ != 0 || skewY_ != 0) return skewedTransform();
+    // parent <- translate(position) * rotate * scale * translate(-anchor): the product that
+    // skewedTransform() takes written out, each entry the same sum of the same products less
+    // the terms that multiply by 1 or add a zero, so that a node draws exactly where the full
+    // product puts it, at a fraction of its cost.
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += anchor;  // the anchor does not shift the node
-    if (skewX_ == 0 && skewY_ == 0) {
-        // The usual node, without skew: the product below written out, each entry the same
-        // sum of the same products less the terms that multiply by 1 or add a zero, so that
-        // a node draws exactly where the full product puts it, at a fraction of its cost.
-        float a = scaleX_, b = 0, c = 0, d = scaleY_;
-        if (rotation_ != 0) {
+    float a = scaleX_, b = 0, c = 0, d = scaleY_;
+    if (rotation_ != 0) {
+        if (rotationDirty_) {
             const float rad = degreesToRadians(rotation_);
-            const float cs = std::cos(rad), sn = std::sin(rad);
-            a = cs * scaleX_;
-            b = -sn * scaleX_;
-            c = sn * scaleY_;
-            d = cs * scaleY_;
+            rotationCos_ = std::cos(rad);
+            rotationSin_ = std::sin(rad);
+            rotationDirty_ = false;
         }
-        transform_ = {a,
-                      b,
-                      c,
-                      d,
-                      a * -anchor.x + c * -anchor.y + pos.x,
-                      b * -anchor.x + d * -anchor.y + pos.y};
-        transformDirty_ = false;
-        return transform_;
+        const float cs = rotationCos_, sn = rotationSin_;
+        a = cs * scaleX_;
+        b = -sn * scaleX_;
+        c = sn * scaleY_;
+        d = cs * scaleY_;
     }
+    const AffineTransform t{
+        a, b, c, d, a * -anchor.x + c * -anchor.y + pos.x, b * -anchor.x + d * -anchor.y + pos.y};
+    transform_ = t;
+    transformDirty_ = false;
+    return t;
+}
+
+AffineTransform Node::skewedTransform() const {
+    // parent <- translate(position) * rotate * skew * scale * translate(-anchor)
+    const Vec2 anchor = getAnchorPointInPoints();
+    Vec2 pos = position_;
+    if (ignoreAnchor_) pos += anchor;
     AffineTransform m = AffineTransform::translation(pos.x, pos.y);
     if (rotation_ != 0) {
         const float rad = degreesToRadians(rotation_);
@@ -327,16 +337,17 @@ AffineTransform Node::getNodeToParentTransform() const {
         // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
         m = m * AffineTransform{c, -s, s, c, 0, 0};
     }
-    if (skewX_ != 0 || skewY_ != 0) {
-        m = m *
-            AffineTransform{
+    m = m * AffineTransform{
                 1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
-    }
     m = m * AffineTransform::scaling(scaleX_, scaleY_) *
         AffineTransform::translation(-anchor.x, -anchor.y);
     transform_ = m;
     transformDirty_ = false;
     return m;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    return nodeToParent();
 }
 
 AffineTransform Node::getParentToNodeTransform() const {
@@ -528,7 +539,7 @@ size_t Node::getNumberOfRunningActions() const {
 
 VisitState Node::makeVisitState(const VisitState& parent) const {
     VisitState s;
-    s.world = parent.world * getNodeToParentTransform();
+    s.world = parent.world * nodeToParent();
     s.opacity = kUnitOf[opacity_];
     s.color = {kUnitOf[color_.r], kUnitOf[color_.g], kUnitOf[color_.b], 1.0f};
     return s;
@@ -536,30 +547,35 @@ VisitState Node::makeVisitState(const VisitState& parent) const {
 
 void Node::visit(Renderer& renderer, const VisitState& parent) {
     if (!visible_) return;
-    VisitState self = makeVisitState(parent);
-    // What this node passes on: its displayed values if it cascades, else neutral ones.
-    VisitState inherited = self;
-    if (parent_ && parent_->cascadeOpacity_) self.opacity *= parent.opacity;
+    // This node's displayed values, which are also what it hands its children: they take
+    // the opacity (colour) it shows when it cascades, and it shows its parent's share of them
+    // when the parent cascades. Built in place, once, for the node and its children alike.
+    VisitState self;
+    self.world = parent.world * nodeToParent();
+    float opacity = kUnitOf[opacity_];
+    float r = kUnitOf[color_.r], g = kUnitOf[color_.g], b = kUnitOf[color_.b];
+    if (parent_ && parent_->cascadeOpacity_) opacity *= parent.opacity;
     if (parent_ && parent_->cascadeColor_) {
-        self.color.r *= parent.color.r;
-        self.color.g *= parent.color.g;
-        self.color.b *= parent.color.b;
+        r *= parent.color.r;
+        g *= parent.color.g;
+        b *= parent.color.b;
     }
-    inherited.opacity = self.opacity;
-    inherited.color = self.color;
+    self.opacity = opacity;
+    self.color = {r, g, b, 1.0f};
 
+    // (A draw may change the tree: the children are counted afresh on every step.)
     const size_t count = children_.size();
     for (size_t k = 0; k < kVisitAhead && k < count; ++k)
         fetchNode(children_[k].get());
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
         if (i + kVisitAhead < children_.size()) fetchNode(children_[i + kVisitAhead].get());
-        children_[i]->visit(renderer, inherited);
+        children_[i]->visit(renderer, self);
     }
     draw(renderer, self);
     for (; i < children_.size(); ++i) {
         if (i + kVisitAhead < children_.size()) fetchNode(children_[i + kVisitAhead].get());
-        children_[i]->visit(renderer, inherited);
+        children_[i]->visit(renderer, self);
     }
 }
 

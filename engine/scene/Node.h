@@ -235,16 +235,18 @@ class Node : public Ref {
     VisitState makeVisitState(const VisitState& parent) const;
 
   private:
+    /// The node-to-parent transform, worked out again first when a setter changed it.
+    AffineTransform nodeToParent() const;
+    AffineTransform skewedTransform() const;
     void insertChild(Ptr<Node> child);
     void detachChild(size_t index, bool cleanup);
 
+    // What the visit reads comes first, so that a drawing node's fields (a subclass's come
+    // after these) lie together; names, tags and user data follow.
     Node* parent_ = nullptr;
     std::vector<Ptr<Node>> children_;
-    int tag_ = kInvalidTag;
-    std::string name_;
     int localZ_ = 0;
     float globalZ_ = 0;
-    uint64_t arrival_ = 0;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -252,9 +254,13 @@ class Node : public Ref {
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;
-    bool ignoreAnchor_ = false;
     mutable AffineTransform transform_;  // node-to-parent, valid while !transformDirty_
+    // The rotation's cosine and sine, valid while !rotationDirty_: a node that moves or grows
+    // without turning does not work them out again.
+    mutable float rotationCos_ = 1, rotationSin_ = 0;
+    bool ignoreAnchor_ = false;
     mutable bool transformDirty_ = true;
+    mutable bool rotationDirty_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;
@@ -265,6 +271,9 @@ class Node : public Ref {
     bool running_ = false;
     bool paused_ = true;  // off stage until onEnter; pause()/resume() while on stage
 
+    int tag_ = kInvalidTag;
+    uint64_t arrival_ = 0;
+    std::string name_;
     void* userData_ = nullptr;
     Ptr<Ref> userObject_;
 };

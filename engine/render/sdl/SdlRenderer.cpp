@@ -320,7 +320,7 @@ void SdlRenderer::endFrame() {
     const std::vector<Vertex>& verts = vertices();
     const std::vector<uint16_t>& idx = indices();
     for (const RenderCommand* cmd : drawingOrder()) {
-        const Texture* tex = cmd->texture.get();
+        const Texture* tex = cmd->texture;
         const bool masked = !cmd->mask.all();
         if (!batchIndices_.empty() && (masked || tex != batchTexture || cmd->blend != batchBlend))
             submit(batchTexture, batchBlend);

@@ -6,6 +6,7 @@
 
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
+#include "engine/render/RenderQueue.h"
 #include "support/Harness.h"
 #include "support/MediaFiles.h"
 
@@ -147,6 +148,79 @@ TEST(Sprite, FlippingLeavesTheBoxAlone) {
     s->setFlippedY(true);
     EXPECT_TRUE(s->isFlippedX() && s->isFlippedY());
     EXPECT_EQ(s->getBoundingBox(), box);
+}
+
+// The four vertices a sprite queues when visited from the root.
+std::vector<Vertex> quadOf(Sprite& s) {
+    RenderQueue queue;
+    s.visit(queue, VisitState{});
+    return queue.vertices();
+}
+
+bool sameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].position == b[i].position && a[i].texCoord == b[i].texCoord &&
+              a[i].color == b[i].color))
+            return false;
+    return true;
+}
+
+// What a sprite keeps from one draw to the next (its transform, the rotation's sine and
+// cosine, its texture coordinates) follows every change made after a draw: the sprite then
+// draws exactly as one that was given its final state before it ever drew.
+TEST(Sprite, DrawsWhatItWasLastToldAfterDrawingOnce) {
+    Harness h;
+    auto tex = makeTexture(16, 8);
+    auto other = makeTexture(32, 32);
+    struct {
+        const char* name;
+        std::function<void(Sprite&)> change;
+    } cases[] = {
+        {"flipped across", [](Sprite& s) { s.setFlippedX(true); }},
+        {"flipped upside down", [](Sprite& s) { s.setFlippedY(true); }},
+        {"another rectangle",
+         [](Sprite& s) {
+             s.setTextureRect({4, 2, 8, 4});
+         }},
+        {"a turned rectangle",
+         [](Sprite& s) {
+             s.setTextureRect({4, 2, 4, 6}, true, {6, 4});
+         }},
+        {"a trimmed frame",
+         [&](Sprite& s) {
+             s.setSpriteFrame(
+                 SpriteFrame::createWithTexture(tex, {2, 2, 8, 4}, false, {1, -1}, {12, 6}));
+         }},
+        {"another texture", [&](Sprite& s) { s.setTexture(other); }},
+        {"turned further", [](Sprite& s) { s.setRotation(75); }},
+        {"turned back straight", [](Sprite& s) { s.setRotation(0); }},
+        {"moved and grown",
+         [](Sprite& s) {
+             s.setPosition(40, 30);
+             s.setScale(1.5f, 0.5f);
+         }},
+        {"skewed", [](Sprite& s) { s.setSkewX(20); }},
+        {"tinted",
+         [](Sprite& s) {
+             s.setColor({255, 128, 0});
+             s.setOpacity(100);
+         }},
+    };
+    for (const auto& k : cases) {
+        auto make = [&] {
+            Ptr<Sprite> s = Sprite::createWithTexture(tex, {0, 0, 8, 8});
+            s->setPosition(10, 20);
+            s->setRotation(30);
+            return s;
+        };
+        Ptr<Sprite> drawn = make();
+        quadOf(*drawn);
+        k.change(*drawn);
+        Ptr<Sprite> fresh = make();
+        k.change(*fresh);
+        EXPECT_TRUE(sameVertices(quadOf(*drawn), quadOf(*fresh))) << k.name;
+    }
 }
 
 TEST(SpriteFrameCache, NamesFramesAndFallsBackToFiles) {
