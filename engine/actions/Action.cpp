@@ -1,6 +1,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,6 +17,17 @@ void Action::step(float) {}
 void Action::update(float) {}
 void Action::addFootprint(ActionFootprint& footprint) const {
     footprint.add(this, ActionFootprint::kObjectBytes);
+}
+
+void FiniteTimeAction::driveTo(double time, double length, bool atEnd) {
+    update(partProgress(time, length, atEnd));
+}
+
+float FiniteTimeAction::partProgress(double time, double length, bool atEnd) {
+    if (length <= 0 || atEnd) return 1.0f;
+    if (std::abs(time - length) <= ActionInterval::kTimeEpsilon) return 1.0f;
+    if (std::abs(time) <= ActionInterval::kTimeEpsilon) return 0.0f;
+    return static_cast<float>(time / length);
 }
 
 bool ActionInterval::initWithDuration(float d) {
@@ -38,6 +50,11 @@ void ActionInterval::step(float dt) {
     double t = duration_ > 0 ? elapsed_ / duration_ : 1.0;
     if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0;
     update(static_cast<float>(std::clamp(t, 0.0, 1.0)));
+}
+
+void ActionInterval::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    update(partProgress(time, length, atEnd));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

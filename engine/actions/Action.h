@@ -98,9 +98,11 @@ class Action : public Ref {
     bool isRunning() const { return target_ != nullptr; }
 
   protected:
+    // The tag first: it fills the room the reference count leaves before the pointers, which
+    // keeps every action 8 bytes smaller.
+    int tag_ = kInvalidTag;
     Node* target_ = nullptr;  ///< not owned; the manager guarantees it outlives the step
     Node* originalTarget_ = nullptr;
-    int tag_ = kInvalidTag;
 };
 
 /// An action with a duration.
@@ -110,7 +112,18 @@ class FiniteTimeAction : public Action {
     void setDuration(float d) { duration_ = d; }
     Ptr<Action> clone() const override = 0;
 
+    /// As a part of a group (ActionGroup.h): brings the action to `time` seconds after its
+    /// start, `length` being the duration the group reckons with for it; `atEnd` when the part
+    /// is being finished, not merely carried past its end. Applies the progress (partProgress)
+    /// with update(); intervals also set their elapsed time, and groups and wrappers pass the
+    /// time on to their own parts.
+    virtual void driveTo(double time, double length, bool atEnd);
+
   protected:
+    /// The progress a part is at `time` seconds into its `length`: its ends snapped, so that it
+    /// lands exactly on its end values, and 1 when it is finished or has no length.
+    static float partProgress(double time, double length, bool atEnd);
+
     float duration_ = 0;
 };
 
@@ -128,6 +141,7 @@ class ActionInterval : public FiniteTimeAction {
     /// Repeat actions move the elapsed time of their inner action when they restart it.
     void setElapsed(double e) { elapsed_ = e; }
     Ptr<Action> clone() const override = 0;
+    void driveTo(double time, double length, bool atEnd) override;
 
   protected:
     double elapsed_ = 0;

@@ -104,6 +104,11 @@ void ActionEase::update(float t) {
     updateTo(t, t >= 1.0f);
 }
 
+void ActionEase::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    updateTo(partProgress(time, length, atEnd), atEnd);
+}
+
 void ActionEase::updateTo(float t, bool atEnd) {
     if (!part_.action->isRunning()) return;
     const float eased = atEnd ? 1.0f : easeValue(curve_, t, param_);

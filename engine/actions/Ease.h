@@ -73,16 +73,20 @@ constexpr EaseParam easeParamOf(EaseCurve c) {
 constexpr float kDefaultElasticPeriod = 0.3f;
 
 /// The common part of every ease: owns the inner action and runs it with reshaped progress.
-class ActionEase : public ActionInterval, public EndAwareAction {
+class ActionEase : public ActionInterval {
   public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void addFootprint(ActionFootprint& footprint) const override;
     void update(float t) override;
     /// Applies progress t; `atEnd` when the ease is being finished (passes it on to a group).
-    void updateTo(float t, bool atEnd) override;
+    void updateTo(float t, bool atEnd);
+    void driveTo(double time, double length, bool atEnd) override;
 
-    ActionInterval* getInnerAction() const { return part_.interval; }
+    /// The inner action (an interval action: initWithAction takes no other).
+    ActionInterval* getInnerAction() const {
+        return static_cast<ActionInterval*>(part_.action.get());
+    }
     EaseCurve getCurve() const { return curve_; }
     /// The rate or the period (0 for curves without one).
     float getParam() const { return param_; }
