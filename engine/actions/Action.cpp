@@ -1,7 +1,6 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -21,13 +20,6 @@ void Action::addFootprint(ActionFootprint& footprint) const {
 
 void FiniteTimeAction::driveTo(double time, double length, bool atEnd) {
     update(partProgress(time, length, atEnd));
-}
-
-float FiniteTimeAction::partProgress(double time, double length, bool atEnd) {
-    if (length <= 0 || atEnd) return 1.0f;
-    if (std::abs(time - length) <= ActionInterval::kTimeEpsilon) return 1.0f;
-    if (std::abs(time) <= ActionInterval::kTimeEpsilon) return 0.0f;
-    return static_cast<float>(time / length);
 }
 
 bool ActionInterval::initWithDuration(float d) {

@@ -25,6 +25,7 @@
 // (ActionGroup.h), easing (Ease.h) and the manager (ActionManager.h) rely on nothing else.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,9 @@
 namespace engine {
 
 class Node;
+
+/// Tolerance for "elapsed reached duration" (same as the scheduler's).
+inline constexpr double kActionTimeEpsilon = 1e-6;
 
 /// The memory an action's step reads and writes, gathered once when it is run: the action
 /// manager fetches it a few targets ahead of the step, so a frame of many nodes walks its
@@ -122,7 +126,12 @@ class FiniteTimeAction : public Action {
   protected:
     /// The progress a part is at `time` seconds into its `length`: its ends snapped, so that it
     /// lands exactly on its end values, and 1 when it is finished or has no length.
-    static float partProgress(double time, double length, bool atEnd);
+    static float partProgress(double time, double length, bool atEnd) {
+        if (length <= 0 || atEnd) return 1.0f;
+        if (std::abs(time - length) <= kActionTimeEpsilon) return 1.0f;
+        if (std::abs(time) <= kActionTimeEpsilon) return 0.0f;
+        return static_cast<float>(time / length);
+    }
 
     float duration_ = 0;
 };
@@ -130,8 +139,7 @@ class FiniteTimeAction : public Action {
 /// An action that runs over time: progress = elapsed / duration.
 class ActionInterval : public FiniteTimeAction {
   public:
-    /// Tolerance for "elapsed reached duration" (same as the scheduler's).
-    static constexpr double kTimeEpsilon = 1e-6;
+    static constexpr double kTimeEpsilon = kActionTimeEpsilon;
 
     bool initWithDuration(float d);
     bool isDone() const override;

@@ -31,6 +31,12 @@ inline void fetchLines(const void* p, size_t bytes) {
         fetch(a);
 }
 
+inline void fetchReach(uintptr_t first, uint32_t lines) {
+    const uintptr_t end = first + lines * kLine;
+    for (uintptr_t a = first; a < end; a += kLine)
+        fetch(a);
+}
+
 // Room for the targets of a busy scene and the clears of a frame, so that the first frames in
 // which more of them come together do not have to grow the lists.
 constexpr size_t kElementRoom = 256;
@@ -73,7 +79,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     size_t i = find(target);
     if (i == kNone) {
         i = elements_.size();
-        elements_.push_back(Element{target, {}, paused, false});
+        elements_.push_back(Element{target, {}, 0, 0, paused, false});
         index_[target] = i;
     }
     ActionFootprint footprint;
@@ -89,8 +95,29 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         slot.reach = low;
         slot.reachLines = lines;
     }
+    widenReach(elements_[i], slot);
     elements_[i].slots.push_back(std::move(slot));
     action->startWithTarget(target);
+}
+
+void ActionManager::widenReach(Element& e, const Slot& slot) {
+    if (e.reachLines == 0) {
+        e.reach = slot.reach;
+        e.reachLines = slot.reachLines;
+        return;
+    }
+    const uintptr_t low = std::min(e.reach, slot.reach);
+    const uintptr_t high =
+        std::max(e.reach + e.reachLines * kLine, slot.reach + slot.reachLines * kLine);
+    const uintptr_t lines = (high - low) / kLine;
+    if (lines > kMaxReachLines) {
+        // Too far apart to sweep: the newest actions are the likelier to be still running.
+        e.reach = slot.reach;
+        e.reachLines = slot.reachLines;
+        return;
+    }
+    e.reach = low;
+    e.reachLines = static_cast<uint32_t>(lines);
 }
 
 void ActionManager::keepIfStepping(Slot& slot) {
@@ -211,11 +238,8 @@ void ActionManager::fetchAhead(size_t i, size_t count) const {
         }
     }
     if (i + kAhead < count) {
-        for (const Slot& s : elements_[i + kAhead].slots) {
-            if (!s.action) continue;
-            for (uint32_t l = 0; l < s.reachLines; ++l)
-                fetch(s.reach + l * kLine);
-        }
+        const Element& near = elements_[i + kAhead];
+        if (!near.removed) fetchReach(near.reach, near.reachLines);
     }
 }
 
@@ -225,33 +249,34 @@ void ActionManager::update(float dt) {
     const size_t elementCount = elements_.size();  // targets added during the step wait
     for (size_t i = 0; i < elementCount; ++i) {
         fetchAhead(i, elementCount);
-        if (elements_[i].removed || elements_[i].paused) continue;
-        Ptr<Node> keepTarget(elements_[i].target);  // a callback may remove the target
-        // elements_[i] is looked up afresh after every step: a callback may add a target,
+        const Element* e = &elements_[i];
+        if (e->removed || e->paused) continue;
+        Ptr<Node> keepTarget(e->target);  // a callback may remove the target
+        // The element is looked up afresh after every step: a callback may add a target,
         // which moves the list.
-        for (size_t k = 0; k < elements_[i].slots.size() && !elements_[i].removed; ++k) {
-            Slot& slot = elements_[i].slots[k];
-            if (slot.addedIn == serial) continue;  // run during this update: next frame
+        for (size_t k = 0; k < e->slots.size(); ++k) {
+            const Slot& slot = e->slots[k];
             Action* a = slot.action.get();
-            if (!a || !a->isRunning()) continue;
+            // A slot added during this update waits for the next frame.
+            if (!a || slot.addedIn == serial || !a->isRunning()) continue;
             stepping_ = a;
             a->step(dt);
-            Element& e = elements_[i];
-            if (e.removed) {
+            e = &elements_[i];
+            if (e->removed) {
                 stepping_ = nullptr;
                 steppingKept_.reset();
                 break;
             }
             // The step may have stopped or removed this very action.
-            Slot& after = e.slots[k];
+            Slot& after = elements_[i].slots[k];
             if (after.action.get() == a && a->isDone()) {
                 Ptr<Action> done = std::move(after.action);
                 cleared_.push_back(i);
                 if (a->isRunning()) a->stop();
             }
             stepping_ = nullptr;
-            steppingKept_.reset();
-            if (elements_[i].paused) break;
+            if (steppingKept_) steppingKept_.reset();
+            if (e->paused) break;
         }
     }
     updating_ = false;
@@ -263,6 +288,9 @@ void ActionManager::compact() {
         Element& e = elements_[at];
         if (e.removed) continue;
         std::erase_if(e.slots, [](const Slot& s) { return !s.action; });
+        e.reachLines = 0;
+        for (const Slot& s : e.slots)
+            widenReach(e, s);
         if (e.slots.empty()) {
             e.removed = true;
             ++removedCount_;

@@ -69,6 +69,11 @@ class ActionManager final : public NodeActions {
     struct Element {
         Node* target;
         Slots slots;
+        // The lines the slots' footprints cover together (their actions are mostly made one
+        // after another, so they overlap), fetched ahead in one sweep; a hint only: a slot
+        // dropped since may leave lines in it that no longer belong to this target.
+        uintptr_t reach = 0;
+        uint32_t reachLines = 0;
         bool paused = false;
         bool removed = false;
     };
@@ -81,6 +86,9 @@ class ActionManager final : public NodeActions {
     /// Keeps `slot`'s action alive until its step returns when it is the one being stepped.
     void keepIfStepping(Slot& slot);
     void fetchAhead(size_t i, size_t count) const;
+    /// Sets e's reach to cover its slots' footprints (each slot's alone when they lie too far
+    /// apart).
+    static void widenReach(Element& e, const Slot& slot);
     void compact();
 
     // Positions in elements_ change only in compact(), which rewrites index_; while a frame is

@@ -120,10 +120,15 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    const uint64_t run = run_;
-    auto current = [&] { return isRunning() && run == run_; };
     const double d = inner_.duration;
     time_ += dt;
+    // Most frames fall inside the round that runs.
+    if (started_ && d > 0 && time_ + ActionInterval::kTimeEpsilon < d) {
+        inner_.driveTo(time_, false);
+        return;
+    }
+    const uint64_t run = run_;
+    auto current = [&] { return isRunning() && run == run_; };
     for (int rounds = 0;; ++rounds) {
         if (!started_) {
             started_ = true;
