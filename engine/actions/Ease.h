@@ -48,6 +48,9 @@ enum class EaseCurve {
 
 /// The curve at t; `param` is the rate (In, Out, InOut) or the period (elastic curves).
 float easeValue(EaseCurve curve, float t, float param);
+/// easeValue of one curve, as a function of t and the parameter.
+using EaseCurveFunction = float (*)(float t, float param);
+EaseCurveFunction easeFunction(EaseCurve curve);
 
 /// The curve whose graph is the mirror image: BackIn <-> BackOut, InOut curves to themselves.
 constexpr EaseCurve mirroredCurve(EaseCurve c) {
@@ -95,7 +98,8 @@ class ActionEase : public ActionInterval {
     bool initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param);
 
   private:
-    ActionPart part_;  // the inner action, driven by eased time
+    ActionPart part_;                            // the inner action, driven by eased time
+    EaseCurveFunction curveFunction_ = nullptr;  // easeFunction(curve_)
     EaseCurve curve_ = EaseCurve::In;
     float param_ = 0;
 };
