@@ -17,7 +17,11 @@ constexpr uint32_t kMaxReachLines = 48;
 constexpr size_t kAhead = 4;
 
 inline void fetch(uintptr_t address) {
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    // As an asm statement: the compiler may drop a counted loop of nothing but prefetch
+    // builtins as a loop without effect.
+    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(address)));
+#elif defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(reinterpret_cast<const void*>(address), 1, 3);
 #else
     (void)address;
@@ -31,9 +35,17 @@ inline void fetchLines(const void* p, size_t bytes) {
         fetch(a);
 }
 
+// Four lines a turn: a sweep is some twenty lines, and the loop's own count and jump would
+// otherwise cost more than the fetches.
 inline void fetchReach(uintptr_t first, uint32_t lines) {
-    const uintptr_t end = first + lines * kLine;
-    for (uintptr_t a = first; a < end; a += kLine)
+    uintptr_t a = first;
+    for (uint32_t n = lines / 4; n > 0; --n, a += 4 * kLine) {
+        fetch(a);
+        fetch(a + kLine);
+        fetch(a + 2 * kLine);
+        fetch(a + 3 * kLine);
+    }
+    for (uint32_t n = lines % 4; n > 0; --n, a += kLine)
         fetch(a);
 }
 
