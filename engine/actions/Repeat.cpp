@@ -51,6 +51,11 @@ void Repeat::stop() {
     ActionGroup::stop();
 }
 
+void Repeat::driveTo(double time, double, bool atEnd) {
+    setElapsed(time);
+    advanceTo(time, atEnd);
+}
+
 void Repeat::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     const double d = inner_.duration;

@@ -107,6 +107,11 @@ void Sequence::stop() {
     ActionGroup::stop();
 }
 
+void Sequence::driveTo(double time, double, bool atEnd) {
+    setElapsed(time);
+    advanceTo(time, atEnd);
+}
+
 void Sequence::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     while (current_ < steps_.size()) {
