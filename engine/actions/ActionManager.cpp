@@ -28,13 +28,6 @@ inline void fetch(uintptr_t address) {
 #endif
 }
 
-inline void fetchLines(const void* p, size_t bytes) {
-    const auto first = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
-    const auto end = reinterpret_cast<uintptr_t>(p) + bytes;
-    for (uintptr_t a = first; a < end; a += kLine)
-        fetch(a);
-}
-
 // Four lines a turn: a sweep is some twenty lines, and the loop's own count and jump would
 // otherwise cost more than the fetches.
 inline void fetchReach(uintptr_t first, uint32_t lines) {
@@ -47,6 +40,12 @@ inline void fetchReach(uintptr_t first, uint32_t lines) {
     }
     for (uint32_t n = lines % 4; n > 0; --n, a += kLine)
         fetch(a);
+}
+
+inline void fetchLines(const void* p, size_t bytes) {
+    const auto first = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
+    const auto end = reinterpret_cast<uintptr_t>(p) + bytes;
+    fetchReach(first, static_cast<uint32_t>((end - first + kLine - 1) / kLine));
 }
 
 // Room for the targets of a busy scene and the clears of a frame, so that the first frames in
@@ -239,7 +238,7 @@ size_t ActionManager::targetCount() const {
     }));
 }
 
-void ActionManager::fetchAhead(size_t i, size_t count) const {
+inline void ActionManager::fetchAhead(size_t i, size_t count) const {
     // Two stages: the target and its list of actions first, the actions' own memory (read
     // from that list) when the walk has come nearer.
     if (i + 2 * kAhead < count) {
