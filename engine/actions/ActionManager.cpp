@@ -21,6 +21,8 @@ inline void fetch(uintptr_t address) {
     // As an asm statement: the compiler may drop a counted loop of nothing but prefetch
     // builtins as a loop without effect.
     asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(address)));
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__)
+    asm volatile("prfm pstl1keep, [%0]" : : "r"(address));
 #elif defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(reinterpret_cast<const void*>(address), 1, 3);
 #else
