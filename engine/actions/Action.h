@@ -39,31 +39,51 @@ class Node;
 /// Tolerance for "elapsed reached duration" (same as the scheduler's).
 inline constexpr double kActionTimeEpsilon = 1e-6;
 
-/// The memory an action's step reads and writes, gathered once when it is run: the action
-/// manager fetches it a few targets ahead of the step, so a frame of many nodes walks its
-/// actions at the speed of memory rather than one cache miss after another.
+/// The memory an action's next steps read and write, gathered when it is run and again when
+/// that changes (a sequence going on to its next step): the action manager fetches it a few
+/// targets ahead of the step, so a frame of many nodes walks its actions at the speed of
+/// memory rather than one cache miss after another. It is a hint: a superset or a stale one
+/// costs time, never correctness.
 class ActionFootprint {
   public:
     /// The usual size of one action object (the largest engine actions are a little below).
     static constexpr size_t kObjectBytes = 128;
+    /// The pieces kept apart; beyond them a piece widens the last one.
+    static constexpr size_t kMaxRanges = 32;
+
+    struct Range {
+        uintptr_t low, high;
+    };
 
     void add(const void* p, size_t bytes) {
         const auto a = reinterpret_cast<uintptr_t>(p);
         if (!p || bytes == 0) return;
-        if (empty()) {
-            low_ = a;
-            high_ = a + bytes;
-            return;
+        if (count_ == kMaxRanges) {
+            Range& last = ranges_[kMaxRanges - 1];
+            last.low = a < last.low ? a : last.low;
+            last.high = a + bytes > last.high ? a + bytes : last.high;
+        } else {
+            ranges_[count_++] = {a, a + bytes};
         }
-        low_ = a < low_ ? a : low_;
+        low_ = empty() || a < low_ ? a : low_;
         high_ = a + bytes > high_ ? a + bytes : high_;
     }
     bool empty() const { return high_ == 0; }
     uintptr_t low() const { return low_; }
     uintptr_t high() const { return high_; }
+    const Range* begin() const { return ranges_; }
+    const Range* end() const { return ranges_ + count_; }
+
+    /// Counts the changes of what running actions touch, so that the manager knows when to
+    /// gather a footprint again. Actions live on the main thread.
+    static uint64_t changes() { return changes_; }
+    static void noteChange() { ++changes_; }
 
   private:
+    static inline uint64_t changes_ = 0;
     uintptr_t low_ = 0, high_ = 0;
+    Range ranges_[kMaxRanges];
+    size_t count_ = 0;
 };
 
 class Action : public Ref {
@@ -89,8 +109,10 @@ class Action : public Ref {
     virtual void step(float dt);
     /// Applies progress t (0 = start, 1 = end).
     virtual void update(float t);
-    /// Adds the memory of this action and of the actions it is made of (a group adds its
-    /// parts); the object itself by default.
+    /// Adds the memory this action's next steps touch: its own and that of the actions it is
+    /// made of which they step (a group adds its parts, a sequence the step it has reached);
+    /// the object itself by default. An action whose footprint changes while it runs says so
+    /// with ActionFootprint::noteChange().
     virtual void addFootprint(ActionFootprint& footprint) const;
 
     Node* getTarget() const { return target_; }

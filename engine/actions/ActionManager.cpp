@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -9,9 +10,10 @@ namespace engine {
 namespace {
 
 constexpr uintptr_t kLine = 64;
-// Footprints wider than this are scattered over the heap: only the action object itself is
-// fetched ahead then.
-constexpr uint32_t kMaxReachLines = 48;
+// A target's reach: a mask of this many lines, and of them how many lie above its newest
+// action when its footprint is wider.
+constexpr uintptr_t kReachLines = 64;
+constexpr uintptr_t kReachLinesAbove = 8;
 // How many targets ahead of the step the walk asks for their memory: far enough for the
 // memory to arrive in time, near enough for it to stay in the cache until it is used.
 constexpr size_t kAhead = 4;
@@ -30,8 +32,8 @@ inline void fetch(uintptr_t address) {
 #endif
 }
 
-// Four lines a turn: a sweep is some twenty lines, and the loop's own count and jump would
-// otherwise cost more than the fetches.
+// Four lines a turn: the loop's own count and jump would otherwise cost more than the
+// fetches.
 inline void fetchReach(uintptr_t first, uint32_t lines) {
     uintptr_t a = first;
     for (uint32_t n = lines / 4; n > 0; --n, a += 4 * kLine) {
@@ -92,45 +94,74 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     size_t i = find(target);
     if (i == kNone) {
         i = elements_.size();
-        elements_.push_back(Element{target, {}, 0, 0, paused, false});
+        elements_.push_back(Element{target, {}, 0, {}, {}, paused, false});
         index_[target] = i;
     }
-    ActionFootprint footprint;
-    action->addFootprint(footprint);
-    Slot slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0};
-    const uintptr_t low = footprint.low() & ~(kLine - 1);
-    auto lines = static_cast<uint32_t>(
-        std::min<uintptr_t>((footprint.high() - low + kLine - 1) / kLine, kMaxReachLines + 1));
-    if (lines > kMaxReachLines) {
-        slot.reach = reinterpret_cast<uintptr_t>(action) & ~(kLine - 1);
-        slot.reachLines = ActionFootprint::kObjectBytes / kLine + 1;
-    } else {
-        slot.reach = low;
-        slot.reachLines = lines;
-    }
-    widenReach(elements_[i], slot);
-    elements_[i].slots.push_back(std::move(slot));
+    elements_[i].slots.push_back(Slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0});
     action->startWithTarget(target);
+    // Its footprint once started (a sequence has reached its first step). Starting may have
+    // run code that changed this target's actions, but not moved it: positions change only in
+    // compact().
+    if (!elements_[i].removed) gatherReach(i);
 }
 
-void ActionManager::widenReach(Element& e, const Slot& slot) {
-    if (e.reachLines == 0) {
-        e.reach = slot.reach;
-        e.reachLines = slot.reachLines;
-        return;
+[[gnu::noinline]] void ActionManager::gatherReach(size_t i) {
+    Element& e = elements_[i];
+    ActionFootprint footprint;
+    const Action* newest = nullptr;
+    for (const Slot& s : e.slots) {
+        if (!s.action) continue;
+        s.action->addFootprint(footprint);
+        newest = s.action.get();
     }
-    const uintptr_t low = std::min(e.reach, slot.reach);
-    const uintptr_t high =
-        std::max(e.reach + e.reachLines * kLine, slot.reach + slot.reachLines * kLine);
-    const uintptr_t lines = (high - low) / kLine;
-    if (lines > kMaxReachLines) {
-        // Too far apart to sweep: the newest actions are the likelier to be still running.
-        e.reach = slot.reach;
-        e.reachLines = slot.reachLines;
-        return;
+    e.reach = 0;
+    std::fill(std::begin(e.runLines), std::end(e.runLines), uint8_t{0});
+    if (footprint.empty()) return;
+    // The 64 lines from the lowest one; when the footprint spreads wider, the 64 around the
+    // newest action, whose parts were mostly made just before it.
+    uintptr_t base = footprint.low() & ~(kLine - 1);
+    if (footprint.high() - base > kReachLines * kLine) {
+        const uintptr_t anchor = reinterpret_cast<uintptr_t>(newest) & ~(kLine - 1);
+        const uintptr_t below = (kReachLines - kReachLinesAbove) * kLine;
+        base = std::max(base, anchor > below ? anchor - below : 0);
     }
-    e.reach = low;
-    e.reachLines = static_cast<uint32_t>(lines);
+    const uintptr_t top = base + kReachLines * kLine;
+    uint64_t mask = 0;
+    for (const ActionFootprint::Range& r : footprint) {
+        for (uintptr_t a = std::max(r.low & ~(kLine - 1), base); a < r.high && a < top; a += kLine)
+            mask |= uint64_t{1} << ((a - base) / kLine);
+    }
+    // The runs of lines, the closest ones joined until they are few enough (the lines between
+    // are fetched too, which costs less than a run more).
+    struct Run {
+        int first, lines;
+    };
+    Run runs[kReachLines / 2 + 1];
+    size_t count = 0;
+    while (mask != 0) {
+        const int first = std::countr_zero(mask);
+        const int lines = std::countr_one(mask >> first);
+        runs[count++] = {first, lines};
+        if (first + lines >= static_cast<int>(kReachLines)) break;
+        mask &= ~(((uint64_t{1} << lines) - 1) << first);
+    }
+    while (count > kReachRuns) {
+        size_t closest = 0;
+        for (size_t r = 1; r + 1 < count; ++r) {
+            const int gap = runs[r + 1].first - (runs[r].first + runs[r].lines);
+            if (gap < runs[closest + 1].first - (runs[closest].first + runs[closest].lines))
+                closest = r;
+        }
+        runs[closest].lines =
+            runs[closest + 1].first + runs[closest + 1].lines - runs[closest].first;
+        std::copy(runs + closest + 2, runs + count, runs + closest + 1);
+        --count;
+    }
+    e.reach = base;
+    for (size_t r = 0; r < count; ++r) {
+        e.runFirst[r] = static_cast<uint8_t>(runs[r].first);
+        e.runLines[r] = static_cast<uint8_t>(runs[r].lines);
+    }
 }
 
 void ActionManager::keepIfStepping(Slot& slot) {
@@ -252,7 +283,10 @@ inline void ActionManager::fetchAhead(size_t i, size_t count) const {
     }
     if (i + kAhead < count) {
         const Element& near = elements_[i + kAhead];
-        if (!near.removed) fetchReach(near.reach, near.reachLines);
+        if (!near.removed) {
+            for (size_t r = 0; r < kReachRuns && near.runLines[r] != 0; ++r)
+                fetchReach(near.reach + near.runFirst[r] * kLine, near.runLines[r]);
+        }
     }
 }
 
@@ -265,6 +299,7 @@ void ActionManager::update(float dt) {
         const Element* e = &elements_[i];
         if (e->removed || e->paused) continue;
         Ptr<Node> keepTarget(e->target);  // a callback may remove the target
+        const uint64_t footprints = ActionFootprint::changes();
         // The element is looked up afresh after every step: a callback may add a target,
         // which moves the list.
         for (size_t k = 0; k < e->slots.size(); ++k) {
@@ -291,6 +326,8 @@ void ActionManager::update(float dt) {
             if (steppingKept_) steppingKept_.reset();
             if (e->paused) break;
         }
+        // A step went on to touch other actions (a sequence reached its next step).
+        if (ActionFootprint::changes() != footprints && !elements_[i].removed) gatherReach(i);
     }
     updating_ = false;
     compact();
@@ -301,13 +338,12 @@ void ActionManager::compact() {
         Element& e = elements_[at];
         if (e.removed) continue;
         std::erase_if(e.slots, [](const Slot& s) { return !s.action; });
-        e.reachLines = 0;
-        for (const Slot& s : e.slots)
-            widenReach(e, s);
         if (e.slots.empty()) {
             e.removed = true;
             ++removedCount_;
             index_.erase(e.target);
+        } else {
+            gatherReach(at);
         }
     }
     cleared_.clear();
