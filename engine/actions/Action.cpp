@@ -18,6 +18,10 @@ void Action::addFootprint(ActionFootprint& footprint) const {
     footprint.add(this, ActionFootprint::kObjectBytes);
 }
 
+void FiniteTimeAction::driveTo(double time, double length, bool atEnd) {
+    update(partProgress(time, length, atEnd));
+}
+
 bool ActionInterval::initWithDuration(float d) {
     duration_ = std::max(0.0f, d);
     elapsed_ = 0;
@@ -38,6 +42,11 @@ void ActionInterval::step(float dt) {
     double t = duration_ > 0 ? elapsed_ / duration_ : 1.0;
     if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0;
     update(static_cast<float>(std::clamp(t, 0.0, 1.0)));
+}
+
+void ActionInterval::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    update(partProgress(time, length, atEnd));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

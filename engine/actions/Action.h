@@ -25,6 +25,7 @@
 // (ActionGroup.h), easing (Ease.h) and the manager (ActionManager.h) rely on nothing else.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,31 +36,54 @@ namespace engine {
 
 class Node;
 
-/// The memory an action's step reads and writes, gathered once when it is run: the action
-/// manager fetches it a few targets ahead of the step, so a frame of many nodes walks its
-/// actions at the speed of memory rather than one cache miss after another.
+/// Tolerance for "elapsed reached duration" (same as the scheduler's).
+inline constexpr double kActionTimeEpsilon = 1e-6;
+
+/// The memory an action's next steps read and write, gathered when it is run and again when
+/// that changes (a sequence going on to its next step): the action manager fetches it a few
+/// targets ahead of the step, so a frame of many nodes walks its actions at the speed of
+/// memory rather than one cache miss after another. It is a hint: a superset or a stale one
+/// costs time, never correctness.
 class ActionFootprint {
   public:
     /// The usual size of one action object (the largest engine actions are a little below).
     static constexpr size_t kObjectBytes = 128;
+    /// The pieces kept apart; beyond them a piece widens the last one.
+    static constexpr size_t kMaxRanges = 32;
+
+    struct Range {
+        uintptr_t low, high;
+    };
 
     void add(const void* p, size_t bytes) {
         const auto a = reinterpret_cast<uintptr_t>(p);
         if (!p || bytes == 0) return;
-        if (empty()) {
-            low_ = a;
-            high_ = a + bytes;
-            return;
+        if (count_ == kMaxRanges) {
+            Range& last = ranges_[kMaxRanges - 1];
+            last.low = a < last.low ? a : last.low;
+            last.high = a + bytes > last.high ? a + bytes : last.high;
+        } else {
+            ranges_[count_++] = {a, a + bytes};
         }
-        low_ = a < low_ ? a : low_;
+        low_ = empty() || a < low_ ? a : low_;
         high_ = a + bytes > high_ ? a + bytes : high_;
     }
     bool empty() const { return high_ == 0; }
     uintptr_t low() const { return low_; }
     uintptr_t high() const { return high_; }
+    const Range* begin() const { return ranges_; }
+    const Range* end() const { return ranges_ + count_; }
+
+    /// Counts the changes of what running actions touch, so that the manager knows when to
+    /// gather a footprint again. Actions live on the main thread.
+    static uint64_t changes() { return changes_; }
+    static void noteChange() { ++changes_; }
 
   private:
+    static inline uint64_t changes_ = 0;
     uintptr_t low_ = 0, high_ = 0;
+    Range ranges_[kMaxRanges];
+    size_t count_ = 0;
 };
 
 class Action : public Ref {
@@ -85,8 +109,10 @@ class Action : public Ref {
     virtual void step(float dt);
     /// Applies progress t (0 = start, 1 = end).
     virtual void update(float t);
-    /// Adds the memory of this action and of the actions it is made of (a group adds its
-    /// parts); the object itself by default.
+    /// Adds the memory this action's next steps touch: its own and that of the actions it is
+    /// made of which they step (a group adds its parts, a sequence the step it has reached);
+    /// the object itself by default. An action whose footprint changes while it runs says so
+    /// with ActionFootprint::noteChange().
     virtual void addFootprint(ActionFootprint& footprint) const;
 
     Node* getTarget() const { return target_; }
@@ -98,9 +124,11 @@ class Action : public Ref {
     bool isRunning() const { return target_ != nullptr; }
 
   protected:
+    // The tag first: it fills the room the reference count leaves before the pointers, which
+    // keeps every action 8 bytes smaller.
+    int tag_ = kInvalidTag;
     Node* target_ = nullptr;  ///< not owned; the manager guarantees it outlives the step
     Node* originalTarget_ = nullptr;
-    int tag_ = kInvalidTag;
 };
 
 /// An action with a duration.
@@ -110,15 +138,30 @@ class FiniteTimeAction : public Action {
     void setDuration(float d) { duration_ = d; }
     Ptr<Action> clone() const override = 0;
 
+    /// As a part of a group (ActionGroup.h): brings the action to `time` seconds after its
+    /// start, `length` being the duration the group reckons with for it; `atEnd` when the part
+    /// is being finished, not merely carried past its end. Applies the progress (partProgress)
+    /// with update(); intervals also set their elapsed time, and groups and wrappers pass the
+    /// time on to their own parts.
+    virtual void driveTo(double time, double length, bool atEnd);
+
   protected:
+    /// The progress a part is at `time` seconds into its `length`: its ends snapped, so that it
+    /// lands exactly on its end values, and 1 when it is finished or has no length.
+    static float partProgress(double time, double length, bool atEnd) {
+        if (length <= 0 || atEnd) return 1.0f;
+        if (std::abs(time - length) <= kActionTimeEpsilon) return 1.0f;
+        if (std::abs(time) <= kActionTimeEpsilon) return 0.0f;
+        return static_cast<float>(time / length);
+    }
+
     float duration_ = 0;
 };
 
 /// An action that runs over time: progress = elapsed / duration.
 class ActionInterval : public FiniteTimeAction {
   public:
-    /// Tolerance for "elapsed reached duration" (same as the scheduler's).
-    static constexpr double kTimeEpsilon = 1e-6;
+    static constexpr double kTimeEpsilon = kActionTimeEpsilon;
 
     bool initWithDuration(float d);
     bool isDone() const override;
@@ -128,6 +171,7 @@ class ActionInterval : public FiniteTimeAction {
     /// Repeat actions move the elapsed time of their inner action when they restart it.
     void setElapsed(double e) { elapsed_ = e; }
     Ptr<Action> clone() const override = 0;
+    void driveTo(double time, double length, bool atEnd) override;
 
   protected:
     double elapsed_ = 0;

@@ -1,39 +1,11 @@
 #include "engine/actions/ActionGroup.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
 ActionPart::ActionPart(Ptr<FiniteTimeAction> a) : action(std::move(a)) {
-    interval = dynamic_cast<ActionInterval*>(action.get());
-    group = dynamic_cast<ActionGroup*>(action.get());
-    wrapper = dynamic_cast<EndAwareAction*>(action.get());
     duration = action->getDuration();
-}
-
-void ActionPart::driveTo(double time, bool atEnd) const {
-    if (interval) interval->setElapsed(time);
-    if (group) {
-        group->advanceTo(time, atEnd);
-        return;
-    }
-    float t = 1.0f;
-    if (duration > 0 && !atEnd) {
-        // Snap the ends so that a part lands exactly on its end values.
-        if (std::abs(time - duration) <= ActionInterval::kTimeEpsilon) {
-            t = 1.0f;
-        } else if (std::abs(time) <= ActionInterval::kTimeEpsilon) {
-            t = 0.0f;
-        } else {
-            t = static_cast<float>(time / duration);
-        }
-    }
-    if (wrapper) {
-        wrapper->updateTo(t, atEnd);
-    } else {
-        action->update(t);
-    }
 }
 
 ActionPart ActionPart::cloned() const {
@@ -53,6 +25,11 @@ void ActionGroup::step(float dt) {
     elapsed_ += dt;
     const bool done = isDone();
     advanceTo(done ? total_ : std::max(0.0, elapsed_), done);
+}
+
+void ActionGroup::driveTo(double time, double, bool atEnd) {
+    elapsed_ = time;
+    advanceTo(time, atEnd);
 }
 
 void ActionGroup::update(float t) {

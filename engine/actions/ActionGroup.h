@@ -22,29 +22,19 @@
 
 namespace engine {
 
-class ActionGroup;
-
-/// A wrapper of another action (an ease, a TargetedAction) that passes on whether progress 1
-/// is the real end or a curve passing through 1.
-class EndAwareAction {
-  public:
-    virtual ~EndAwareAction() = default;
-    virtual void updateTo(float t, bool atEnd) = 0;
-};
-
-/// One part of a group, with what the group needs to drive it by time.
+/// One part of a group, with what the group needs to drive it by time. The action itself
+/// knows how it is driven (FiniteTimeAction::driveTo: a group passes the time on, a wrapper
+/// such as an ease passes on whether progress 1 is the real end or a curve passing through 1),
+/// so a part is no more than the action and its duration, and a group's parts lie close.
 struct ActionPart {
     Ptr<FiniteTimeAction> action;
-    ActionInterval* interval = nullptr;  ///< the action if it is an interval action
-    ActionGroup* group = nullptr;        ///< the action if it is itself a group
-    EndAwareAction* wrapper = nullptr;   ///< the action if it wraps another one
     double duration = 0;
 
     ActionPart() = default;
     explicit ActionPart(Ptr<FiniteTimeAction> a);
     /// Brings the part to `time` seconds after its start (1.0 progress at its duration);
     /// `atEnd` when the part is being finished, not merely carried past its end.
-    void driveTo(double time, bool atEnd) const;
+    void driveTo(double time, bool atEnd) const { action->driveTo(time, duration, atEnd); }
     /// A fresh copy of the part.
     ActionPart cloned() const;
 };
@@ -58,6 +48,8 @@ class ActionGroup : public ActionInterval {
     void update(float t) override;
     /// Brings the group to `time` seconds after its start; `atEnd` finishes it.
     virtual void advanceTo(double time, bool atEnd) = 0;
+    /// As a part of another group: advanceTo(time, atEnd).
+    void driveTo(double time, double length, bool atEnd) override;
     /// The duration in double precision.
     double getTotal() const { return total_; }
 

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -9,26 +10,46 @@ namespace engine {
 namespace {
 
 constexpr uintptr_t kLine = 64;
-// Footprints wider than this are scattered over the heap: only the action object itself is
-// fetched ahead then.
-constexpr uint32_t kMaxReachLines = 48;
+// A target's reach: a mask of this many lines, and of them how many lie above its newest
+// action when its footprint is wider.
+constexpr uintptr_t kReachLines = 64;
+constexpr uintptr_t kReachLinesAbove = 8;
 // How many targets ahead of the step the walk asks for their memory: far enough for the
 // memory to arrive in time, near enough for it to stay in the cache until it is used.
 constexpr size_t kAhead = 4;
 
 inline void fetch(uintptr_t address) {
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    // As an asm statement: the compiler may drop a counted loop of nothing but prefetch
+    // builtins as a loop without effect.
+    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(address)));
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__)
+    asm volatile("prfm pstl1keep, [%0]" : : "r"(address));
+#elif defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(reinterpret_cast<const void*>(address), 1, 3);
 #else
     (void)address;
 #endif
 }
 
+// Four lines a turn: the loop's own count and jump would otherwise cost more than the
+// fetches.
+inline void fetchReach(uintptr_t first, uint32_t lines) {
+    uintptr_t a = first;
+    for (uint32_t n = lines / 4; n > 0; --n, a += 4 * kLine) {
+        fetch(a);
+        fetch(a + kLine);
+        fetch(a + 2 * kLine);
+        fetch(a + 3 * kLine);
+    }
+    for (uint32_t n = lines % 4; n > 0; --n, a += kLine)
+        fetch(a);
+}
+
 inline void fetchLines(const void* p, size_t bytes) {
     const auto first = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
     const auto end = reinterpret_cast<uintptr_t>(p) + bytes;
-    for (uintptr_t a = first; a < end; a += kLine)
-        fetch(a);
+    fetchReach(first, static_cast<uint32_t>((end - first + kLine - 1) / kLine));
 }
 
 // Room for the targets of a busy scene and the clears of a frame, so that the first frames in
@@ -73,24 +94,74 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     size_t i = find(target);
     if (i == kNone) {
         i = elements_.size();
-        elements_.push_back(Element{target, {}, paused, false});
+        elements_.push_back(Element{target, {}, 0, {}, {}, paused, false});
         index_[target] = i;
     }
-    ActionFootprint footprint;
-    action->addFootprint(footprint);
-    Slot slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0};
-    const uintptr_t low = footprint.low() & ~(kLine - 1);
-    auto lines = static_cast<uint32_t>(
-        std::min<uintptr_t>((footprint.high() - low + kLine - 1) / kLine, kMaxReachLines + 1));
-    if (lines > kMaxReachLines) {
-        slot.reach = reinterpret_cast<uintptr_t>(action) & ~(kLine - 1);
-        slot.reachLines = ActionFootprint::kObjectBytes / kLine + 1;
-    } else {
-        slot.reach = low;
-        slot.reachLines = lines;
-    }
-    elements_[i].slots.push_back(std::move(slot));
+    elements_[i].slots.push_back(Slot{Ptr<Action>(action), updating_ ? updateSerial_ : 0});
     action->startWithTarget(target);
+    // Its footprint once started (a sequence has reached its first step). Starting may have
+    // run code that changed this target's actions, but not moved it: positions change only in
+    // compact().
+    if (!elements_[i].removed) gatherReach(i);
+}
+
+[[gnu::noinline]] void ActionManager::gatherReach(size_t i) {
+    Element& e = elements_[i];
+    ActionFootprint footprint;
+    const Action* newest = nullptr;
+    for (const Slot& s : e.slots) {
+        if (!s.action) continue;
+        s.action->addFootprint(footprint);
+        newest = s.action.get();
+    }
+    e.reach = 0;
+    std::fill(std::begin(e.runLines), std::end(e.runLines), uint8_t{0});
+    if (footprint.empty()) return;
+    // The 64 lines from the lowest one; when the footprint spreads wider, the 64 around the
+    // newest action, whose parts were mostly made just before it.
+    uintptr_t base = footprint.low() & ~(kLine - 1);
+    if (footprint.high() - base > kReachLines * kLine) {
+        const uintptr_t anchor = reinterpret_cast<uintptr_t>(newest) & ~(kLine - 1);
+        const uintptr_t below = (kReachLines - kReachLinesAbove) * kLine;
+        base = std::max(base, anchor > below ? anchor - below : 0);
+    }
+    const uintptr_t top = base + kReachLines * kLine;
+    uint64_t mask = 0;
+    for (const ActionFootprint::Range& r : footprint) {
+        for (uintptr_t a = std::max(r.low & ~(kLine - 1), base); a < r.high && a < top; a += kLine)
+            mask |= uint64_t{1} << ((a - base) / kLine);
+    }
+    // The runs of lines, the closest ones joined until they are few enough (the lines between
+    // are fetched too, which costs less than a run more).
+    struct Run {
+        int first, lines;
+    };
+    Run runs[kReachLines / 2 + 1];
+    size_t count = 0;
+    while (mask != 0) {
+        const int first = std::countr_zero(mask);
+        const int lines = std::countr_one(mask >> first);
+        runs[count++] = {first, lines};
+        if (first + lines >= static_cast<int>(kReachLines)) break;
+        mask &= ~(((uint64_t{1} << lines) - 1) << first);
+    }
+    while (count > kReachRuns) {
+        size_t closest = 0;
+        for (size_t r = 1; r + 1 < count; ++r) {
+            const int gap = runs[r + 1].first - (runs[r].first + runs[r].lines);
+            if (gap < runs[closest + 1].first - (runs[closest].first + runs[closest].lines))
+                closest = r;
+        }
+        runs[closest].lines =
+            runs[closest + 1].first + runs[closest + 1].lines - runs[closest].first;
+        std::copy(runs + closest + 2, runs + count, runs + closest + 1);
+        --count;
+    }
+    e.reach = base;
+    for (size_t r = 0; r < count; ++r) {
+        e.runFirst[r] = static_cast<uint8_t>(runs[r].first);
+        e.runLines[r] = static_cast<uint8_t>(runs[r].lines);
+    }
 }
 
 void ActionManager::keepIfStepping(Slot& slot) {
@@ -200,7 +271,7 @@ size_t ActionManager::targetCount() const {
     }));
 }
 
-void ActionManager::fetchAhead(size_t i, size_t count) const {
+inline void ActionManager::fetchAhead(size_t i, size_t count) const {
     // Two stages: the target and its list of actions first, the actions' own memory (read
     // from that list) when the walk has come nearer.
     if (i + 2 * kAhead < count) {
@@ -211,10 +282,10 @@ void ActionManager::fetchAhead(size_t i, size_t count) const {
         }
     }
     if (i + kAhead < count) {
-        for (const Slot& s : elements_[i + kAhead].slots) {
-            if (!s.action) continue;
-            for (uint32_t l = 0; l < s.reachLines; ++l)
-                fetch(s.reach + l * kLine);
+        const Element& near = elements_[i + kAhead];
+        if (!near.removed) {
+            for (size_t r = 0; r < kReachRuns && near.runLines[r] != 0; ++r)
+                fetchReach(near.reach + near.runFirst[r] * kLine, near.runLines[r]);
         }
     }
 }
@@ -225,34 +296,38 @@ void ActionManager::update(float dt) {
     const size_t elementCount = elements_.size();  // targets added during the step wait
     for (size_t i = 0; i < elementCount; ++i) {
         fetchAhead(i, elementCount);
-        if (elements_[i].removed || elements_[i].paused) continue;
-        Ptr<Node> keepTarget(elements_[i].target);  // a callback may remove the target
-        // elements_[i] is looked up afresh after every step: a callback may add a target,
+        const Element* e = &elements_[i];
+        if (e->removed || e->paused) continue;
+        Ptr<Node> keepTarget(e->target);  // a callback may remove the target
+        const uint64_t footprints = ActionFootprint::changes();
+        // The element is looked up afresh after every step: a callback may add a target,
         // which moves the list.
-        for (size_t k = 0; k < elements_[i].slots.size() && !elements_[i].removed; ++k) {
-            Slot& slot = elements_[i].slots[k];
-            if (slot.addedIn == serial) continue;  // run during this update: next frame
+        for (size_t k = 0; k < e->slots.size(); ++k) {
+            const Slot& slot = e->slots[k];
             Action* a = slot.action.get();
-            if (!a || !a->isRunning()) continue;
+            // A slot added during this update waits for the next frame.
+            if (!a || slot.addedIn == serial || !a->isRunning()) continue;
             stepping_ = a;
             a->step(dt);
-            Element& e = elements_[i];
-            if (e.removed) {
+            e = &elements_[i];
+            if (e->removed) {
                 stepping_ = nullptr;
                 steppingKept_.reset();
                 break;
             }
             // The step may have stopped or removed this very action.
-            Slot& after = e.slots[k];
+            Slot& after = elements_[i].slots[k];
             if (after.action.get() == a && a->isDone()) {
                 Ptr<Action> done = std::move(after.action);
                 cleared_.push_back(i);
                 if (a->isRunning()) a->stop();
             }
             stepping_ = nullptr;
-            steppingKept_.reset();
-            if (elements_[i].paused) break;
+            if (steppingKept_) steppingKept_.reset();
+            if (e->paused) break;
         }
+        // A step went on to touch other actions (a sequence reached its next step).
+        if (ActionFootprint::changes() != footprints && !elements_[i].removed) gatherReach(i);
     }
     updating_ = false;
     compact();
@@ -267,6 +342,8 @@ void ActionManager::compact() {
             e.removed = true;
             ++removedCount_;
             index_.erase(e.target);
+        } else {
+            gatherReach(at);
         }
     }
     cleared_.clear();

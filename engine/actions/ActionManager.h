@@ -57,18 +57,24 @@ class ActionManager final : public NodeActions {
 
   private:
     struct Slot {
-        Ptr<Action> action;       // null once removed, until compaction
-        uint64_t addedIn;         // the update() it was added during, 0 when added between frames
-        uintptr_t reach = 0;      // the first cache line of the action's footprint
-        uint32_t reachLines = 0;  // how many lines from there its steps touch
+        Ptr<Action> action;  // null once removed, until compaction
+        uint64_t addedIn;    // the update() it was added during, 0 when added between frames
     };
     // The lists' blocks are recycled (ActionMemory.h): a target that runs a new round of
     // actions after its last one ended is given a new element, and that takes no heap memory
     // once such rounds have been played.
     using Slots = std::vector<Slot, ActionAllocator<Slot>>;
+    static constexpr size_t kReachRuns = 3;
     struct Element {
         Node* target;
         Slots slots;
+        // The cache lines the slots' footprints cover, as a few runs of neighbouring lines
+        // among the 64 from `reach` (a target's actions are mostly made one after another, so
+        // they lie close), gathered again when a footprint changes
+        // (ActionFootprint::noteChange).
+        uintptr_t reach = 0;
+        uint8_t runFirst[kReachRuns] = {};
+        uint8_t runLines[kReachRuns] = {};  // 0 past the last run
         bool paused = false;
         bool removed = false;
     };
@@ -81,6 +87,8 @@ class ActionManager final : public NodeActions {
     /// Keeps `slot`'s action alive until its step returns when it is the one being stepped.
     void keepIfStepping(Slot& slot);
     void fetchAhead(size_t i, size_t count) const;
+    /// Gathers the footprints of the actions of elements_[i] into its reach.
+    void gatherReach(size_t i);
     void compact();
 
     // Positions in elements_ change only in compact(), which rewrites index_; while a frame is

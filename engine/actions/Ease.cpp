@@ -1,6 +1,9 @@
 #include "engine/actions/Ease.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "engine/base/Math.h"
 
@@ -32,7 +35,7 @@ static_assert(static_cast<int>(EaseCurve::ElasticInOut) ==
               3 * static_cast<int>(Family::Elastic) + 2);
 
 /// The "In" shape of a family on [0, 1]; `inOut` when it will be squeezed into a half.
-float inShape(Family f, float t, float param, bool inOut) {
+[[gnu::always_inline]] inline float inShape(Family f, float t, float param, bool inOut) {
     switch (f) {
         case Family::Rate:
             return std::pow(t, param > 0 ? param : 1.0f);
@@ -60,9 +63,7 @@ float inShape(Family f, float t, float param, bool inOut) {
     return t;
 }
 
-}  // namespace
-
-float easeValue(EaseCurve curve, float t, float param) {
+[[gnu::always_inline]] inline float curveValue(EaseCurve curve, float t, float param) {
     if (!(t > 0 && t < 1)) return t;  // exact ends; the identity beyond them
     const int index = static_cast<int>(curve);
     const auto family = static_cast<Family>(index / 3);
@@ -77,10 +78,36 @@ float easeValue(EaseCurve curve, float t, float param) {
     }
 }
 
+// One function per curve, the curve known when it is compiled: an ease steps its curve with
+// one call rather than through the two choices of curveValue (the same arithmetic, so the same
+// values to the last bit).
+template <EaseCurve C>
+float curveOf(float t, float param) {
+    return curveValue(C, t, param);
+}
+
+template <size_t... I>
+constexpr std::array<EaseCurveFunction, sizeof...(I)> curveTable(std::index_sequence<I...>) {
+    return {&curveOf<static_cast<EaseCurve>(I)>...};
+}
+constexpr auto kCurveFunctions =
+    curveTable(std::make_index_sequence<static_cast<size_t>(EaseCurve::ElasticInOut) + 1>());
+
+}  // namespace
+
+float easeValue(EaseCurve curve, float t, float param) {
+    return curveValue(curve, t, param);
+}
+
+EaseCurveFunction easeFunction(EaseCurve curve) {
+    return kCurveFunctions[static_cast<size_t>(curve)];
+}
+
 bool ActionEase::initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param) {
     if (!action) return false;
     part_ = ActionPart(std::move(action));
     curve_ = curve;
+    curveFunction_ = easeFunction(curve);
     param_ = param;
     return initWithDuration(static_cast<float>(part_.duration));
 }
@@ -104,9 +131,14 @@ void ActionEase::update(float t) {
     updateTo(t, t >= 1.0f);
 }
 
+void ActionEase::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    updateTo(partProgress(time, length, atEnd), atEnd);
+}
+
 void ActionEase::updateTo(float t, bool atEnd) {
     if (!part_.action->isRunning()) return;
-    const float eased = atEnd ? 1.0f : easeValue(curve_, t, param_);
+    const float eased = atEnd ? 1.0f : curveFunction_(t, param_);
     part_.driveTo(static_cast<double>(eased) * part_.duration, atEnd);
 }
 

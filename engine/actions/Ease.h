@@ -48,6 +48,9 @@ enum class EaseCurve {
 
 /// The curve at t; `param` is the rate (In, Out, InOut) or the period (elastic curves).
 float easeValue(EaseCurve curve, float t, float param);
+/// easeValue of one curve, as a function of t and the parameter.
+using EaseCurveFunction = float (*)(float t, float param);
+EaseCurveFunction easeFunction(EaseCurve curve);
 
 /// The curve whose graph is the mirror image: BackIn <-> BackOut, InOut curves to themselves.
 constexpr EaseCurve mirroredCurve(EaseCurve c) {
@@ -73,16 +76,20 @@ constexpr EaseParam easeParamOf(EaseCurve c) {
 constexpr float kDefaultElasticPeriod = 0.3f;
 
 /// The common part of every ease: owns the inner action and runs it with reshaped progress.
-class ActionEase : public ActionInterval, public EndAwareAction {
+class ActionEase : public ActionInterval {
   public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void addFootprint(ActionFootprint& footprint) const override;
     void update(float t) override;
     /// Applies progress t; `atEnd` when the ease is being finished (passes it on to a group).
-    void updateTo(float t, bool atEnd) override;
+    void updateTo(float t, bool atEnd);
+    void driveTo(double time, double length, bool atEnd) override;
 
-    ActionInterval* getInnerAction() const { return part_.interval; }
+    /// The inner action (an interval action: initWithAction takes no other).
+    ActionInterval* getInnerAction() const {
+        return static_cast<ActionInterval*>(part_.action.get());
+    }
     EaseCurve getCurve() const { return curve_; }
     /// The rate or the period (0 for curves without one).
     float getParam() const { return param_; }
@@ -91,7 +98,8 @@ class ActionEase : public ActionInterval, public EndAwareAction {
     bool initWithAction(Ptr<ActionInterval> action, EaseCurve curve, float param);
 
   private:
-    ActionPart part_;  // the inner action, driven by eased time
+    ActionPart part_;                            // the inner action, driven by eased time
+    EaseCurveFunction curveFunction_ = nullptr;  // easeFunction(curve_)
     EaseCurve curve_ = EaseCurve::In;
     float param_ = 0;
 };

@@ -40,6 +40,11 @@ void MoveBy::update(float t) {
     if (target_) track_.place(*target_, along(start_, end_, t));
 }
 
+void MoveBy::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    update(partProgress(time, length, atEnd));
+}
+
 Ptr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
     return createWithInit<MoveTo>(duration, position);
 }

@@ -23,7 +23,9 @@ class MoveBy : public ActionInterval {
     /// MoveBy by the opposite delta.
     Ptr<Action> reverse() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    /// As a part: update, called directly.
+    void driveTo(double time, double length, bool atEnd) final;
 
   protected:
     Vec2 delta_;

@@ -51,6 +51,11 @@ void Repeat::stop() {
     ActionGroup::stop();
 }
 
+void Repeat::driveTo(double time, double, bool atEnd) {
+    setElapsed(time);
+    advanceTo(time, atEnd);
+}
+
 void Repeat::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     const double d = inner_.duration;
@@ -120,10 +125,15 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    const uint64_t run = run_;
-    auto current = [&] { return isRunning() && run == run_; };
     const double d = inner_.duration;
     time_ += dt;
+    // Most frames fall inside the round that runs.
+    if (started_ && d > 0 && time_ + ActionInterval::kTimeEpsilon < d) {
+        inner_.driveTo(time_, false);
+        return;
+    }
+    const uint64_t run = run_;
+    auto current = [&] { return isRunning() && run == run_; };
     for (int rounds = 0;; ++rounds) {
         if (!started_) {
             started_ = true;

@@ -28,7 +28,9 @@ class Repeat : public ActionGroup {
     void startWithTarget(Node* target) override;
     void stop() override;
     void addFootprint(ActionFootprint& footprint) const override;
-    void advanceTo(double time, bool atEnd) override;
+    void advanceTo(double time, bool atEnd) final;
+    /// As a part: advanceTo, called directly.
+    void driveTo(double time, double length, bool atEnd) final;
 
     FiniteTimeAction* getInnerAction() const { return inner_.action.get(); }
     unsigned getTimes() const { return times_; }

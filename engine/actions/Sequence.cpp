@@ -84,6 +84,7 @@ void Sequence::startWithTarget(Node* target) {
     ActionGroup::startWithTarget(target);
     current_ = 0;
     started_ = false;
+    ActionFootprint::noteChange();
     // The first step is reached as the sequence starts.
     if (!steps_.empty()) {
         started_ = true;
@@ -94,8 +95,8 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::addFootprint(ActionFootprint& footprint) const {
     ActionGroup::addFootprint(footprint);
     footprint.add(steps_.data(), steps_.size() * sizeof(Step));
-    for (const auto& s : steps_)
-        s.part.action->addFootprint(footprint);
+    // Only the step reached: the others wait (or have passed), and a frame does not touch them.
+    if (current_ < steps_.size()) steps_[current_].part.action->addFootprint(footprint);
 }
 
 void Sequence::stop() {
@@ -105,6 +106,11 @@ void Sequence::stop() {
         if (running->isRunning()) running->stop();
     }
     ActionGroup::stop();
+}
+
+void Sequence::driveTo(double time, double, bool atEnd) {
+    setElapsed(time);
+    advanceTo(time, atEnd);
 }
 
 void Sequence::advanceTo(double time, bool atEnd) {
@@ -133,6 +139,7 @@ void Sequence::advanceTo(double time, bool atEnd) {
         if (s.part.action->isRunning()) s.part.action->stop();
         if (!isCurrentRun(run)) return;
         ++current_;  // past the last step: nothing left to run
+        ActionFootprint::noteChange();
     }
 }
 

@@ -49,7 +49,9 @@ class Sequence : public ActionGroup {
     void startWithTarget(Node* target) override;
     void stop() override;
     void addFootprint(ActionFootprint& footprint) const override;
-    void advanceTo(double time, bool atEnd) override;
+    void advanceTo(double time, bool atEnd) final;
+    /// As a part: advanceTo, called directly.
+    void driveTo(double time, double length, bool atEnd) final;
 
     size_t getStepCount() const { return steps_.size(); }
     /// Step i (not owned by the caller; lives as long as the sequence).

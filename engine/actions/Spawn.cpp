@@ -96,6 +96,11 @@ void Spawn::stop() {
     ActionGroup::stop();
 }
 
+void Spawn::driveTo(double time, double, bool atEnd) {
+    setElapsed(time);
+    advanceTo(time, atEnd);
+}
+
 void Spawn::advanceTo(double time, bool atEnd) {
     const uint64_t run = currentRun();
     for (auto& m : members_) {

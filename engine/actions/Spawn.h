@@ -39,7 +39,9 @@ class Spawn : public ActionGroup {
     void startWithTarget(Node* target) override;
     void stop() override;
     void addFootprint(ActionFootprint& footprint) const override;
-    void advanceTo(double time, bool atEnd) override;
+    void advanceTo(double time, bool atEnd) final;
+    /// As a part: advanceTo, called directly.
+    void driveTo(double time, double length, bool atEnd) final;
 
   private:
     struct Member {

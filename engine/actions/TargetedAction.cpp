@@ -45,6 +45,11 @@ void TargetedAction::update(float t) {
     updateTo(t, t >= 1.0f);
 }
 
+void TargetedAction::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    updateTo(partProgress(time, length, atEnd), atEnd);
+}
+
 void TargetedAction::updateTo(float t, bool atEnd) {
     if (inner_.action->isRunning()) inner_.driveTo(static_cast<double>(t) * inner_.duration, atEnd);
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class TargetedAction : public ActionInterval, public EndAwareAction {
+class TargetedAction : public ActionInterval {
   public:
     static Ptr<TargetedAction> create(Node* target, Ptr<FiniteTimeAction> action);
     bool init(Node* target, Ptr<FiniteTimeAction> action);
@@ -21,7 +21,9 @@ class TargetedAction : public ActionInterval, public EndAwareAction {
     void stop() override;
     void addFootprint(ActionFootprint& footprint) const override;
     void update(float t) override;
-    void updateTo(float t, bool atEnd) override;
+    /// Applies progress t; `atEnd` when it is being finished (passes it on to a group).
+    void updateTo(float t, bool atEnd);
+    void driveTo(double time, double length, bool atEnd) override;
 
     Node* getForcedTarget() const { return forced_.get(); }
     FiniteTimeAction* getInnerAction() const { return inner_.action.get(); }

@@ -41,6 +41,11 @@ void ScaleTo::update(float t) {
     if (target_) target_->setScale(along(startX_, endX_, t), along(startY_, endY_, t));
 }
 
+void ScaleTo::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    update(partProgress(time, length, atEnd));
+}
+
 Ptr<ScaleBy> ScaleBy::create(float duration, float factor) {
     return createWithInit<ScaleBy>(duration, factor, factor);
 }
@@ -98,6 +103,11 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(along(start_, end_, t));
 }
 
+void RotateTo::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    update(partProgress(time, length, atEnd));
+}
+
 Ptr<RotateBy> RotateBy::create(float duration, float degrees) {
     return createWithInit<RotateBy>(duration, degrees);
 }
@@ -122,6 +132,11 @@ void RotateBy::startWithTarget(Node* target) {
 
 void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
+}
+
+void RotateBy::driveTo(double time, double length, bool atEnd) {
+    elapsed_ = time;
+    update(partProgress(time, length, atEnd));
 }
 
 }  // namespace engine

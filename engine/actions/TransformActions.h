@@ -20,7 +20,9 @@ class ScaleTo : public ActionInterval {
     bool init(float duration, float scaleX, float scaleY);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    /// As a part: update, called directly.
+    void driveTo(double time, double length, bool atEnd) final;
 
   protected:
     float endX_ = 1, endY_ = 1;
@@ -48,7 +50,8 @@ class RotateTo : public ActionInterval {
     bool init(float duration, float degrees);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void driveTo(double time, double length, bool atEnd) final;
 
   private:
     float end_ = 0;
@@ -62,7 +65,8 @@ class RotateBy : public ActionInterval {
     Ptr<Action> clone() const override;
     Ptr<Action> reverse() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void driveTo(double time, double length, bool atEnd) final;
 
   private:
     float delta_ = 0;
