@@ -374,12 +374,11 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
             trianglesOk = readFloats(v, triangles, 1);
         }
     });
-    const std::string nameText = hasName ? std::string(name) : placeholder;
-    const std::string pathText = hasPath ? std::string(path) : nameText;
-    const std::string where = "attachment '" + placeholder + "'";
+    std::string nameText = hasName ? std::string(name) : placeholder;
+    auto where = [&] { return "attachment '" + placeholder + "'"; };  // for a warning only
     if (type == "region") {
-        auto r = std::make_unique<RegionAttachment>(nameText);
-        r->path = pathText;
+        auto r = std::make_unique<RegionAttachment>(std::move(nameText));
+        r->path = hasPath ? path : std::string_view(r->name());
         r->x = f[0] * scale_;
         r->y = f[1] * scale_;
         r->rotation = f[2];
@@ -394,8 +393,8 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
         return r;
     }
     if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh" || type == "linkedmesh") {
-        auto m = std::make_unique<MeshAttachment>(nameText);
-        m->path = pathText;
+        auto m = std::make_unique<MeshAttachment>(std::move(nameText));
+        m->path = hasPath ? path : std::string_view(m->name());
         m->color = parseColor(color, Color4F());
         m->region = findRegion(m->path);
         if (type == "linkedmesh") {
@@ -405,7 +404,7 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
         }
         m->regionUVs = std::move(uvs);
         if (!uvsOk || !readMesh(*m, vertices, verticesOk, triangles, trianglesOk, hull)) {
-            warn(where + ": malformed mesh, left out");
+            warn(where() + ": malformed mesh, left out");
             return nullptr;
         }
         m->updateUVs();
@@ -419,8 +418,8 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
         {"clipping", AttachmentType::Clipping},
     };
     for (const auto& [n, t] : kOthers)
-        if (n == type) return std::make_unique<OtherAttachment>(t, nameText);
-    warn(where + ": unknown type '" + std::string(type) + "', left out");
+        if (n == type) return std::make_unique<OtherAttachment>(t, std::move(nameText));
+    warn(where() + ": unknown type '" + std::string(type) + "', left out");
     return nullptr;
 }
 

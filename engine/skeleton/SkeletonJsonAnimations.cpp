@@ -90,25 +90,56 @@ void SkeletonJsonReader::readAnimations(const element& v) {
 
 void SkeletonJsonReader::readAnimation(std::string_view name, const object& a) {
     auto anim = std::make_unique<SkeletonAnimation>(std::string(name));
-    anim_ = std::string(name);
-    element e;
-    if (member(a, "bones", e)) readBoneTimelines(e, *anim);
-    if (member(a, "slots", e)) readSlotTimelines(e, *anim);
+    anim_.assign(name);
+    // The members it may have, found in one pass (the first of each name counts, as a
+    // lookup by name finds it): most animations are small, and a lookup per name would
+    // cost more than reading them.
+    enum Member {
+        kBones,
+        kSlots,
+        kDeform,
+        kFfd,
+        kAttachments,
+        kDrawOrder,
+        kDraworder,
+        kEvents,
+        kConstraint,
+        kMembers
+    };
+    element found[kMembers];
+    Seen seen;
+    fields(a, [&](Name key, const element& v) {
+        const int m = key == "bones"         ? kBones
+                      : key == "slots"       ? kSlots
+                      : key == "deform"      ? kDeform
+                      : key == "ffd"         ? kFfd
+                      : key == "attachments" ? kAttachments
+                      : key == "drawOrder"   ? kDrawOrder
+                      : key == "draworder"   ? kDraworder
+                      : key == "events"      ? kEvents
+                      : key == "ik" || key == "transform" || key == "path" || key == "physics"
+                          ? kConstraint
+                          : -1;
+        if (m >= 0 && seen.first(m)) found[m] = v;
+    });
+    auto has = [&](Member m) { return (seen.bits >> m) & 1u; };
+    if (has(kBones)) readBoneTimelines(found[kBones], *anim);
+    if (has(kSlots)) readSlotTimelines(found[kSlots], *anim);
     // 3.x: deform (or ffd) / skin / slot / attachment -> keys.
     // 4.x: attachments / skin / slot / attachment -> { deform: keys }.
     object skins;
-    if ((member(a, "deform", e) && asObject(e, skins)) ||
-        (member(a, "ffd", e) && asObject(e, skins)))
+    if ((has(kDeform) && asObject(found[kDeform], skins)) ||
+        (has(kFfd) && asObject(found[kFfd], skins)))
         readDeformTimelines(skins, false, *anim);
-    else if (member(a, "attachments", e) && asObject(e, skins))
+    else if (has(kAttachments) && asObject(found[kAttachments], skins))
         readDeformTimelines(skins, true, *anim);
     array keys;
-    if ((member(a, "drawOrder", e) && asArray(e, keys)) ||
-        (member(a, "draworder", e) && asArray(e, keys)))
-        readDrawOrder(e, *anim);
-    if (member(a, "events", e) && asArray(e, keys)) readEventKeys(e, *anim);
-    for (std::string_view c : {"ik", "transform", "path", "physics"})
-        if (member(a, c, e)) warnOnce("constraint timelines are not supported");
+    if (has(kDrawOrder) && asArray(found[kDrawOrder], keys))
+        readDrawOrder(found[kDrawOrder], *anim);
+    else if (has(kDraworder) && asArray(found[kDraworder], keys))
+        readDrawOrder(found[kDraworder], *anim);
+    if (has(kEvents) && asArray(found[kEvents], keys)) readEventKeys(found[kEvents], *anim);
+    if (has(kConstraint)) warnOnce("constraint timelines are not supported");
     anim->finish();
     data_->animations_.push_back(std::move(anim));
 }
@@ -167,11 +198,7 @@ FLORIMO_FLATTEN void SkeletonJsonReader::readKey(const object& o, KeyScratch& k)
         } else if (key == "offset") {
             keyNumber(11, kHasOffset, k.offset, v);
         } else if (key == "vertices") {
-            if (seen.first(13)) {
-                k.listBegin = vertices_.size();
-                readFloats(v, vertices_, scale_);
-                k.listEnd = vertices_.size();
-            }
+            if (seen.first(13)) readKeyVertices(v, k);
         }
     }
 }
@@ -186,7 +213,7 @@ FLORIMO_FLATTEN void SkeletonJsonReader::readCurveValue(const element& v, KeyScr
         k.c[0] = float(d);
     } else if (asArray(v, a)) {
         k.curve = KeyScratch::Numbers;
-        uint8_t count = 0;  // counted here, not in the key: a store and load less per number
+        uint32_t count = 0;  // counted here, not in the key: a store and load less per number
         for (element e : a) {
             if (count == 16) break;
             k.c[count++] = number(e, d) ? float(d) : 0.0f;
@@ -204,27 +231,41 @@ bool SkeletonJsonReader::readKeys(const element& v, std::string_view what, std::
 template <class Reader>
 FLORIMO_FLATTEN bool SkeletonJsonReader::readKeys(const element& v, std::string_view what,
                                                   std::string_view owner, Reader&& reader) {
-    keys_.clear();
-    vertices_.clear();
     array keys;
-    if (!asArray(v, keys)) return false;
-    bool ok = true;
-    elements(keys, [&](const element& e) {
-        if (!ok) return;
+    if (!asArray(v, keys)) {
+        startKeys(0);
+        return false;
+    }
+    KeyScratch* const scratch = startKeys(keys.size());
+    size_t i = 0;
+    for (const element e : keys) {
         object o;
         if (!asObject(e, o)) {
             warnTimeline(what, owner, ": a key is not an object, left out");
-            ok = false;
-            return;
+            return false;
         }
-        KeyScratch& k = keys_.emplace_back();
+        KeyScratch& k = scratch[i];
         reader(o, k);
-        if (keys_.size() > 1 && k.time < keys_[keys_.size() - 2].time) {
+        if (i > 0 && k.time < scratch[i - 1].time) {
             warnTimeline(what, owner, ": keys out of time order, left out");
-            ok = false;
+            return false;
         }
-    });
-    return ok && !keys_.empty();
+        ++i;
+    }
+    return i > 0;
+}
+
+KeyScratch* SkeletonJsonReader::startKeys(size_t count) {
+    vertices_.clear();
+    keys_.clear();
+    keys_.resize(count);
+    return keys_.data();
+}
+
+void SkeletonJsonReader::readKeyVertices(const element& v, KeyScratch& k) {
+    k.listBegin = vertices_.size();
+    readFloats(v, vertices_, scale_);
+    k.listEnd = vertices_.size();
 }
 
 namespace {
@@ -242,8 +283,17 @@ bool normalisedBezier(const KeyScratch& k, int major, float (&p)[4]) {
 }
 
 /// Whether two sets of control points are the same floats (bit for bit: the same table).
+/// Float by float: the points were just stored one by one, and a wider load of them would
+/// wait for the stores to reach the cache.
 bool sameBits(const float (&a)[4], const float (&b)[4]) {
-    return std::memcmp(a, b, sizeof a) == 0;
+    bool same = true;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t x, y;
+        std::memcpy(&x, &a[i], sizeof x);
+        std::memcpy(&y, &b[i], sizeof y);
+        same &= x == y;
+    }
+    return same;
 }
 }  // namespace
 
@@ -278,7 +328,7 @@ void SkeletonJsonReader::setCurves(CurveTimeline& tl, int channels, float valueS
                 break;
             case KeyScratch::Numbers:
                 if (major_ >= 4) {  // four numbers per value, in seconds and value units
-                    for (int ch = 0; ch < channels && k.count >= 4 * ch + 4; ++ch) {
+                    for (int ch = 0; ch < channels && k.count >= 4u * unsigned(ch) + 4; ++ch) {
                         const float* q = &k.c[4 * ch];
                         tl.setAbsoluteBezier(i, ch, q[0], q[1] * valueScale + valueOffset, q[2],
                                              q[3] * valueScale + valueOffset);

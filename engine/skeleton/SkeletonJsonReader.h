@@ -219,12 +219,14 @@ struct KeyScratch {
     // one key per key of the file. The others are read only when their bit in `has` (or
     // `count`, or nameIsString) says they were set.
     KeyScratch() {}  // NOLINT(modernize-use-equals-default)
-    enum CurveKind : uint8_t { Linear, Stepped, Number, Numbers };
+    // No member is a byte: a store through a byte type may change any memory, and the
+    // compiler would then load the parser's pointers again after each.
+    enum CurveKind : uint32_t { Linear, Stepped, Number, Numbers };
     float time = 0;
     float c2 = 0, c3 = 1, c4 = 1;
     uint32_t has = 0;  // KeyMember bits: which members were there, of the right type
     CurveKind curve = Linear;
-    uint8_t count = 0;  // numbers in c
+    uint32_t count = 0;  // numbers in c
     bool nameIsString = false;
     size_t listBegin = 0, listEnd = 0;  // its deform vertices or draw-order moves, in scratch
     float angle, value, x, y, offset;
@@ -319,6 +321,10 @@ class SkeletonJsonReader {
     FLORIMO_FLATTEN inline void readKey(const object& o, KeyScratch& k);
     FLORIMO_FLATTEN static inline void readCurveValue(const element& v, KeyScratch& k);
     inline bool readKeys(const element& v, std::string_view what, std::string_view owner);
+    // Kept out of the flattened key loops, which would otherwise carry the growing of the
+    // lists inline: the scratch for `count` keys (vertices emptied), a key's vertices.
+    [[gnu::noinline]] KeyScratch* startKeys(size_t count);
+    [[gnu::noinline]] void readKeyVertices(const element& v, KeyScratch& k);
     template <class Reader>
     FLORIMO_FLATTEN inline bool readKeys(const element& v, std::string_view what,
                                          std::string_view owner, Reader&& reader);
