@@ -236,7 +236,9 @@ FLORIMO_FLATTEN bool SkeletonJsonReader::readKeys(const element& v, std::string_
         startKeys(0);
         return false;
     }
-    KeyScratch* const scratch = startKeys(keys.size());
+    // Room for the keys up to a first few dozen, and more as they come: what is not a key
+    // object ends the timeline, and an array of numbers makes no room for each.
+    KeyScratch* scratch = startKeys(std::min<size_t>(keys.size(), 64));
     size_t i = 0;
     for (const element e : keys) {
         object o;
@@ -244,6 +246,7 @@ FLORIMO_FLATTEN bool SkeletonJsonReader::readKeys(const element& v, std::string_
             warnTimeline(what, owner, ": a key is not an object, left out");
             return false;
         }
+        if (i == keys_.size()) scratch = moreKeys();
         KeyScratch& k = scratch[i];
         reader(o, k);
         if (i > 0 && k.time < scratch[i - 1].time) {
@@ -252,6 +255,7 @@ FLORIMO_FLATTEN bool SkeletonJsonReader::readKeys(const element& v, std::string_
         }
         ++i;
     }
+    keys_.resize(i);
     return i > 0;
 }
 
@@ -259,6 +263,11 @@ KeyScratch* SkeletonJsonReader::startKeys(size_t count) {
     vertices_.clear();
     keys_.clear();
     keys_.resize(count);
+    return keys_.data();
+}
+
+KeyScratch* SkeletonJsonReader::moreKeys() {
+    keys_.resize(std::max<size_t>(64, 2 * keys_.size()));
     return keys_.data();
 }
 

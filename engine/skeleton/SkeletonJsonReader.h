@@ -322,8 +322,10 @@ class SkeletonJsonReader {
     FLORIMO_FLATTEN static inline void readCurveValue(const element& v, KeyScratch& k);
     inline bool readKeys(const element& v, std::string_view what, std::string_view owner);
     // Kept out of the flattened key loops, which would otherwise carry the growing of the
-    // lists inline: the scratch for `count` keys (vertices emptied), a key's vertices.
+    // lists inline: the scratch for `count` keys (vertices emptied), room for more, a
+    // key's vertices.
     [[gnu::noinline]] KeyScratch* startKeys(size_t count);
+    [[gnu::noinline]] KeyScratch* moreKeys();
     [[gnu::noinline]] void readKeyVertices(const element& v, KeyScratch& k);
     template <class Reader>
     FLORIMO_FLATTEN inline bool readKeys(const element& v, std::string_view what,
