@@ -286,6 +286,8 @@ class SkeletonAnimation {
     float duration() const { return duration_; }
 
     void addTimeline(std::unique_ptr<Timeline> t);
+    /// Room for `count` timelines in all, so that adding them does not move the list.
+    void reserveTimelines(size_t count) { timelines_.reserve(count); }
     /// Where this animation's curve timelines take their arrays from.
     TimelineArena& arena() { return arena_; }
     EventTimeline& events() { return events_; }

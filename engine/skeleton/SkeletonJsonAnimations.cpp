@@ -123,6 +123,17 @@ void SkeletonJsonReader::readAnimation(std::string_view name, const object& a) {
         if (m >= 0 && seen.first(m)) found[m] = v;
     });
     auto has = [&](Member m) { return (seen.bits >> m) & 1u; };
+    // Room for a timeline per name under each bone and slot (most of them are).
+    size_t timelines = 0;
+    for (Member m : {kBones, kSlots}) {
+        object owners;
+        if (!has(m) || !asObject(found[m], owners)) continue;
+        fields(owners, [&](Name, const element& t) {
+            object named;
+            if (asObject(t, named)) timelines += named.size();
+        });
+    }
+    anim->reserveTimelines(timelines);
     if (has(kBones)) readBoneTimelines(found[kBones], *anim);
     if (has(kSlots)) readSlotTimelines(found[kSlots], *anim);
     // 3.x: deform (or ffd) / skin / slot / attachment -> keys.
@@ -159,12 +170,13 @@ void SkeletonJsonReader::warnTimeline(std::string_view what, std::string_view ow
 /// runs for every member of every key.
 FLORIMO_FLATTEN void SkeletonJsonReader::readKey(const object& o, KeyScratch& k) {
     Seen seen;
-    // A number member, read once: sets `bit` of k.has when it is a number.
+    uint32_t has = 0;  // the key's `has`, kept here while its members are read
+    // A number member, read once: sets `bit` of `has` when it is a number.
     auto keyNumber = [&](int member, uint32_t bit, float& out, const element& v) {
         double d;
         if (seen.first(member) && number(v, d)) {
             out = float(d);
-            k.has |= bit;
+            has |= bit;
         }
     };
     for (auto field : o) {
@@ -192,15 +204,16 @@ FLORIMO_FLATTEN void SkeletonJsonReader::readKey(const object& o, KeyScratch& k)
         } else if (key == "name") {
             if (seen.first(12)) k.nameIsString = str(v, k.name);
         } else if (key == "color") {
-            if (seen.first(9) && str(v, k.color)) k.has |= kHasColor;
+            if (seen.first(9) && str(v, k.color)) has |= kHasColor;
         } else if (key == "light") {
-            if (seen.first(10) && str(v, k.light)) k.has |= kHasLight;
+            if (seen.first(10) && str(v, k.light)) has |= kHasLight;
         } else if (key == "offset") {
             keyNumber(11, kHasOffset, k.offset, v);
         } else if (key == "vertices") {
             if (seen.first(13)) readKeyVertices(v, k);
         }
     }
+    k.has = has;
 }
 
 FLORIMO_FLATTEN void SkeletonJsonReader::readCurveValue(const element& v, KeyScratch& k) {
