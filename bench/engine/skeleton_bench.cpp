@@ -67,14 +67,14 @@ void BM_RawParseSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_RawParseSimdjson)->Unit(benchmark::kMillisecond);
 
-// Every skeleton of the asset kit, as a scene's construction reads them (atlases ready).
-void BM_ReadKitSkeletons(benchmark::State& state) {
-    struct File {
-        std::string name, json;
-        Ptr<engine::Atlas> atlas;
-    };
-    std::vector<File> files;
-    int64_t bytes = 0;
+struct KitFile {
+    std::string name, json;
+    Ptr<engine::Atlas> atlas;
+};
+
+// Every skeleton of the asset kit that has its atlas beside it.
+std::vector<KitFile> kitFiles() {
+    std::vector<KitFile> files;
     auto slurp = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -87,19 +87,49 @@ void BM_ReadKitSkeletons(benchmark::State& state) {
         std::filesystem::path atlasPath = e.path();
         atlasPath.replace_extension(".atlas");
         if (!std::filesystem::exists(atlasPath)) continue;
-        File f{e.path().filename().string(), slurp(e.path()), nullptr};
+        KitFile f{e.path().filename().string(), slurp(e.path()), nullptr};
         f.atlas = engine::Atlas::parse(slurp(atlasPath), atlasPath.string(), "", {});
-        bytes += int64_t(f.json.size());
         files.push_back(std::move(f));
     }
+    return files;
+}
+
+int64_t kitBytes(const std::vector<KitFile>& files) {
+    int64_t bytes = 0;
+    for (const KitFile& f : files)
+        bytes += int64_t(f.json.size());
+    return bytes;
+}
+
+// Every skeleton of the asset kit, as a scene's construction reads them (atlases ready).
+void BM_ReadKitSkeletons(benchmark::State& state) {
+    const std::vector<KitFile> files = kitFiles();
     if (files.empty()) state.SkipWithError("no kit skeletons in " FLORIMO_ASSETS_DIR);
     for (auto _ : state)
-        for (const File& f : files)
+        for (const KitFile& f : files)
             benchmark::DoNotOptimize(engine::readSkeletonJson(f.json, f.name, f.atlas).get());
     state.counters["files"] = double(files.size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kitBytes(files));
 }
 BENCHMARK(BM_ReadKitSkeletons)->Unit(benchmark::kMillisecond);
+
+// Its floor, as BM_RawParseSimdjson is the big file's: the bare parse of the same files.
+// Small files cost the reader more per byte than a large one (each has its bones, slots,
+// skins and attachments to build), so the two ratios differ.
+void BM_RawParseKitSkeletons(benchmark::State& state) {
+    const std::vector<KitFile> files = kitFiles();
+    if (files.empty()) state.SkipWithError("no kit skeletons in " FLORIMO_ASSETS_DIR);
+    simdjson::dom::parser parser;
+    for (auto _ : state)
+        for (const KitFile& f : files) {
+            simdjson::padded_string padded(f.json);
+            simdjson::dom::element doc;
+            if (parser.parse(padded).get(doc)) state.SkipWithError("parse failed");
+            benchmark::DoNotOptimize(doc);
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kitBytes(files));
+}
+BENCHMARK(BM_RawParseKitSkeletons)->Unit(benchmark::kMillisecond);
 
 #ifdef FLORIMO_HAVE_RAPIDJSON
 // The alternative DOM parser, for the record (header-only; measured when installed).

@@ -94,11 +94,15 @@ class CurveTimeline : public Timeline {
 
     /// Building: set every key's time and values first, then the curves. (Defined here:
     /// a reader calls them for every key of a file.)
-    void setKey(size_t key, float time, const float* values) {
+    /// `values`: one per channel (more are left out).
+    template <size_t N>
+    void setKey(size_t key, float time, const float (&values)[N]) {
         times_[key] = time;
-        const size_t at = key * size_t(channels_);
-        for (int c = 0; c < channels_; ++c)
-            values_[at + size_t(c)] = values[c];
+        float* out = values_.data() + key * size_t(channels_);
+        // A bound known here: a loop of a count unknown here becomes a call to memcpy,
+        // which costs more than the few floats it copies.
+        for (size_t c = 0; c < N && c < size_t(channels_); ++c)
+            out[c] = values[c];
     }
     void setStepped(size_t key) {
         for (int c = 0; c < channels_; ++c)
@@ -115,6 +119,14 @@ class CurveTimeline : public Timeline {
         const size_t at = key * size_t(channels_);
         for (int c = 1; c < channels_; ++c)
             curves_[at + size_t(c)] = curve;
+    }
+    /// The curve of `key` made that of the earlier key `as` in every channel, sharing its
+    /// table: for a normalised Bezier (which does not depend on the keys' values) set
+    /// again with the same control points. Files repeat one easing over many keys.
+    void setSameCurve(size_t key, size_t as) {
+        const size_t to = key * size_t(channels_), from = as * size_t(channels_);
+        for (int c = 0; c < channels_; ++c)
+            curves_[to + size_t(c)] = curves_[from + size_t(c)];
     }
     /// A Bezier whose control points are absolute (time in seconds, value in its own units).
     void setAbsoluteBezier(size_t key, int channel, float cx1, float cy1, float cx2, float cy2) {
@@ -274,6 +286,8 @@ class SkeletonAnimation {
     float duration() const { return duration_; }
 
     void addTimeline(std::unique_ptr<Timeline> t);
+    /// Room for `count` timelines in all, so that adding them does not move the list.
+    void reserveTimelines(size_t count) { timelines_.reserve(count); }
     /// Where this animation's curve timelines take their arrays from.
     TimelineArena& arena() { return arena_; }
     EventTimeline& events() { return events_; }

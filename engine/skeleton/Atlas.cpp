@@ -228,7 +228,7 @@ Ptr<Atlas> Atlas::parse(std::string_view text, const std::string& fileName,
 }
 
 const AtlasRegion* Atlas::findRegion(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &regions_[it->second];
 }
 

@@ -69,7 +69,12 @@ class Atlas : public Ref {
     std::string fileName_;
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
-    std::unordered_map<std::string, size_t> byName_;
+    // Looked up by view (a skeleton reader asks once per attachment): no string is made.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace engine

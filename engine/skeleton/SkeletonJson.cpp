@@ -145,7 +145,8 @@ int SkeletonJsonReader::looksLikeNewLayout(const element& v) {
 void SkeletonJsonReader::readBones(const element& v) {
     array bones;
     if (!asArray(v, bones)) throw Rejected{"no bones"};
-    std::unordered_map<std::string_view, int>& index = boneIndex_;
+    // Reserved whole: the index keeps positions in the list, and the names stay put.
+    boneIndex_.reset(bones.size());
     data_->bones_.reserve(bones.size());
     elements(bones, [&](const element& e) {
         object b;
@@ -188,13 +189,13 @@ void SkeletonJsonReader::readBones(const element& v) {
         });
         d.name = std::string(name);
         if (d.name.empty()) throw Rejected{"a bone has no name"};
-        if (index.count(d.name)) throw Rejected{"two bones are named '" + d.name + "'"};
+        if (boneIndex_.find(d.name, data_->bones_) >= 0)
+            throw Rejected{"two bones are named '" + d.name + "'"};
         if (!parent.empty()) {
-            auto it = index.find(parent);
-            if (it == index.end())
+            d.parent = boneIndex_.find(parent, data_->bones_);
+            if (d.parent < 0)
                 throw Rejected{"bone '" + d.name + "': unknown parent '" + std::string(parent) +
                                "'"};
-            d.parent = it->second;
         } else if (!data_->bones_.empty()) {
             throw Rejected{"bone '" + d.name +
                            "' has no parent (only the first bone may be the root)"};
@@ -213,16 +214,8 @@ void SkeletonJsonReader::readBones(const element& v) {
                          : (inheritScale ? TransformMode::NoRotationOrReflection
                                          : TransformMode::OnlyTranslation);
         }
-        const size_t capacity = data_->bones_.capacity();
         data_->bones_.push_back(std::move(d));
-        // The index views the names in the list: made again should the list move.
-        if (data_->bones_.capacity() != capacity) {
-            index.clear();
-            for (const BoneData& bd : data_->bones_)
-                index.emplace(bd.name, bd.index);
-        } else {
-            index.emplace(data_->bones_.back().name, data_->bones_.back().index);
-        }
+        boneIndex_.add(data_->bones_.back().name, data_->bones_.back().index);
     });
     if (data_->bones_.empty()) throw Rejected{"no bones"};
 }
@@ -230,6 +223,7 @@ void SkeletonJsonReader::readBones(const element& v) {
 void SkeletonJsonReader::readSlots(const element& v) {
     array slots;
     if (!asArray(v, slots)) return;  // a skeleton without slots is fine
+    slotIndex_.reset(slots.size());
     data_->slots_.reserve(slots.size());
     elements(slots, [&](const element& e) {
         object s;
@@ -250,21 +244,19 @@ void SkeletonJsonReader::readSlots(const element& v) {
                 blend = strOr(f, "normal");
         });
         d.name = std::string(name);
-        auto it = boneIndex_.find(bone);
-        if (d.name.empty() || it == boneIndex_.end())
+        d.bone = boneIndex_.find(bone, data_->bones_);
+        if (d.name.empty() || d.bone < 0)
             throw Rejected{"slot '" + d.name + "': unknown bone '" + std::string(bone) + "'"};
-        for (const SlotData& other : data_->slots_)
-            if (other.name == d.name) throw Rejected{"two slots are named '" + d.name + "'"};
+        if (slotIndex_.find(d.name, data_->slots_) >= 0)
+            throw Rejected{"two slots are named '" + d.name + "'"};
         d.index = static_cast<int>(data_->slots_.size());
-        d.bone = it->second;
         d.color = parseColor(color, Color4F());
         d.attachment = std::string(attachment);
         for (const BlendName& b : kBlends)
             if (b.name == blend) d.blend = b.blend;
         data_->slots_.push_back(std::move(d));
+        slotIndex_.add(data_->slots_.back().name, data_->slots_.back().index);
     });
-    for (const SlotData& d : data_->slots_)
-        slotIndex_.emplace(d.name, d.index);
 }
 
 // ---- Skins and attachments -------------------------------------------------------------
@@ -300,8 +292,8 @@ void SkeletonJsonReader::readSkin(std::string_view name, const object* slots) {
 
 void SkeletonJsonReader::readSkinSlots(Skin& skin, const object& slots) {
     fields(slots, [&](Name slotName, const element& f) {
-        auto it = slotIndex_.find(slotName);
-        if (it == slotIndex_.end()) {
+        const int slot = slotIndex_.find(slotName, data_->slots_);
+        if (slot < 0) {
             warn("skin '" + skin.name() + "': unknown slot '" + std::string(slotName) + "'");
             return;
         }
@@ -311,8 +303,8 @@ void SkeletonJsonReader::readSkinSlots(Skin& skin, const object& slots) {
             object o;
             if (!asObject(a, o)) return;
             std::string placeholder(key);
-            if (auto attachment = readAttachment(it->second, placeholder, o))
-                skin.add(it->second, placeholder, std::move(attachment));
+            if (auto attachment = readAttachment(slot, placeholder, o))
+                skin.add(slot, placeholder, std::move(attachment));
         });
     });
 }
@@ -382,12 +374,11 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
             trianglesOk = readFloats(v, triangles, 1);
         }
     });
-    const std::string nameText = hasName ? std::string(name) : placeholder;
-    const std::string pathText = hasPath ? std::string(path) : nameText;
-    const std::string where = "attachment '" + placeholder + "'";
+    std::string nameText = hasName ? std::string(name) : placeholder;
+    auto where = [&] { return "attachment '" + placeholder + "'"; };  // for a warning only
     if (type == "region") {
-        auto r = std::make_unique<RegionAttachment>(nameText);
-        r->path = pathText;
+        auto r = std::make_unique<RegionAttachment>(std::move(nameText));
+        r->path = hasPath ? path : std::string_view(r->name());
         r->x = f[0] * scale_;
         r->y = f[1] * scale_;
         r->rotation = f[2];
@@ -402,8 +393,8 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
         return r;
     }
     if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh" || type == "linkedmesh") {
-        auto m = std::make_unique<MeshAttachment>(nameText);
-        m->path = pathText;
+        auto m = std::make_unique<MeshAttachment>(std::move(nameText));
+        m->path = hasPath ? path : std::string_view(m->name());
         m->color = parseColor(color, Color4F());
         m->region = findRegion(m->path);
         if (type == "linkedmesh") {
@@ -413,7 +404,7 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
         }
         m->regionUVs = std::move(uvs);
         if (!uvsOk || !readMesh(*m, vertices, verticesOk, triangles, trianglesOk, hull)) {
-            warn(where + ": malformed mesh, left out");
+            warn(where() + ": malformed mesh, left out");
             return nullptr;
         }
         m->updateUVs();
@@ -427,8 +418,8 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(int slot,
         {"clipping", AttachmentType::Clipping},
     };
     for (const auto& [n, t] : kOthers)
-        if (n == type) return std::make_unique<OtherAttachment>(t, nameText);
-    warn(where + ": unknown type '" + std::string(type) + "', left out");
+        if (n == type) return std::make_unique<OtherAttachment>(t, std::move(nameText));
+    warn(where() + ": unknown type '" + std::string(type) + "', left out");
     return nullptr;
 }
 

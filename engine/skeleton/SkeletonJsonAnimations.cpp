@@ -2,6 +2,7 @@
 // draw-order and event timelines. The key loops and everything they call stay in this file,
 // so that the flattened readers inline them.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/skeleton/SkeletonJsonReader.h"
 
@@ -45,6 +46,30 @@ constexpr ColorTimelineKind kColorTimelines[] = {
     {"rgb2", SlotColorTimeline::RGB, "light"},
 };
 
+/// The kind a bone timeline's name names, or null. By the name's length first, then
+/// compares against literals, which compile to a few instructions: this runs for every
+/// timeline of a file.
+const BoneTimelineKind* boneTimelineKind(Name n) {
+    const BoneTimelineKind* k = kBoneTimelines;
+    switch (n.text.size()) {
+        case 5:
+            return n == "scale" ? &k[4] : n == "shear" ? &k[7] : nullptr;
+        case 6:
+            return n == "rotate"   ? &k[0]
+                   : n == "scalex" ? &k[5]
+                   : n == "scaley" ? &k[6]
+                   : n == "shearx" ? &k[8]
+                   : n == "sheary" ? &k[9]
+                                   : nullptr;
+        case 9:
+            return n == "translate" ? &k[1] : nullptr;
+        case 10:
+            return n == "translatex" ? &k[2] : n == "translatey" ? &k[3] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 std::string describe(std::string_view what, std::string_view owner) {
     std::string d(what);
     if (!owner.empty()) d.append(" of ").append(owner);
@@ -65,25 +90,67 @@ void SkeletonJsonReader::readAnimations(const element& v) {
 
 void SkeletonJsonReader::readAnimation(std::string_view name, const object& a) {
     auto anim = std::make_unique<SkeletonAnimation>(std::string(name));
-    anim_ = std::string(name);
-    element e;
-    if (member(a, "bones", e)) readBoneTimelines(e, *anim);
-    if (member(a, "slots", e)) readSlotTimelines(e, *anim);
+    anim_.assign(name);
+    // The members it may have, found in one pass (the first of each name counts, as a
+    // lookup by name finds it): most animations are small, and a lookup per name would
+    // cost more than reading them.
+    enum Member {
+        kBones,
+        kSlots,
+        kDeform,
+        kFfd,
+        kAttachments,
+        kDrawOrder,
+        kDraworder,
+        kEvents,
+        kConstraint,
+        kMembers
+    };
+    element found[kMembers];
+    Seen seen;
+    fields(a, [&](Name key, const element& v) {
+        const int m = key == "bones"         ? kBones
+                      : key == "slots"       ? kSlots
+                      : key == "deform"      ? kDeform
+                      : key == "ffd"         ? kFfd
+                      : key == "attachments" ? kAttachments
+                      : key == "drawOrder"   ? kDrawOrder
+                      : key == "draworder"   ? kDraworder
+                      : key == "events"      ? kEvents
+                      : key == "ik" || key == "transform" || key == "path" || key == "physics"
+                          ? kConstraint
+                          : -1;
+        if (m >= 0 && seen.first(m)) found[m] = v;
+    });
+    auto has = [&](Member m) { return (seen.bits >> m) & 1u; };
+    // Room for a timeline per name under each bone and slot (most of them are).
+    size_t timelines = 0;
+    for (Member m : {kBones, kSlots}) {
+        object owners;
+        if (!has(m) || !asObject(found[m], owners)) continue;
+        fields(owners, [&](Name, const element& t) {
+            object named;
+            if (asObject(t, named)) timelines += named.size();
+        });
+    }
+    anim->reserveTimelines(timelines);
+    if (has(kBones)) readBoneTimelines(found[kBones], *anim);
+    if (has(kSlots)) readSlotTimelines(found[kSlots], *anim);
     // 3.x: deform (or ffd) / skin / slot / attachment -> keys.
     // 4.x: attachments / skin / slot / attachment -> { deform: keys }.
     object skins;
-    if ((member(a, "deform", e) && asObject(e, skins)) ||
-        (member(a, "ffd", e) && asObject(e, skins)))
+    if ((has(kDeform) && asObject(found[kDeform], skins)) ||
+        (has(kFfd) && asObject(found[kFfd], skins)))
         readDeformTimelines(skins, false, *anim);
-    else if (member(a, "attachments", e) && asObject(e, skins))
+    else if (has(kAttachments) && asObject(found[kAttachments], skins))
         readDeformTimelines(skins, true, *anim);
     array keys;
-    if ((member(a, "drawOrder", e) && asArray(e, keys)) ||
-        (member(a, "draworder", e) && asArray(e, keys)))
-        readDrawOrder(e, *anim);
-    if (member(a, "events", e) && asArray(e, keys)) readEventKeys(e, *anim);
-    for (std::string_view c : {"ik", "transform", "path", "physics"})
-        if (member(a, c, e)) warnOnce("constraint timelines are not supported");
+    if (has(kDrawOrder) && asArray(found[kDrawOrder], keys))
+        readDrawOrder(found[kDrawOrder], *anim);
+    else if (has(kDraworder) && asArray(found[kDraworder], keys))
+        readDrawOrder(found[kDraworder], *anim);
+    if (has(kEvents) && asArray(found[kEvents], keys)) readEventKeys(found[kEvents], *anim);
+    if (has(kConstraint)) warnOnce("constraint timelines are not supported");
     anim->finish();
     data_->animations_.push_back(std::move(anim));
 }
@@ -92,72 +159,61 @@ std::string SkeletonJsonReader::where(std::string_view what) const {
     return "animation '" + anim_ + "': " + std::string(what);
 }
 
+void SkeletonJsonReader::warnTimeline(std::string_view what, std::string_view owner,
+                                      std::string_view problem) {
+    warn(where(describe(what, owner)).append(problem));
+}
+
 // ---- Keys and curves -------------------------------------------------------------------
 /// Reads one key object's members into `k` (times, values, curve, names, vertices).
-/// Dispatched on the name's length first: this runs for every member of every key.
+/// The names are tried most frequent first (a bone key's time, values and curve): this
+/// runs for every member of every key.
 FLORIMO_FLATTEN void SkeletonJsonReader::readKey(const object& o, KeyScratch& k) {
     Seen seen;
-    float* const values[] = {&k.angle, &k.value, &k.x, &k.y, nullptr, nullptr, &k.offset};
-    // A number member: bit `i` of k.has, read once.
-    auto keyNumber = [&](int i, const element& v) {
+    uint32_t has = 0;  // the key's `has`, kept here while its members are read
+    // A number member, read once: sets `bit` of `has` when it is a number.
+    auto keyNumber = [&](int member, uint32_t bit, float& out, const element& v) {
         double d;
-        if (seen.first(5 + i) && number(v, d)) {
-            *values[i] = float(d);
-            k.has |= 1u << i;
+        if (seen.first(member) && number(v, d)) {
+            out = float(d);
+            has |= bit;
         }
     };
     for (auto field : o) {
         const Name key{field.key};
         const element v = field.value;
         double d;
-        switch (key.text.size()) {
-            case 1:
-                if (key == "x")
-                    keyNumber(2, v);
-                else if (key == "y")
-                    keyNumber(3, v);
-                break;
-            case 2:
-                if (key.text[0] == 'c' && key.text[1] >= '2' && key.text[1] <= '4') {
-                    const int i = key.text[1] - '2';
-                    if (!seen.first(2 + i)) break;
-                    float* out[] = {&k.c2, &k.c3, &k.c4};
-                    *out[i] = number(v, d) ? float(d) : (i == 0 ? 0.0f : 1.0f);
-                }
-                break;
-            case 4:
-                if (key == "time") {
-                    if (seen.first(0)) k.time = number(v, d) ? float(d) : 0.0f;
-                } else if (key == "name") {
-                    if (seen.first(12)) k.nameIsString = str(v, k.name);
-                }
-                break;
-            case 5:
-                if (key == "curve") {
-                    if (seen.first(1)) readCurveValue(v, k);
-                } else if (key == "angle") {
-                    keyNumber(0, v);
-                } else if (key == "value") {
-                    keyNumber(1, v);
-                } else if (key == "color" || key == "light") {
-                    const int i = key == "color" ? 4 : 5;
-                    if (seen.first(5 + i) && str(v, i == 4 ? k.color : k.light)) k.has |= 1u << i;
-                }
-                break;
-            case 6:
-                if (key == "offset") keyNumber(6, v);
-                break;
-            case 8:
-                if (key == "vertices" && seen.first(13)) {
-                    k.listBegin = vertices_.size();
-                    readFloats(v, vertices_, scale_);
-                    k.listEnd = vertices_.size();
-                }
-                break;
-            default:
-                break;
+        if (key == "time") {
+            if (seen.first(0)) k.time = number(v, d) ? float(d) : 0.0f;
+        } else if (key == "x") {
+            keyNumber(7, kHasX, k.x, v);
+        } else if (key == "y") {
+            keyNumber(8, kHasY, k.y, v);
+        } else if (key == "curve") {
+            if (seen.first(1)) readCurveValue(v, k);
+        } else if (key == "angle") {
+            keyNumber(5, kHasAngle, k.angle, v);
+        } else if (key == "value") {
+            keyNumber(6, kHasValue, k.value, v);
+        } else if (key == "c2") {
+            if (seen.first(2)) k.c2 = number(v, d) ? float(d) : 0.0f;
+        } else if (key == "c3") {
+            if (seen.first(3)) k.c3 = number(v, d) ? float(d) : 1.0f;
+        } else if (key == "c4") {
+            if (seen.first(4)) k.c4 = number(v, d) ? float(d) : 1.0f;
+        } else if (key == "name") {
+            if (seen.first(12)) k.nameIsString = str(v, k.name);
+        } else if (key == "color") {
+            if (seen.first(9) && str(v, k.color)) has |= kHasColor;
+        } else if (key == "light") {
+            if (seen.first(10) && str(v, k.light)) has |= kHasLight;
+        } else if (key == "offset") {
+            keyNumber(11, kHasOffset, k.offset, v);
+        } else if (key == "vertices") {
+            if (seen.first(13)) readKeyVertices(v, k);
         }
     }
+    k.has = has;
 }
 
 FLORIMO_FLATTEN void SkeletonJsonReader::readCurveValue(const element& v, KeyScratch& k) {
@@ -170,11 +226,12 @@ FLORIMO_FLATTEN void SkeletonJsonReader::readCurveValue(const element& v, KeyScr
         k.c[0] = float(d);
     } else if (asArray(v, a)) {
         k.curve = KeyScratch::Numbers;
-        k.count = 0;
+        uint32_t count = 0;  // counted here, not in the key: a store and load less per number
         for (element e : a) {
-            if (k.count == 16) break;
-            k.c[k.count++] = number(e, d) ? float(d) : 0.0f;
+            if (count == 16) break;
+            k.c[count++] = number(e, d) ? float(d) : 0.0f;
         }
+        k.count = count;
     }
 }
 
@@ -187,73 +244,145 @@ bool SkeletonJsonReader::readKeys(const element& v, std::string_view what, std::
 template <class Reader>
 FLORIMO_FLATTEN bool SkeletonJsonReader::readKeys(const element& v, std::string_view what,
                                                   std::string_view owner, Reader&& reader) {
-    keys_.clear();
-    vertices_.clear();
     array keys;
-    if (!asArray(v, keys)) return false;
-    bool ok = true;
-    elements(keys, [&](const element& e) {
-        if (!ok) return;
+    if (!asArray(v, keys)) {
+        startKeys(0);
+        return false;
+    }
+    // Room for the keys up to a first few dozen, and more as they come: what is not a key
+    // object ends the timeline, and an array of numbers makes no room for each.
+    KeyScratch* scratch = startKeys(std::min<size_t>(keys.size(), 64));
+    size_t i = 0;
+    for (const element e : keys) {
         object o;
         if (!asObject(e, o)) {
-            warn(where(describe(what, owner)) + ": a key is not an object, left out");
-            ok = false;
-            return;
+            warnTimeline(what, owner, ": a key is not an object, left out");
+            return false;
         }
-        KeyScratch& k = keys_.emplace_back();
+        if (i == keys_.size()) scratch = moreKeys();
+        KeyScratch& k = scratch[i];
         reader(o, k);
-        if (keys_.size() > 1 && k.time < keys_[keys_.size() - 2].time) {
-            warn(where(describe(what, owner)) + ": keys out of time order, left out");
-            ok = false;
+        if (i > 0 && k.time < scratch[i - 1].time) {
+            warnTimeline(what, owner, ": keys out of time order, left out");
+            return false;
         }
-    });
-    return ok && !keys_.empty();
+        ++i;
+    }
+    keys_.resize(i);
+    return i > 0;
 }
+
+KeyScratch* SkeletonJsonReader::startKeys(size_t count) {
+    vertices_.clear();
+    keys_.clear();
+    keys_.resize(count);
+    return keys_.data();
+}
+
+KeyScratch* SkeletonJsonReader::moreKeys() {
+    keys_.resize(std::max<size_t>(64, 2 * keys_.size()));
+    return keys_.data();
+}
+
+void SkeletonJsonReader::readKeyVertices(const element& v, KeyScratch& k) {
+    k.listBegin = vertices_.size();
+    readFloats(v, vertices_, scale_);
+    k.listEnd = vertices_.size();
+}
+
+namespace {
+/// The control points of a key's normalised Bezier (3.x files), if it has one.
+bool normalisedBezier(const KeyScratch& k, int major, float (&p)[4]) {
+    if (k.curve == KeyScratch::Number) {  // 3.8: curve, c2, c3, c4
+        p[0] = k.c[0], p[1] = k.c2, p[2] = k.c3, p[3] = k.c4;
+        return true;
+    }
+    if (k.curve == KeyScratch::Numbers && major < 4 && k.count >= 4) {
+        p[0] = k.c[0], p[1] = k.c[1], p[2] = k.c[2], p[3] = k.c[3];
+        return true;
+    }
+    return false;
+}
+
+/// Whether two sets of control points are the same floats (bit for bit: the same table).
+/// Float by float: the points were just stored one by one, and a wider load of them would
+/// wait for the stores to reach the cache.
+bool sameBits(const float (&a)[4], const float (&b)[4]) {
+    bool same = true;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t x, y;
+        std::memcpy(&x, &a[i], sizeof x);
+        std::memcpy(&y, &b[i], sizeof y);
+        same &= x == y;
+    }
+    return same;
+}
+}  // namespace
 
 /// Puts each key's curve into the timeline (after all keys are set). Values of 4.x
 /// curves are multiplied by `valueScale` and shifted by `valueOffset` (deform: the key
-/// index) the way the keys' values were.
+/// index) the way the keys' values were. A normalised Bezier the same as the last one
+/// tabulated shares its table.
 void SkeletonJsonReader::setCurves(CurveTimeline& tl, int channels, float valueScale,
                                    bool offsetByKey) {
-    for (size_t i = 0; i < keys_.size(); ++i) {
+    const size_t n = keys_.size();
+    size_t last = n;  // the key whose table a repeated curve shares; n: none yet
+    float lastPoints[4] = {};
+    for (size_t i = 0; i < n; ++i) {
         const KeyScratch& k = keys_[i];
         const float valueOffset = offsetByKey ? float(i) : 0.0f;
+        float p[4];
+        if (normalisedBezier(k, major_, p)) {
+            if (i + 1 == n) {
+                tl.setBezier(i, -1, p[0], p[1], p[2], p[3]);  // the last key: never tabulated
+            } else if (last < n && sameBits(p, lastPoints)) {
+                tl.setSameCurve(i, last);
+            } else {
+                tl.setBezier(i, -1, p[0], p[1], p[2], p[3]);
+                last = i;
+                std::memcpy(lastPoints, p, sizeof p);
+            }
+            continue;
+        }
         switch (k.curve) {
-            case KeyScratch::Linear:
-                break;
             case KeyScratch::Stepped:
                 tl.setStepped(i);
                 break;
-            case KeyScratch::Number:  // 3.8: curve, c2, c3, c4
-                tl.setBezier(i, -1, k.c[0], k.c2, k.c3, k.c4);
-                break;
             case KeyScratch::Numbers:
                 if (major_ >= 4) {  // four numbers per value, in seconds and value units
-                    for (int ch = 0; ch < channels && k.count >= 4 * ch + 4; ++ch) {
-                        const float* p = &k.c[4 * ch];
-                        tl.setAbsoluteBezier(i, ch, p[0], p[1] * valueScale + valueOffset, p[2],
-                                             p[3] * valueScale + valueOffset);
+                    for (int ch = 0; ch < channels && k.count >= 4u * unsigned(ch) + 4; ++ch) {
+                        const float* q = &k.c[4 * ch];
+                        tl.setAbsoluteBezier(i, ch, q[0], q[1] * valueScale + valueOffset, q[2],
+                                             q[3] * valueScale + valueOffset);
                     }
-                } else if (k.count >= 4) {
-                    tl.setBezier(i, -1, k.c[0], k.c[1], k.c[2], k.c[3]);
                 }
+                break;
+            default:
                 break;
         }
     }
 }
 
 /// How many Bezier tables setCurves() will make for the keys read (none on the last key,
-/// whose curve is never followed), so that each timeline is allocated once.
+/// whose curve is never followed, nor on a repeated one), so that each timeline is
+/// allocated once.
 size_t SkeletonJsonReader::bezierTables(int channels) const {
-    size_t n = 0;
+    size_t tables = 0;
+    bool any = false;
+    float lastPoints[4] = {};
     for (size_t i = 0; i + 1 < keys_.size(); ++i) {
         const KeyScratch& k = keys_[i];
-        if (k.curve == KeyScratch::Number)
-            ++n;
-        else if (k.curve == KeyScratch::Numbers)
-            n += major_ >= 4 ? std::min<size_t>(size_t(channels), k.count / 4u) : k.count >= 4;
+        float p[4];
+        if (normalisedBezier(k, major_, p)) {
+            if (any && sameBits(p, lastPoints)) continue;
+            ++tables;
+            any = true;
+            std::memcpy(lastPoints, p, sizeof p);
+        } else if (k.curve == KeyScratch::Numbers && major_ >= 4) {
+            tables += std::min<size_t>(size_t(channels), k.count / 4u);
+        }
     }
-    return n;
+    return tables;
 }
 
 // ---- Timelines -------------------------------------------------------------------------
@@ -261,28 +390,27 @@ void SkeletonJsonReader::readBoneTimelines(const element& v, SkeletonAnimation& 
     object bones;
     if (!asObject(v, bones)) return;
     fields(bones, [&](Name boneName, const element& b) {
-        auto it = boneIndex_.find(boneName);
-        if (it == boneIndex_.end()) {
+        const int bone = boneIndex_.find(boneName, data_->bones_);
+        if (bone < 0) {
             warn(where("unknown bone '" + std::string(boneName) + "'"));
             return;
         }
+        const std::string& owner = data_->bones_[size_t(bone)].name;
         object timelines;
         if (!asObject(b, timelines)) return;
         fields(timelines, [&](Name name, const element& t) {
-            const BoneTimelineKind* kind = nullptr;
-            for (const BoneTimelineKind& k : kBoneTimelines)
-                if (k.name == name) kind = &k;
+            const BoneTimelineKind* kind = boneTimelineKind(name);
             if (!kind) return;
-            if (!readKeys(t, name, it->first)) return;
+            if (!readKeys(t, name, owner)) return;
             const int channels = kind->members[1].empty() ? 1 : 2;
             std::unique_ptr<BoneTimeline> timeline(
-                new (out.arena()) BoneTimeline(keys_.size(), it->second, kind->property, major_ < 4,
+                new (out.arena()) BoneTimeline(keys_.size(), bone, kind->property, major_ < 4,
                                                bezierTables(channels), &out.arena()));
             const float factor = kind->scaled ? scale_ : 1.0f;
             const bool angle = kind->members[0] == "angle";
             for (size_t i = 0; i < keys_.size(); ++i) {
                 const KeyScratch& k = keys_[i];
-                float values[2];
+                float values[2] = {0, 0};
                 if (channels == 2) {
                     values[0] = ((k.has & kHasX) ? k.x : kind->def) * factor;
                     values[1] = ((k.has & kHasY) ? k.y : kind->def) * factor;
@@ -305,16 +433,16 @@ void SkeletonJsonReader::readSlotTimelines(const element& v, SkeletonAnimation& 
     object slots;
     if (!asObject(v, slots)) return;
     fields(slots, [&](Name slotName, const element& s) {
-        auto it = slotIndex_.find(slotName);
-        if (it == slotIndex_.end()) {
+        const int slot = slotIndex_.find(slotName, data_->slots_);
+        if (slot < 0) {
             warn(where("unknown slot '" + std::string(slotName) + "'"));
             return;
         }
-        const int slot = it->second;
+        const std::string& owner = data_->slots_[size_t(slot)].name;
         object timelines;
         if (!asObject(s, timelines)) return;
         fields(timelines, [&](Name name, const element& t) {
-            if (!readKeys(t, name, it->first)) return;
+            if (!readKeys(t, name, owner)) return;
             if (name == "attachment") {
                 auto timeline = std::make_unique<AttachmentTimeline>(slot);
                 for (const KeyScratch& k : keys_)
@@ -335,7 +463,7 @@ void SkeletonJsonReader::readSlotTimelines(const element& v, SkeletonAnimation& 
             const bool light = kind->member == "light";
             for (size_t i = 0; i < keys_.size(); ++i) {
                 const KeyScratch& k = keys_[i];
-                float values[4];
+                float values[4] = {0, 0, 0, 0};
                 if (kind->channels == SlotColorTimeline::Alpha) {
                     values[0] = (k.has & kHasValue) ? k.value : 1.0f;
                 } else {
@@ -359,16 +487,16 @@ void SkeletonJsonReader::readDeformTimelines(const object& skins, bool nested,
         object slots;
         if (!skin || !asObject(sv, slots)) return;
         fields(slots, [&](Name slotName, const element& slv) {
-            auto it = slotIndex_.find(slotName);
+            const int slot = slotIndex_.find(slotName, data_->slots_);
             object atts;
-            if (it == slotIndex_.end() || !asObject(slv, atts)) return;
+            if (slot < 0 || !asObject(slv, atts)) return;
             fields(atts, [&](Name attName, const element& av) {
                 element keys = av;
                 if (nested) {
                     object inner;
                     if (!asObject(av, inner) || !member(inner, "deform", keys)) return;
                 }
-                readDeformFor(keys, skin, it->second, attName, out);
+                readDeformFor(keys, skin, slot, attName, out);
             });
         });
     });
@@ -399,8 +527,8 @@ void SkeletonJsonReader::readDeformFor(const element& keys, const Skin* skin, in
         }
         std::copy(vertices_.begin() + long(k.listBegin), vertices_.begin() + long(k.listEnd),
                   offsets.begin() + static_cast<long>(start));
-        const float index = float(i);
-        timeline->setKey(i, k.time, &index);
+        const float index[] = {float(i)};
+        timeline->setKey(i, k.time, index);
     }
     setCurves(*timeline, 1, 1, true);
     out.addTimeline(std::move(timeline));
@@ -435,8 +563,7 @@ void SkeletonJsonReader::readDrawOrder(const element& v, SkeletonAnimation& out)
                         else if (ok == "offset" && s2.first(1))
                             offset = num(ov, 0);
                     });
-                    auto it = slotIndex_.find(slot);
-                    moves.push_back({it == slotIndex_.end() ? -1 : it->second, toInt(offset)});
+                    moves.push_back({slotIndex_.find(slot, data_->slots_), toInt(offset)});
                 });
                 k.listEnd = moves.size();
             }

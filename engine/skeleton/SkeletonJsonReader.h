@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -166,23 +165,74 @@ inline bool readFloats(const element& v, std::vector<float>& out, float factor) 
     return ok;
 }
 
+/// Bones or slots by name: indices into their list in the data, in an open-addressed table
+/// of a power-of-two size with each name's hash beside it, so that most probes that miss
+/// never look at a name. Building and asking it costs a fraction of a node-based map's.
+class NameIndex {
+  public:
+    static uint32_t hash(std::string_view s) {  // FNV-1a: names are short
+        uint32_t h = 2166136261u;
+        for (unsigned char c : s)
+            h = (h ^ c) * 16777619u;
+        return h;
+    }
+    /// Empties the table and makes room for `count` names.
+    void reset(size_t count) {
+        size_t size = 8;
+        while (size < 2 * count)
+            size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+    }
+    /// The index of `name` among `list` (whose elements have a `name`), or -1.
+    template <class List>
+    int find(std::string_view name, const List& list) const {
+        if (slots_.empty()) return -1;
+        const uint32_t h = hash(name);
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.index < 0) return -1;
+            if (s.hash == h && list[size_t(s.index)].name == name) return s.index;
+        }
+    }
+    /// Adds `index` under `name` (not yet in the table; at most the count reset() was given).
+    void add(std::string_view name, int index) {
+        const uint32_t h = hash(name);
+        size_t i = h & mask_;
+        while (slots_[i].index >= 0)
+            i = (i + 1) & mask_;
+        slots_[i] = Slot{h, index};
+    }
+
+  private:
+    struct Slot {
+        uint32_t hash = 0;
+        int index = -1;  // -1: free
+    };
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};
+
 /// One key of a timeline as read, before it goes into the timeline.
 struct KeyScratch {
-    // Provided, so that keys_.emplace_back() does not clear the whole key (c above all)
-    // before the member initialisers run: one per key of the file.
+    // Provided, so that keys_.emplace_back() sets only the members with an initialiser:
+    // one key per key of the file. The others are read only when their bit in `has` (or
+    // `count`, or nameIsString) says they were set.
     KeyScratch() {}  // NOLINT(modernize-use-equals-default)
-    enum CurveKind : uint8_t { Linear, Stepped, Number, Numbers };
+    // No member is a byte: a store through a byte type may change any memory, and the
+    // compiler would then load the parser's pointers again after each.
+    enum CurveKind : uint32_t { Linear, Stepped, Number, Numbers };
     float time = 0;
-    float angle = 0, value = 0, x = 0, y = 0, offset = 0;
     float c2 = 0, c3 = 1, c4 = 1;
     uint32_t has = 0;  // KeyMember bits: which members were there, of the right type
     CurveKind curve = Linear;
-    uint8_t count = 0;  // numbers in c
-    float c[16];        // only the first `count` are set
-    std::string_view color, light, name, string;
-    float intValue = 0, floatValue = 0, volume = 0, balance = 0;  // event keys
-    size_t listBegin = 0, listEnd = 0;  // its deform vertices or draw-order moves, in scratch
+    uint32_t count = 0;  // numbers in c
     bool nameIsString = false;
+    size_t listBegin = 0, listEnd = 0;  // its deform vertices or draw-order moves, in scratch
+    float angle, value, x, y, offset;
+    float c[16];  // only the first `count` are set
+    std::string_view color, light, name, string;
+    float intValue, floatValue, volume, balance;  // event keys
 };
 enum KeyMember : uint32_t {
     kHasAngle = 1,
@@ -264,9 +314,19 @@ class SkeletonJsonReader {
     void readAnimations(const element& v);
     inline void readAnimation(std::string_view name, const object& a);
     inline std::string where(std::string_view what) const;
+    /// "animation 'a': what of owner" and the problem. Kept out of the key loops, which
+    /// are flattened: inlined there, building the line costs registers on every key.
+    [[gnu::noinline, gnu::cold]] void warnTimeline(std::string_view what, std::string_view owner,
+                                                   std::string_view problem);
     FLORIMO_FLATTEN inline void readKey(const object& o, KeyScratch& k);
     FLORIMO_FLATTEN static inline void readCurveValue(const element& v, KeyScratch& k);
     inline bool readKeys(const element& v, std::string_view what, std::string_view owner);
+    // Kept out of the flattened key loops, which would otherwise carry the growing of the
+    // lists inline: the scratch for `count` keys (vertices emptied), room for more, a
+    // key's vertices.
+    [[gnu::noinline]] KeyScratch* startKeys(size_t count);
+    [[gnu::noinline]] KeyScratch* moreKeys();
+    [[gnu::noinline]] void readKeyVertices(const element& v, KeyScratch& k);
     template <class Reader>
     FLORIMO_FLATTEN inline bool readKeys(const element& v, std::string_view what,
                                          std::string_view owner, Reader&& reader);
@@ -285,8 +345,8 @@ class SkeletonJsonReader {
     float scale_;
     int major_ = 3;
     Ptr<SkeletonData> data_;
-    // Names by index; the keys view the names kept in the data.
-    std::unordered_map<std::string_view, int> boneIndex_, slotIndex_;
+    // Indices by name, into the lists in the data.
+    skeleton_json::NameIndex boneIndex_, slotIndex_;
     std::vector<LinkedMesh> linked_;
     std::set<std::string> warned_;
     std::string anim_;
