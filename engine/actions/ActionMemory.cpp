@@ -3,6 +3,10 @@
 #include <atomic>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 // Under AddressSanitizer a free block is poisoned until it is handed out again, so an action
 // used after it was released is still caught, as it would be with the heap's own blocks.
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,14 +68,37 @@ constexpr size_t kChunkHeader = (sizeof(Chunk) + kGranule - 1) / kGranule * kGra
 Chunk* lastChunk = nullptr;
 char* cut = nullptr;  // the free rest of lastChunk
 size_t cutLeft = 0;
+size_t chunkBytesSoFar = 0;
+
+// A scene's actions fit in a few small chunks. Tens of thousands of moving nodes need tens of
+// megabytes, which the step walks every frame: there, one large page per chunk spares the
+// processor a page-table walk every few nodes (each small page holds only three or four
+// nodes' actions).
+constexpr size_t kLargePage = 2 * 1024 * 1024;
+constexpr size_t kSmallChunksUpTo = 2 * 1024 * 1024;
+
+Chunk* newChunk(size_t& bytes) {
+    if (chunkBytesSoFar < kSmallChunksUpTo) {
+        bytes = kChunkBytes;
+        return static_cast<Chunk*>(::operator new(kChunkBytes));
+    }
+    bytes = kLargePage;
+    void* chunk = ::operator new (kLargePage, std::align_val_t{kLargePage});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(chunk, kLargePage, MADV_HUGEPAGE);  // only a hint: without it, small pages
+#endif
+    return static_cast<Chunk*>(chunk);
+}
 
 void* cutBlock(size_t bytes) {
     if (cutLeft < bytes) {
-        auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes));
+        size_t chunkBytes = 0;
+        Chunk* chunk = newChunk(chunkBytes);
+        chunkBytesSoFar += chunkBytes;
         chunk->previous = lastChunk;
         lastChunk = chunk;
         cut = reinterpret_cast<char*>(chunk) + kChunkHeader;
-        cutLeft = kChunkBytes - kChunkHeader;
+        cutLeft = chunkBytes - kChunkHeader;
         FLORIMO_POISON(cut, cutLeft);
     }
     void* block = cut;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ACTION_MEMORY_TEST_ASAN 1
@@ -44,6 +45,24 @@ TEST(ActionMemory, BlocksTakenTogetherDoNotOverlapAndKeepTheirAlignment) {
         EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[23], static_cast<unsigned char>(i));
     for (void* b : blocks)
         action_memory::give(b, 24);
+}
+
+// Past the first few megabytes the blocks come from large chunks: those are as usable, and
+// a block never straddles two chunks.
+TEST(ActionMemory, ManyMegabytesOfBlocksStayWholeAcrossChunks) {
+    constexpr size_t kBytes = action_memory::kMaxBlock;
+    std::vector<unsigned char*> blocks(3 * 4096);  // 6 MB of the largest blocks
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i] = static_cast<unsigned char*>(action_memory::take(kBytes));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % action_memory::kGranule, 0u);
+        std::memset(blocks[i], static_cast<int>(i % 251), kBytes);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        ASSERT_EQ(blocks[i][0], i % 251) << i;
+        ASSERT_EQ(blocks[i][kBytes - 1], i % 251) << i;
+    }
+    for (unsigned char* b : blocks)
+        action_memory::give(b, kBytes);
 }
 
 #if defined(ACTION_MEMORY_TEST_ASAN)
