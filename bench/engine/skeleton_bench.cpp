@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +68,37 @@ void BM_RawParseSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
 }
 BENCHMARK(BM_RawParseSimdjson)->Unit(benchmark::kMillisecond);
+
+// The two above side by side: each turn parses the bytes and then reads them, so that both
+// meet the same state of a shared machine; `ratio` is the read's time over the parse's, the
+// figure the reader is held to (each the smallest of its turns).
+void BM_ReadAgainstParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& json = bigJson();
+    Ptr<engine::Atlas> a = atlas();
+    simdjson::dom::parser parser;
+    double bestParse = 1e30, bestRead = 1e30;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            simdjson::padded_string padded(json);
+            simdjson::dom::element doc;
+            if (parser.parse(padded).get(doc)) state.SkipWithError("parse failed");
+            benchmark::DoNotOptimize(doc);
+        }
+        const auto t1 = Clock::now();
+        Ptr<engine::SkeletonData> data = engine::readSkeletonJson(json, "big.json", a);
+        benchmark::DoNotOptimize(data.get());
+        data = nullptr;
+        const auto t2 = Clock::now();
+        bestParse = std::min(bestParse, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bestRead = std::min(bestRead, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["parse_ms"] = bestParse;
+    state.counters["read_ms"] = bestRead;
+    state.counters["ratio"] = bestRead / bestParse;
+}
+BENCHMARK(BM_ReadAgainstParse)->Unit(benchmark::kMillisecond);
 
 struct KitFile {
     std::string name, json;
