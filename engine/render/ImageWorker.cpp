@@ -73,8 +73,7 @@ class Workers {
         for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24})
             SDL_AllocFormat(format);
-        // Leave a core to the main thread and the renderer's bands; a few are enough to keep
-        // ahead of a scene's first draw.
+        // Leave a core to the main thread and the renderer's bands. `most` bounds the rest.
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         const unsigned count = std::clamp(cores - 1, 1u, most);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -138,8 +137,12 @@ class Workers {
     std::vector<std::thread> threads_;
 };
 
+/// A scene opens its pictures in the step that makes it, and they all come due together
+/// (Texture::kSettleAfterSteps later, or at its first draw): up to a dozen full-screen ones of
+/// about 15 ms each. Four workers left the last of them to the frame that settles them; eight,
+/// where there are the cores, are done with them before.
 Workers& workers() {
-    static Workers pool(4, true);
+    static Workers pool(8, true);
     return pool;
 }
 

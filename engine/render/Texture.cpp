@@ -106,10 +106,26 @@ void Texture::takePixels() const {
     smooth_ = false;
 }
 
+void Texture::decodeAhead(size_t count) {
+    // A scene's pictures are all made in one step, and so come due together. Waiting for them
+    // oldest first would leave this thread idle behind the workers' pictures while the newest
+    // ones, which the workers come to last, wait for a worker: those not started yet are
+    // decoded here first, newest first, while the workers finish theirs.
+    const std::vector<const Texture*>& list = pendingTextures().textures;
+    for (size_t i = std::min(count, list.size()); i-- > 0;)
+        list[i]->pending_->run();
+}
+
 void Texture::settleOverdue() {
     PendingTextures& pending = pendingTextures();
     ++pending.clock;
-    // Oldest first: settling the front removes it from the list.
+    size_t overdue = 0;
+    while (overdue < pending.textures.size() &&
+           pending.clock - pending.textures[overdue]->pendingSince_ >= kSettleAfterSteps)
+        ++overdue;
+    decodeAhead(overdue);
+    // Oldest first, as they were made (a damaged file is logged in that order): settling the
+    // front removes it from the list.
     while (!pending.textures.empty() &&
            pending.clock - pending.textures.front()->pendingSince_ >= kSettleAfterSteps)
         pending.textures.front()->settle();
@@ -117,6 +133,7 @@ void Texture::settleOverdue() {
 
 void Texture::settleAll() {
     PendingTextures& pending = pendingTextures();
+    decodeAhead(pending.textures.size());
     while (!pending.textures.empty())
         pending.textures.front()->settle();
 }

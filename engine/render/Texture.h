@@ -13,6 +13,7 @@
 // the game's time, drawn or not. Main thread only, like every node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,8 @@ class Texture : public Ref {
 
     /// Takes the decoded pixels (or the fallback's) of a pending texture.
     void takePixels() const;
+    /// Decodes here those of the `count` oldest pending textures that no worker has started.
+    static void decodeAhead(size_t count);
 
     int width_ = 0, height_ = 0;
     // Set once the pending pixels are taken, which a const reader may cause.

@@ -236,6 +236,47 @@ TEST(TextureCache, ADamagedBodyNobodyDrawsIsReportedAFixedNumberOfStepsLater) {
     cache.removeAllTextures();
 }
 
+TEST(TextureCache, PicturesComingDueTogetherAreReportedInTheOrderTheyWereAskedFor) {
+    // Settled together, the ones no worker has started are decoded newest first; the damaged
+    // ones are still reported oldest first, and the good ones get their own pixels.
+    MediaFiles files("cache_due_together");
+    files.writePng("good.png", MediaFiles::flat(8, 8, 1, 2, 3));
+    const std::string png = readFile(files.path("good.png"));
+    constexpr int kCount = 12;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        if (i % 3 == 0)
+            files.writeBytes(name, png.substr(0, png.size() - 20));
+        else
+            files.writePng(name, MediaFiles::flat(8 + i, 8, static_cast<uint8_t>(i), 9, 90));
+    }
+    LogCapture log;
+    TextureCache& cache = TextureCache::instance();
+    std::vector<Ptr<Texture>> textures;
+    for (int i = 0; i < kCount; ++i)
+        textures.push_back(cache.addImage("p" + std::to_string(i) + ".png"));
+    Texture::settleOverdue();
+    Ptr<Texture> later = cache.addImage("good.png");  // one step younger
+    for (uint64_t i = 1; i < Texture::kSettleAfterSteps; ++i)
+        Texture::settleOverdue();
+    for (const Ptr<Texture>& t : textures)
+        EXPECT_FALSE(t->isPending()) << t->getName();
+    EXPECT_TRUE(later->isPending());
+    ASSERT_EQ(log.records().size(), 4u) << testing::PrintToString(log.lines());
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NE(log.records()[k].text.find("\"p" + std::to_string(3 * k) + ".png\""),
+                  std::string::npos)
+            << log.records()[k].text;
+    for (int i = 0; i < kCount; ++i) {
+        const Texture& t = *textures[static_cast<size_t>(i)];
+        EXPECT_EQ(t.isPlaceholder(), i % 3 == 0) << t.getName();
+        if (i % 3 != 0) EXPECT_EQ(t.pixelAt(0, 0), (uint32_t(i) << 24) | 0x095AFFu) << i;
+    }
+    Texture::settleOverdue();
+    EXPECT_FALSE(later->isPending());
+    cache.removeAllTextures();
+}
+
 TEST(TextureCache, ManyPicturesDecodedAtOnceGetTheirOwnPixels) {
     MediaFiles files("cache_many");
     constexpr int kCount = 24;
