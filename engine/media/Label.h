@@ -24,6 +24,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -93,9 +94,11 @@ class Label : public Node {
     static Ptr<Label> make(const std::string& text, const std::string& font, bool systemFont,
                            float fontSize, const Size& dimensions, HAlign h, VAlign v);
     void relayout();
+    void wrapParagraph(TTF_Font* f, const std::string& paragraph, int maxWidth);
+    void emitLine(std::string_view line);
     void renderGlyphs();
     TTF_Font* font(int outline);
-    std::string fontPath() const;
+    const std::string& fontPath();
 
     std::string text_;
     std::string fontName_;
@@ -108,10 +111,17 @@ class Label : public Node {
     Color4B outlineColor_{0, 0, 0, 255};
     int outline_ = 0;
     bool bold_ = false;
+    std::string fontPath_;  // fontName_ resolved, while fontPathKnown_
+    bool fontPathKnown_ = false;
 
     // Layout, kept current by every setter.
     std::vector<std::string> lines_;
     std::vector<int> lineWidths_;
+    size_t lineCount_ = 0;                 // lines_ being filled while laying out
+    std::vector<std::string> spareLines_;  // buffers of lines a layout no longer needs
+    struct Scratch {
+        std::string paragraph, line, word, candidate, prefix;
+    } scratch_;  // kept from one layout to the next
     int lineSkip_ = 0;
     Size block_;    // the text block, outline included
     Vec2 blockAt_;  // its bottom-left corner in node space

@@ -48,7 +48,10 @@ constexpr Stretch kLonger[] = {
      "moveBird comes every 10 s (its sounds first at 12 s and 13.3 s), the cat's voice at "
      "most once in 10 s"},
     {"Phase2_FarmView", 13.5f, 11, "moveBird comes every 10 s (its sounds first at 12 s)"},
+    {"Phase1_View1", 22, 21,
+     "the narration's reminder comes every 20 s (first at 20.7 s), the clouds are made at 15 s"},
     {"Phase3_BirdView", 11, 6, "the birds' first rounds of looks and pecks, every 3 s"},
+    {"Water_Cycle_View", 36, 19, "the narration's reminder comes every 18.5 s"},
 };
 
 // Scenes that still allocate in their idle life, each with the calls, so that its entry goes
