@@ -294,14 +294,40 @@ void Label::relayout() {
     glyphsDirty_ = true;
 }
 
+bool Label::PictureKey::operator==(const PictureKey& o) const {
+    return lines == o.lines && font == o.font && px == o.px && outline == o.outline &&
+           bold == o.bold && width == o.width && height == o.height && hAlign == o.hAlign &&
+           text.r == o.text.r && text.g == o.text.g && text.b == o.text.b && text.a == o.text.a &&
+           border.r == o.border.r && border.g == o.border.g && border.b == o.border.b &&
+           border.a == o.border.a;
+}
+
 void Label::renderGlyphs() {
     glyphsDirty_ = false;
-    texture_.reset();
+    showTexture_ = false;
     const int bw = static_cast<int>(block_.width), bh = static_cast<int>(block_.height);
     if (bw <= 0 || bh <= 0) return;
     TTF_Font* plain = font(0);
     TTF_Font* outlined = outline_ > 0 ? font(outline_) : nullptr;
     if (!plain) return;
+    // A caption emptied and given the same text again (a reminder coming round) shows the
+    // picture it had: the same lines in the same font, size and colours draw the same pixels.
+    PictureKey& key = scratch_.key;
+    key.lines.assign(lines_.begin(), lines_.end());
+    key.font = fontPath();
+    key.px = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    key.outline = outline_;
+    key.bold = bold_;
+    key.width = bw;
+    key.height = bh;
+    key.hAlign = hAlign_;
+    key.text = textColor_;
+    key.border = outlineColor_;
+    if (texture_ && key == drawn_) {
+        showTexture_ = true;
+        return;
+    }
+    texture_.reset();
     std::vector<uint8_t> px(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4, 0);
     const int inner = bw - 2 * outline_;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -316,11 +342,13 @@ void Label::renderGlyphs() {
         composite(px, bw, bh, renderTextLine(plain, lines_[i]), x, y, textColor_);
     }
     texture_ = Texture::createFromPixels(bw, bh, std::move(px), "Label");
+    showTexture_ = texture_ != nullptr;
+    std::swap(drawn_, key);
 }
 
 Texture* Label::getTexture() {
     if (glyphsDirty_) renderGlyphs();
-    return texture_.get();
+    return showTexture_ ? texture_.get() : nullptr;
 }
 
 void Label::draw(Renderer& renderer, const VisitState& self) {

@@ -119,14 +119,28 @@ class Label : public Node {
     std::vector<int> lineWidths_;
     size_t lineCount_ = 0;                 // lines_ being filled while laying out
     std::vector<std::string> spareLines_;  // buffers of lines a layout no longer needs
+    // What the picture was drawn from.
+    struct PictureKey {
+        std::vector<std::string> lines;
+        std::string font;
+        int px = 0, outline = 0;
+        bool bold = false;
+        int width = 0, height = 0;
+        HAlign hAlign = HAlign::Left;
+        Color4B text, border;
+        bool operator==(const PictureKey& o) const;
+    };
     struct Scratch {
         std::string paragraph, line, word, candidate, prefix;
+        PictureKey key;
     } scratch_;  // kept from one layout to the next
     int lineSkip_ = 0;
     Size block_;    // the text block, outline included
     Vec2 blockAt_;  // its bottom-left corner in node space
     // Pixels, redrawn on demand.
-    Ptr<Texture> texture_;
+    Ptr<Texture> texture_;  // the last picture drawn, kept while the text is empty
+    PictureKey drawn_;      // what texture_ shows
+    bool showTexture_ = false;
     bool glyphsDirty_ = true;
 };
 
