@@ -148,9 +148,9 @@ bool Label::init() {
     return true;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setString(std::string_view text) {
     if (text == text_) return;
-    text_ = text;
+    text_.assign(text);
     relayout();
 }
 

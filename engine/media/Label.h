@@ -48,7 +48,7 @@ class Label : public Node {
                                            VAlign vAlign = VAlign::Top);
     bool init() override;
 
-    void setString(const std::string& text);
+    void setString(std::string_view text);
     const std::string& getString() const { return text_; }
     /// The font size in design units (rounded to whole pixels, at least 1).
     void setFontSize(float size);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
@@ -40,16 +42,19 @@ bool takesOneIntAtMost(std::string_view format) {
     return true;
 }
 
-// The text dictionary, read from its file on every lookup but parsed again only when the file
-// holds other bytes than last time. A caption is looked up at times the game's clock sets (a
-// line starting in the middle of a scene change), and parsing the whole dictionary costs more
-// than the rest of such a frame; reading it again and comparing costs little. A file that does
-// not parse is not kept: each lookup reads it again and logs again.
+// The text dictionary, parsed again only when its file changed. A caption is looked up at times
+// the game's clock sets (a line starting in the middle of a scene change, a reminder coming
+// round), and parsing the whole dictionary costs more than the rest of such a frame. Once it
+// has parsed, a lookup asks the file system whether the file it came from is still there with
+// the same size and modification time (and the asset folders are the same): then nothing is
+// read. Otherwise the file is read again, and parsed again only when it holds other bytes than
+// last time. A file that does not parse is not kept: each lookup reads it again and logs again.
 class Dictionary {
   public:
     const engine::PlistValue* get() {
-        const std::string path =
-            engine::FileUtils::instance().fullPathForFilename(kMultiLanguageFile);
+        auto& files = engine::FileUtils::instance();
+        if (kept_ && files.getSearchPaths() == roots_ && sameFile()) return &dictionary_;
+        const std::string path = files.fullPathForFilename(kMultiLanguageFile);
         std::optional<std::vector<uint8_t>> bytes =
             path.empty() ? std::nullopt : engine::readWholeFile(path, engine::kMaxPlistFileBytes);
         if (!bytes) {
@@ -61,20 +66,44 @@ class Dictionary {
             dictionary_ = std::move(read.value);
             return &dictionary_;
         }
-        if (kept_ && *bytes == bytes_) return &dictionary_;
-        kept_ = false;
-        engine::PlistResult read = engine::parsePlist(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
-        if (!read.ok()) return nullptr;  // logged
-        dictionary_ = std::move(read.value);
-        bytes_ = std::move(*bytes);
+        if (!kept_ || *bytes != bytes_) {
+            kept_ = false;
+            engine::PlistResult read = engine::parsePlist(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                path);
+            if (!read.ok()) return nullptr;  // logged
+            dictionary_ = std::move(read.value);
+            bytes_ = std::move(*bytes);
+        }
         kept_ = true;
+        path_ = path;
+        roots_ = files.getSearchPaths();
+        stamp_ = stampOf(path_);
         return &dictionary_;
     }
 
   private:
+    struct Stamp {
+        bool regular = false;
+        long long size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                static_cast<long long>(st.st_mtim.tv_nsec)};
+    }
+    bool sameFile() const {
+        const Stamp now = stampOf(path_);
+        return now.regular && now == stamp_;
+    }
+
     engine::PlistValue dictionary_;
-    std::vector<uint8_t> bytes_;  // the file it was parsed from
+    std::vector<uint8_t> bytes_;      // the file it was parsed from
+    std::string path_;                // where that file was found
+    std::vector<std::string> roots_;  // the asset folders it was found in
+    Stamp stamp_;                     // its size and modification time then
     bool kept_ = false;
 };
 
@@ -85,7 +114,7 @@ Dictionary& dictionary() {
 
 }  // namespace
 
-std::string ZuvMultiLanguageString(const std::string& key) {
+std::string_view ZuvMultiLanguageText(const std::string& key) {
     auto& store = engine::KeyValueStore::instance();
     if (store.getBoolForKey(stored_keys::kIsLocalAppLanguage))
         LanguageID = store.getIntegerForKey(stored_keys::kMyMultiLanguageID);
@@ -103,25 +132,49 @@ std::string ZuvMultiLanguageString(const std::string& key) {
                          key.c_str(), kCaptionEntry);
         return {};
     }
-    return entry.asString();
+    return entry.asStringView();
 }
 
-std::string getFormatedString(const std::string& format, int n) {
+std::string ZuvMultiLanguageString(const std::string& key) {
+    return std::string(ZuvMultiLanguageText(key));
+}
+
+namespace {
+
+void formatInto(std::string_view format, const char* terminated, int n, std::string& out) {
     if (!takesOneIntAtMost(format)) {
         engine::logError(kTag, "the format \"%s\" does not take one int; left as it is",
-                         format.c_str());
-        return format;
+                         terminated);
+        out.assign(format);
+        return;
     }
     char small[256];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     // Checked above: the format reads one int at most.
-    const int length = std::snprintf(small, sizeof small, format.c_str(), n);
-    if (length < 0) return format;
-    if (static_cast<size_t>(length) < sizeof small) return std::string(small, length);
-    std::string out(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), n);
+    const int length = std::snprintf(small, sizeof small, terminated, n);
+    if (length < 0) {
+        out.assign(format);
+        return;
+    }
+    if (static_cast<size_t>(length) < sizeof small) {
+        out.assign(small, static_cast<size_t>(length));
+        return;
+    }
+    out.resize(static_cast<size_t>(length) + 1);
+    std::snprintf(out.data(), out.size(), terminated, n);
 #pragma GCC diagnostic pop
     out.resize(static_cast<size_t>(length));
+}
+
+}  // namespace
+
+std::string getFormatedString(const std::string& format, int n) {
+    std::string out;
+    formatInto(format, format.c_str(), n, out);
     return out;
+}
+
+void getFormatedString(const char* format, int n, std::string& out) {
+    formatInto(format, format, n, out);
 }
