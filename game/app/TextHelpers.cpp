@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "engine/base/FileIO.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
@@ -42,18 +40,21 @@ bool takesOneIntAtMost(std::string_view format) {
     return true;
 }
 
-// The text dictionary, parsed again only when its file changed. A caption is looked up at times
-// the game's clock sets (a line starting in the middle of a scene change, a reminder coming
-// round), and parsing the whole dictionary costs more than the rest of such a frame. Once it
-// has parsed, a lookup asks the file system whether the file it came from is still there with
-// the same size and modification time (and the asset folders are the same): then nothing is
-// read. Otherwise the file is read again, and parsed again only when it holds other bytes than
-// last time. A file that does not parse is not kept: each lookup reads it again and logs again.
+// The text dictionary, read from its file on every lookup but parsed again only when the file
+// holds other bytes than last time. A caption is looked up at times the game's clock sets (a
+// line starting in the middle of a scene change, a reminder coming round), and parsing the
+// whole dictionary costs more than the rest of such a frame; reading it again and comparing
+// costs little. Once it has parsed, the file is read again where it was found (as long as the
+// asset folders are the same) into a buffer kept for it, so that a lookup takes no memory. A
+// file that does not parse is not kept: each lookup reads it again and logs again.
 class Dictionary {
   public:
     const engine::PlistValue* get() {
         auto& files = engine::FileUtils::instance();
-        if (kept_ && files.getSearchPaths() == roots_ && sameFile()) return &dictionary_;
+        if (kept_ && files.getSearchPaths() == roots_ &&
+            engine::readWholeFileInto(path_, engine::kMaxPlistFileBytes, reread_) &&
+            reread_ == bytes_)
+            return &dictionary_;
         const std::string path = files.fullPathForFilename(kMultiLanguageFile);
         std::optional<std::vector<uint8_t>> bytes =
             path.empty() ? std::nullopt : engine::readWholeFile(path, engine::kMaxPlistFileBytes);
@@ -78,32 +79,15 @@ class Dictionary {
         kept_ = true;
         path_ = path;
         roots_ = files.getSearchPaths();
-        stamp_ = stampOf(path_);
         return &dictionary_;
     }
 
   private:
-    struct Stamp {
-        bool regular = false;
-        long long size = 0, seconds = 0, nanoseconds = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp stampOf(const std::string& path) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-        return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-                static_cast<long long>(st.st_mtim.tv_nsec)};
-    }
-    bool sameFile() const {
-        const Stamp now = stampOf(path_);
-        return now.regular && now == stamp_;
-    }
-
     engine::PlistValue dictionary_;
     std::vector<uint8_t> bytes_;      // the file it was parsed from
+    std::vector<uint8_t> reread_;     // the file as read by the last lookup
     std::string path_;                // where that file was found
     std::vector<std::string> roots_;  // the asset folders it was found in
-    Stamp stamp_;                     // its size and modification time then
     bool kept_ = false;
 };
 

@@ -10,8 +10,8 @@ inline constexpr const char* kMultiLanguageFile = "MultiLanguage.plist";
 inline constexpr int kCaptionEntry = 10;
 
 /// The caption text under `key`. A stored language choice ("IsLocalAppLanguage" and
-/// "MyMultiLanguageID") first becomes `LanguageID`; the dictionary is checked on every call
-/// and read again when its file changed.
+/// "MyMultiLanguageID") first becomes `LanguageID`; the dictionary is read on every call
+/// (and parsed again when its file changed).
 /// The text is entry 10 of the key's array of strings. A missing file or key, a value that is
 /// not an array, or an array without an entry 10, gives "" (with one log line naming the file
 /// and the key).
