@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
 #include "engine/media/AssetPath.h"
 #include "engine/media/FontLibrary.h"
 #include "engine/render/Renderer.h"
@@ -214,10 +215,13 @@ void Label::enableBold() {
 }
 
 const std::string& Label::fontPath() {
-    // Resolved once per font and face: the lookup walks the asset folders.
-    if (!fontPathKnown_) {
+    // Resolved once per font and face while the asset folders stay the same: the lookup walks
+    // them, and a caption is laid out again each time its text changes.
+    const uint64_t roots = FileUtils::instance().searchPathsVersion();
+    if (!fontPathKnown_ || fontPathRoots_ != roots) {
         fontPath_ = systemFont_ ? systemFontPath(fontName_, bold_) : resolveAssetPath(fontName_);
         fontPathKnown_ = true;
+        fontPathRoots_ = roots;
     }
     return fontPath_;
 }

@@ -23,6 +23,7 @@
 // displayed colour and opacity like a sprite's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,7 @@ class Label : public Node {
     bool bold_ = false;
     std::string fontPath_;  // fontName_ resolved, while fontPathKnown_
     bool fontPathKnown_ = false;
+    uint64_t fontPathRoots_ = 0;  // the asset folders' version it was resolved under
 
     // Layout, kept current by every setter.
     std::vector<std::string> lines_;

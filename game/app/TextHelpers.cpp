@@ -51,7 +51,7 @@ class Dictionary {
   public:
     const engine::PlistValue* get() {
         auto& files = engine::FileUtils::instance();
-        if (kept_ && files.getSearchPaths() == roots_ &&
+        if (kept_ && files.searchPathsVersion() == roots_ &&
             engine::readWholeFileInto(path_, engine::kMaxPlistFileBytes, reread_) &&
             reread_ == bytes_)
             return &dictionary_;
@@ -78,16 +78,16 @@ class Dictionary {
         }
         kept_ = true;
         path_ = path;
-        roots_ = files.getSearchPaths();
+        roots_ = files.searchPathsVersion();
         return &dictionary_;
     }
 
   private:
     engine::PlistValue dictionary_;
-    std::vector<uint8_t> bytes_;      // the file it was parsed from
-    std::vector<uint8_t> reread_;     // the file as read by the last lookup
-    std::string path_;                // where that file was found
-    std::vector<std::string> roots_;  // the asset folders it was found in
+    std::vector<uint8_t> bytes_;   // the file it was parsed from
+    std::vector<uint8_t> reread_;  // the file as read by the last lookup
+    std::string path_;             // where that file was found
+    uint64_t roots_ = 0;           // the version of the asset folders it was found in
     bool kept_ = false;
 };
 
