@@ -18,7 +18,9 @@
 // are design units, one pixel of font per unit. An outline of width w adds w on every side.
 //
 // The content size is the box (or the text block) and is right as soon as a setter returns;
-// the glyphs are drawn into a texture lazily, when the label is next drawn. The anchor is
+// the glyphs are drawn into a texture lazily, when the label is next drawn. A label emptied
+// keeps its last picture and shows it again when given the same lines in the same font, size
+// and colours (a caption closed and opened on the same text draws nothing new). The anchor is
 // (0.5, 0.5). The glyph colour (setTextColor, white by default) is multiplied by the node's
 // displayed colour and opacity like a sprite's.
 #pragma once
