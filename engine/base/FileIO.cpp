@@ -54,12 +54,14 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_t maxBytes,
-                                                  std::string* error, ReadFailure* failure) {
-    auto fail = [&](ReadFailure why, std::string text) -> std::optional<std::vector<uint8_t>> {
+bool readWholeFileInto(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                       std::string* error, ReadFailure* failure) {
+    bytes.clear();
+    auto fail = [&](ReadFailure why, std::string text) {
+        bytes.clear();
         if (failure) *failure = why;
         setError(error, std::move(text));
-        return std::nullopt;
+        return false;
     };
     if (failure) *failure = ReadFailure::None;
     // Non-blocking, so a FIFO without a writer cannot hold the open for ever; the check
@@ -75,7 +77,6 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
         return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
     }
-    std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t chunk[65536];
     for (;;) {
@@ -92,6 +93,13 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_t maxBytes,
+                                                  std::string* error, ReadFailure* failure) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFileInto(path, maxBytes, bytes, error, failure)) return std::nullopt;
     return bytes;
 }
 

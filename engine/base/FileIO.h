@@ -33,6 +33,10 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
                                                   size_t maxBytes = SIZE_MAX,
                                                   std::string* error = nullptr,
                                                   ReadFailure* failure = nullptr);
+/// The same into `bytes` (emptied first, its memory used again): for a file read again and
+/// again. False on the failures above.
+bool readWholeFileInto(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                       std::string* error = nullptr, ReadFailure* failure = nullptr);
 
 /// Replaces `path` with `bytes` as described above. False (with `error`) when any step fails;
 /// the old file is then untouched unless only the final folder sync failed.

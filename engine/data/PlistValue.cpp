@@ -86,6 +86,12 @@ std::string PlistValue::asString(std::string_view fallback) const {
     return std::string(fallback);
 }
 
+std::string_view PlistValue::asStringView() const {
+    if (auto* s = std::get_if<std::string>(&v_)) return *s;
+    if (auto* d = std::get_if<DateBox>(&v_)) return d->text;
+    return {};
+}
+
 double PlistValue::asDouble(double fallback) const {
     switch (type()) {
         case Type::Integer:

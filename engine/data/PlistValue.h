@@ -58,6 +58,8 @@ class PlistValue {
     // ---- This value as a scalar -----------------------------------------------------------
     /// The text of a string or a date; `fallback` for anything else.
     std::string asString(std::string_view fallback = {}) const;
+    /// The same text without a copy (empty for anything else), valid while this value is.
+    std::string_view asStringView() const;
     double asDouble(double fallback = 0) const;
     float asFloat(float fallback = 0) const;
     int64_t asInt64(int64_t fallback = 0) const;

@@ -6,7 +6,10 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/base/FileIO.h"
@@ -120,17 +123,20 @@ bool ensureTtf() {
 }
 
 using FontKey = std::tuple<std::string, int, int, bool>;
+// Looked up without copying the path (the map compares transparently).
+using FontKeyView = std::tuple<std::string_view, int, int, bool>;
+using FontMap = std::map<FontKey, TTF_Font*, std::less<>>;
 
 // The open fonts; closed when the process ends, so nothing is left behind.
 struct OpenFonts {
-    std::map<FontKey, TTF_Font*> fonts;
+    FontMap fonts;
     ~OpenFonts() {
         closeAllFonts();
         if (TTF_WasInit()) TTF_Quit();
     }
 };
 
-std::map<FontKey, TTF_Font*>& openFonts() {
+FontMap& openFonts() {
     static OpenFonts open;
     return open.fonts;
 }
@@ -188,9 +194,9 @@ TTF_Font* openFont(const std::string& path, int pixelSize, int outline, bool bol
         reason = "font renderer unavailable";
         return nullptr;
     }
-    const FontKey key{path, pixelSize, outline, bold};
     auto& fonts = openFonts();
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(FontKeyView{path, pixelSize, outline, bold}); it != fonts.end())
+        return it->second;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         reason = "file not found";
@@ -208,7 +214,7 @@ TTF_Font* openFont(const std::string& path, int pixelSize, int outline, bool bol
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    fonts.emplace(key, font);
+    fonts.emplace(FontKey{path, pixelSize, outline, bold}, font);
     return font;
 }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
 #include "engine/media/AssetPath.h"
 #include "engine/media/FontLibrary.h"
 #include "engine/render/Renderer.h"
@@ -20,7 +22,7 @@ int textWidth(TTF_Font* f, const std::string& s) {
     return w;
 }
 
-size_t nextCharBoundary(const std::string& s, size_t i) {
+size_t nextCharBoundary(std::string_view s, size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
         ++i;
@@ -28,45 +30,69 @@ size_t nextCharBoundary(const std::string& s, size_t i) {
 }
 
 // Bytes of the longest run of whole characters of `word` that fits in maxWidth (at least one
-// character, so wrapping always moves on).
-size_t fittingPrefix(TTF_Font* f, const std::string& word, int maxWidth) {
+// character, so wrapping always moves on). `prefix` is a buffer for the measured runs.
+size_t fittingPrefix(TTF_Font* f, std::string_view word, int maxWidth, std::string& prefix) {
     size_t best = nextCharBoundary(word, 0);
     for (size_t end = best; end < word.size();) {
         const size_t next = nextCharBoundary(word, end);
-        if (textWidth(f, word.substr(0, next)) > maxWidth) break;
+        prefix.assign(word.substr(0, next));
+        if (textWidth(f, prefix) > maxWidth) break;
         best = end = next;
     }
     return best;
 }
 
-void wrapParagraph(TTF_Font* f, const std::string& paragraph, int maxWidth,
-                   std::vector<std::string>& out) {
+}  // namespace
+
+// The lines of the last layout stay as strings of their own, and the lines a shorter text no
+// longer needs wait in a spare list: a caption emptied and then given its text again is laid
+// out into the buffers it had, without taking memory.
+void Label::emitLine(std::string_view line) {
+    if (lineCount_ == lines_.size()) {
+        if (spareLines_.empty()) {
+            lines_.emplace_back();
+        } else {
+            lines_.push_back(std::move(spareLines_.back()));
+            spareLines_.pop_back();
+        }
+    }
+    lines_[lineCount_++].assign(line);
+}
+
+void Label::wrapParagraph(TTF_Font* f, const std::string& paragraph, int maxWidth) {
     if (maxWidth <= 0 || textWidth(f, paragraph) <= maxWidth) {
-        out.push_back(paragraph);
+        emitLine(paragraph);
         return;
     }
-    std::string line;
+    std::string& line = scratch_.line;
+    std::string& word = scratch_.word;
+    std::string& candidate = scratch_.candidate;
+    line.clear();
     size_t start = 0;
     while (start <= paragraph.size()) {
         size_t space = paragraph.find(' ', start);
         if (space == std::string::npos) space = paragraph.size();
-        std::string word = paragraph.substr(start, space - start);
+        word.assign(paragraph, start, space - start);
         start = space + 1;
-        const std::string candidate = line.empty() ? word : line + " " + word;
+        candidate.assign(line);
+        if (!line.empty()) candidate += ' ';
+        candidate += word;
         if (textWidth(f, candidate) <= maxWidth) {
-            line = candidate;
+            line.swap(candidate);
             continue;
         }
-        if (!line.empty()) out.push_back(line);
+        if (!line.empty()) emitLine(line);
         while (!word.empty() && textWidth(f, word) > maxWidth) {
-            const size_t n = fittingPrefix(f, word, maxWidth);
-            out.push_back(word.substr(0, n));
+            const size_t n = fittingPrefix(f, word, maxWidth, scratch_.prefix);
+            emitLine(std::string_view(word).substr(0, n));
             word.erase(0, n);
         }
-        line = word;
+        line.swap(word);
     }
-    out.push_back(line);
+    emitLine(line);
 }
+
+namespace {
 
 // Straight-alpha "over" of a glyph coverage image in one colour onto the label's pixels.
 void composite(std::vector<uint8_t>& dst, int dw, int dh, const Image& glyphs, int x, int y,
@@ -123,9 +149,9 @@ bool Label::init() {
     return true;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setString(std::string_view text) {
     if (text == text_) return;
-    text_ = text;
+    text_.assign(text);
     relayout();
 }
 
@@ -137,12 +163,14 @@ void Label::setFontSize(float size) {
 void Label::setTTFFont(const std::string& fontFile) {
     fontName_ = fontFile;
     systemFont_ = false;
+    fontPathKnown_ = false;
     relayout();
 }
 
 void Label::setSystemFontName(const std::string& fontName) {
     fontName_ = fontName;
     systemFont_ = true;
+    fontPathKnown_ = false;
     relayout();
 }
 
@@ -176,16 +204,26 @@ void Label::disableOutline() {
 void Label::disableEffect() {
     outline_ = 0;
     bold_ = false;
+    fontPathKnown_ = false;
     relayout();
 }
 
 void Label::enableBold() {
     bold_ = true;
+    fontPathKnown_ = false;
     relayout();
 }
 
-std::string Label::fontPath() const {
-    return systemFont_ ? systemFontPath(fontName_, bold_) : resolveAssetPath(fontName_);
+const std::string& Label::fontPath() {
+    // Resolved once per font and face while the asset folders stay the same: the lookup walks
+    // them, and a caption is laid out again each time its text changes.
+    const uint64_t roots = FileUtils::instance().searchPathsVersion();
+    if (!fontPathKnown_ || fontPathRoots_ != roots) {
+        fontPath_ = systemFont_ ? systemFontPath(fontName_, bold_) : resolveAssetPath(fontName_);
+        fontPathKnown_ = true;
+        fontPathRoots_ = roots;
+    }
+    return fontPath_;
 }
 
 TTF_Font* Label::font(int outline) {
@@ -200,7 +238,7 @@ TTF_Font* Label::font(int outline) {
 }
 
 void Label::relayout() {
-    lines_.clear();
+    lineCount_ = 0;
     lineWidths_.clear();
     block_ = {};
     TTF_Font* f = text_.empty() ? nullptr : font(0);
@@ -213,19 +251,24 @@ void Label::relayout() {
         while (start <= text_.size()) {
             size_t nl = text_.find('\n', start);
             if (nl == std::string::npos) nl = text_.size();
-            std::string paragraph = text_.substr(start, nl - start);
+            std::string& paragraph = scratch_.paragraph;
+            paragraph.assign(text_, start, nl - start);
             std::erase(paragraph, '\r');
-            wrapParagraph(f, paragraph, maxWidth, lines_);
+            wrapParagraph(f, paragraph, maxWidth);
             start = nl + 1;
         }
         int widest = 0;
-        for (const std::string& line : lines_) {
+        for (size_t i = 0; i < lineCount_; ++i) {
+            const std::string& line = lines_[i];
             lineWidths_.push_back(textWidth(f, line));
             widest = std::max(widest, lineWidths_.back());
         }
-        block_ =
-            Size(static_cast<float>(widest + 2 * outline_),
-                 static_cast<float>(static_cast<int>(lines_.size()) * lineSkip_ + 2 * outline_));
+        block_ = Size(static_cast<float>(widest + 2 * outline_),
+                      static_cast<float>(static_cast<int>(lineCount_) * lineSkip_ + 2 * outline_));
+    }
+    while (lines_.size() > lineCount_) {
+        spareLines_.push_back(std::move(lines_.back()));
+        lines_.pop_back();
     }
     const Size content(dimensions_.width > 0 ? dimensions_.width : block_.width,
                        dimensions_.height > 0 ? dimensions_.height : block_.height);
@@ -255,14 +298,40 @@ void Label::relayout() {
     glyphsDirty_ = true;
 }
 
+bool Label::PictureKey::operator==(const PictureKey& o) const {
+    return lines == o.lines && font == o.font && px == o.px && outline == o.outline &&
+           bold == o.bold && width == o.width && height == o.height && hAlign == o.hAlign &&
+           text.r == o.text.r && text.g == o.text.g && text.b == o.text.b && text.a == o.text.a &&
+           border.r == o.border.r && border.g == o.border.g && border.b == o.border.b &&
+           border.a == o.border.a;
+}
+
 void Label::renderGlyphs() {
     glyphsDirty_ = false;
-    texture_.reset();
+    showTexture_ = false;
     const int bw = static_cast<int>(block_.width), bh = static_cast<int>(block_.height);
     if (bw <= 0 || bh <= 0) return;
     TTF_Font* plain = font(0);
     TTF_Font* outlined = outline_ > 0 ? font(outline_) : nullptr;
     if (!plain) return;
+    // A caption emptied and given the same text again (a reminder coming round) shows the
+    // picture it had: the same lines in the same font, size and colours draw the same pixels.
+    PictureKey& key = scratch_.key;
+    key.lines.assign(lines_.begin(), lines_.end());
+    key.font = fontPath();
+    key.px = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    key.outline = outline_;
+    key.bold = bold_;
+    key.width = bw;
+    key.height = bh;
+    key.hAlign = hAlign_;
+    key.text = textColor_;
+    key.border = outlineColor_;
+    if (texture_ && key == drawn_) {
+        showTexture_ = true;
+        return;
+    }
+    texture_.reset();
     std::vector<uint8_t> px(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4, 0);
     const int inner = bw - 2 * outline_;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -277,11 +346,13 @@ void Label::renderGlyphs() {
         composite(px, bw, bh, renderTextLine(plain, lines_[i]), x, y, textColor_);
     }
     texture_ = Texture::createFromPixels(bw, bh, std::move(px), "Label");
+    showTexture_ = texture_ != nullptr;
+    std::swap(drawn_, key);
 }
 
 Texture* Label::getTexture() {
     if (glyphsDirty_) renderGlyphs();
-    return texture_.get();
+    return showTexture_ ? texture_.get() : nullptr;
 }
 
 void Label::draw(Renderer& renderer, const VisitState& self) {

@@ -18,12 +18,16 @@
 // are design units, one pixel of font per unit. An outline of width w adds w on every side.
 //
 // The content size is the box (or the text block) and is right as soon as a setter returns;
-// the glyphs are drawn into a texture lazily, when the label is next drawn. The anchor is
+// the glyphs are drawn into a texture lazily, when the label is next drawn. A label emptied
+// keeps its last picture and shows it again when given the same lines in the same font, size
+// and colours (a caption closed and opened on the same text draws nothing new). The anchor is
 // (0.5, 0.5). The glyph colour (setTextColor, white by default) is multiplied by the node's
 // displayed colour and opacity like a sprite's.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -47,7 +51,7 @@ class Label : public Node {
                                            VAlign vAlign = VAlign::Top);
     bool init() override;
 
-    void setString(const std::string& text);
+    void setString(std::string_view text);
     const std::string& getString() const { return text_; }
     /// The font size in design units (rounded to whole pixels, at least 1).
     void setFontSize(float size);
@@ -93,9 +97,11 @@ class Label : public Node {
     static Ptr<Label> make(const std::string& text, const std::string& font, bool systemFont,
                            float fontSize, const Size& dimensions, HAlign h, VAlign v);
     void relayout();
+    void wrapParagraph(TTF_Font* f, const std::string& paragraph, int maxWidth);
+    void emitLine(std::string_view line);
     void renderGlyphs();
     TTF_Font* font(int outline);
-    std::string fontPath() const;
+    const std::string& fontPath();
 
     std::string text_;
     std::string fontName_;
@@ -108,15 +114,37 @@ class Label : public Node {
     Color4B outlineColor_{0, 0, 0, 255};
     int outline_ = 0;
     bool bold_ = false;
+    std::string fontPath_;  // fontName_ resolved, while fontPathKnown_
+    bool fontPathKnown_ = false;
+    uint64_t fontPathRoots_ = 0;  // the asset folders' version it was resolved under
 
     // Layout, kept current by every setter.
     std::vector<std::string> lines_;
     std::vector<int> lineWidths_;
+    size_t lineCount_ = 0;                 // lines_ being filled while laying out
+    std::vector<std::string> spareLines_;  // buffers of lines a layout no longer needs
+    // What the picture was drawn from.
+    struct PictureKey {
+        std::vector<std::string> lines;
+        std::string font;
+        int px = 0, outline = 0;
+        bool bold = false;
+        int width = 0, height = 0;
+        HAlign hAlign = HAlign::Left;
+        Color4B text, border;
+        bool operator==(const PictureKey& o) const;
+    };
+    struct Scratch {
+        std::string paragraph, line, word, candidate, prefix;
+        PictureKey key;
+    } scratch_;  // kept from one layout to the next
     int lineSkip_ = 0;
     Size block_;    // the text block, outline included
     Vec2 blockAt_;  // its bottom-left corner in node space
     // Pixels, redrawn on demand.
-    Ptr<Texture> texture_;
+    Ptr<Texture> texture_;  // the last picture drawn, kept while the text is empty
+    PictureKey drawn_;      // what texture_ shows
+    bool showTexture_ = false;
     bool glyphsDirty_ = true;
 };
 

@@ -42,14 +42,20 @@ bool takesOneIntAtMost(std::string_view format) {
 
 // The text dictionary, read from its file on every lookup but parsed again only when the file
 // holds other bytes than last time. A caption is looked up at times the game's clock sets (a
-// line starting in the middle of a scene change), and parsing the whole dictionary costs more
-// than the rest of such a frame; reading it again and comparing costs little. A file that does
-// not parse is not kept: each lookup reads it again and logs again.
+// line starting in the middle of a scene change, a reminder coming round), and parsing the
+// whole dictionary costs more than the rest of such a frame; reading it again and comparing
+// costs little. Once it has parsed, the file is read again where it was found (as long as the
+// asset folders are the same) into a buffer kept for it, so that a lookup takes no memory. A
+// file that does not parse is not kept: each lookup reads it again and logs again.
 class Dictionary {
   public:
     const engine::PlistValue* get() {
-        const std::string path =
-            engine::FileUtils::instance().fullPathForFilename(kMultiLanguageFile);
+        auto& files = engine::FileUtils::instance();
+        if (kept_ && files.searchPathsVersion() == roots_ &&
+            engine::readWholeFileInto(path_, engine::kMaxPlistFileBytes, reread_) &&
+            reread_ == bytes_)
+            return &dictionary_;
+        const std::string path = files.fullPathForFilename(kMultiLanguageFile);
         std::optional<std::vector<uint8_t>> bytes =
             path.empty() ? std::nullopt : engine::readWholeFile(path, engine::kMaxPlistFileBytes);
         if (!bytes) {
@@ -61,20 +67,27 @@ class Dictionary {
             dictionary_ = std::move(read.value);
             return &dictionary_;
         }
-        if (kept_ && *bytes == bytes_) return &dictionary_;
-        kept_ = false;
-        engine::PlistResult read = engine::parsePlist(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
-        if (!read.ok()) return nullptr;  // logged
-        dictionary_ = std::move(read.value);
-        bytes_ = std::move(*bytes);
+        if (!kept_ || *bytes != bytes_) {
+            kept_ = false;
+            engine::PlistResult read = engine::parsePlist(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                path);
+            if (!read.ok()) return nullptr;  // logged
+            dictionary_ = std::move(read.value);
+            bytes_ = std::move(*bytes);
+        }
         kept_ = true;
+        path_ = path;
+        roots_ = files.searchPathsVersion();
         return &dictionary_;
     }
 
   private:
     engine::PlistValue dictionary_;
-    std::vector<uint8_t> bytes_;  // the file it was parsed from
+    std::vector<uint8_t> bytes_;   // the file it was parsed from
+    std::vector<uint8_t> reread_;  // the file as read by the last lookup
+    std::string path_;             // where that file was found
+    uint64_t roots_ = 0;           // the version of the asset folders it was found in
     bool kept_ = false;
 };
 
@@ -85,7 +98,7 @@ Dictionary& dictionary() {
 
 }  // namespace
 
-std::string ZuvMultiLanguageString(const std::string& key) {
+std::string_view ZuvMultiLanguageText(const std::string& key) {
     auto& store = engine::KeyValueStore::instance();
     if (store.getBoolForKey(stored_keys::kIsLocalAppLanguage))
         LanguageID = store.getIntegerForKey(stored_keys::kMyMultiLanguageID);
@@ -103,25 +116,49 @@ std::string ZuvMultiLanguageString(const std::string& key) {
                          key.c_str(), kCaptionEntry);
         return {};
     }
-    return entry.asString();
+    return entry.asStringView();
 }
 
-std::string getFormatedString(const std::string& format, int n) {
+std::string ZuvMultiLanguageString(const std::string& key) {
+    return std::string(ZuvMultiLanguageText(key));
+}
+
+namespace {
+
+void formatInto(std::string_view format, const char* terminated, int n, std::string& out) {
     if (!takesOneIntAtMost(format)) {
         engine::logError(kTag, "the format \"%s\" does not take one int; left as it is",
-                         format.c_str());
-        return format;
+                         terminated);
+        out.assign(format);
+        return;
     }
     char small[256];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     // Checked above: the format reads one int at most.
-    const int length = std::snprintf(small, sizeof small, format.c_str(), n);
-    if (length < 0) return format;
-    if (static_cast<size_t>(length) < sizeof small) return std::string(small, length);
-    std::string out(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), n);
+    const int length = std::snprintf(small, sizeof small, terminated, n);
+    if (length < 0) {
+        out.assign(format);
+        return;
+    }
+    if (static_cast<size_t>(length) < sizeof small) {
+        out.assign(small, static_cast<size_t>(length));
+        return;
+    }
+    out.resize(static_cast<size_t>(length) + 1);
+    std::snprintf(out.data(), out.size(), terminated, n);
 #pragma GCC diagnostic pop
     out.resize(static_cast<size_t>(length));
+}
+
+}  // namespace
+
+std::string getFormatedString(const std::string& format, int n) {
+    std::string out;
+    formatInto(format, format.c_str(), n, out);
     return out;
+}
+
+void getFormatedString(const char* format, int n, std::string& out) {
+    formatInto(format, format, n, out);
 }

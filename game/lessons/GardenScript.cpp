@@ -21,19 +21,28 @@ bool stageMatches(const ArmingCase& c, int stage) {
 }  // namespace
 
 lessons::SpokenLine gardenLine(int lineNumber, int chosenPlant) {
-    if (lineNumber < 1 || lineNumber > kLineCount) return {};
+    lessons::SpokenLine line;
+    gardenLine(lineNumber, chosenPlant, line);
+    return line;
+}
+
+void gardenLine(int lineNumber, int chosenPlant, lessons::SpokenLine& line) {
+    line.audio.clear();
+    line.captionKey.clear();
+    line.captionHigh = false;
+    line.duration = 0;
+    line.fontSize = 0;
+    if (lineNumber < 1 || lineNumber > kLineCount) return;
     const bool common = lineNumber <= kCommonLines;
-    if (!common && (chosenPlant < kLily || chosenPlant > kOrange)) return {};
+    if (!common && (chosenPlant < kLily || chosenPlant > kOrange)) return;
     const int column = common ? 0 : chosenPlant - 1;
     const LineFamily& family = common ? kCommonFamily : kPlantFamilies[column];
-    lessons::SpokenLine line;
-    line.audio = getFormatedString(family.audioFormat, lineNumber);
-    line.captionKey = getFormatedString(family.captionFormat, lineNumber);
+    getFormatedString(family.audioFormat, lineNumber, line.audio);
+    getFormatedString(family.captionFormat, lineNumber, line.captionKey);
     line.captionHigh = lineNumber <= 5 || (lineNumber == 6 && chosenPlant == kSunflower);
     line.duration = kLineDurations[lineNumber - 1][column];
     if (chosenPlant == kOrange && lineNumber == kOrangeSmallCaptionLine)
         line.fontSize = kSmallCaptionFontSize;
-    return line;
 }
 
 bool armsReminder(int lineNumber, int chosenPlant, int stage) {

@@ -99,6 +99,8 @@ inline constexpr int kSmallCaptionFontSize = 25;
 /// Line `lineNumber` for the plant chosen; empty for lines past the common ones before a
 /// plant is chosen, and for numbers outside 1..13.
 lessons::SpokenLine gardenLine(int lineNumber, int chosenPlant);
+/// The same, written into `line` (whose strings are used again).
+void gardenLine(int lineNumber, int chosenPlant, lessons::SpokenLine& line);
 
 /// When closing a line arms the idle reminder: a line, the plant it applies to (kNoPlant for
 /// any), and a condition on `stage`.

@@ -39,9 +39,9 @@ void Narration::startLine() {
 }
 
 void Narration::repeatLine() {
-    SpokenLine line = stage_.repeatFor(lineNumber);
-    if (line.empty()) return;
-    current_ = std::move(line);
+    stage_.repeatInto(lineNumber, repeat_);
+    if (repeat_.empty()) return;
+    std::swap(current_, repeat_);
     speak();
 }
 

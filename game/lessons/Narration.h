@@ -61,6 +61,11 @@ class NarrationStage {
     /// What the reminder replays for line `lineNumber` (by default the line itself; a lesson
     /// may give a shorter caption time, or nothing for lines that have no reminder).
     virtual SpokenLine repeatFor(int lineNumber) const { return lineFor(lineNumber); }
+    /// repeatFor written into `line`: a lesson whose reminder comes round often may fill the
+    /// strings `line` already has instead of making new ones.
+    virtual void repeatInto(int lineNumber, SpokenLine& line) const {
+        line = repeatFor(lineNumber);
+    }
     /// Whether closing line `lineNumber` arms the idle reminder.
     virtual bool armsReminder(int lineNumber) const = 0;
     /// Called last when line `lineNumber` closes: the lesson's own follow-up (the next line,
@@ -135,6 +140,7 @@ class Narration {
     engine::Node& owner_;
     NarrationStage& stage_;
     SpokenLine current_;
+    SpokenLine repeat_;  // the reminder's line is made here, then changes places with current_
 };
 
 }  // namespace lessons

@@ -173,6 +173,7 @@ class Phase1_View1 : public SceneClass<Phase1_View1>, public lessons::NarrationS
 
     // ---- lessons::NarrationStage ---------------------------------------------------------
     lessons::SpokenLine lineFor(int lineNumber) const override;
+    void repeatInto(int lineNumber, lessons::SpokenLine& line) const override;
     bool armsReminder(int lineNumber) const override;
     void clearCaption() override;
     void speakingPose() override;

@@ -106,6 +106,7 @@ class Water_Cycle_View : public SceneClass<Water_Cycle_View> {
 
     // ---- State -------------------------------------------------------------------------------
     int lineNumber = 0;
+    std::string reminderAudio;  // the reminder's sound name, made again in the same memory
     flow::StageMachine<water::Step> step;
     bool isNarrating = false;
     bool isTalking = false;

@@ -185,8 +185,7 @@ void Water_Cycle_View::Vocal_Text() {
     ++lineNumber;
     Show_Label();
     isNarrating = true;
-    narrationLabel->setString(
-        ZuvMultiLanguageString(getFormatedString(kLineTextFormat, lineNumber)));
+    narrationLabel->setString(ZuvMultiLanguageText(getFormatedString(kLineTextFormat, lineNumber)));
     playOnMusicChannel(getFormatedString(kLineAudioFormat, lineNumber), false);
     placeBox(line->high);
     startLineWork(lineNumber);
@@ -320,9 +319,9 @@ void Water_Cycle_View::Vocal_Repeat() {
     const Line* line = lineAt(lineNumber);
     if (!line || !line->reminder) return;
     Show_Label();
-    narrationLabel->setString(
-        ZuvMultiLanguageString(getFormatedString(kLineTextFormat, lineNumber)));
-    playOnMusicChannel(getFormatedString(kLineAudioFormat, lineNumber), false);
+    narrationLabel->setString(ZuvMultiLanguageText(getFormatedString(kLineTextFormat, lineNumber)));
+    getFormatedString(kLineAudioFormat, lineNumber, reminderAudio);
+    playOnMusicChannel(reminderAudio, false);
     flow::restartOnce(*this, kHideLabelRepeat, line->seconds);
 }
 

@@ -48,7 +48,13 @@ constexpr Stretch kLonger[] = {
      "moveBird comes every 10 s (its sounds first at 12 s and 13.3 s), the cat's voice at "
      "most once in 10 s"},
     {"Phase2_FarmView", 13.5f, 11, "moveBird comes every 10 s (its sounds first at 12 s)"},
+    {"Phase1_View1", 36, 21,
+     "the narration's reminder comes every 20 s (first at 20.7 s, counted at 40.7 s); the clouds "
+     "are made at 15 s and the sad looks start at 35 s, once"},
     {"Phase3_BirdView", 11, 6, "the birds' first rounds of looks and pecks, every 3 s"},
+    {"Water_Cycle_View", 36, 19,
+     "its lines at 8.5 s, 12 s and 14 s, then the narration's reminder every 18.5 s (the one "
+     "counted at 45.5 s)"},
 };
 
 // Scenes that still allocate in their idle life, each with the calls, so that its entry goes
@@ -58,17 +64,7 @@ struct KnownAllocation {
     const char* where;  // the round that allocates
 };
 constexpr KnownAllocation kKnown[] = {
-    {"Phase1_View1",
-     "the narration's reminder, every 20 s (first at 20.7 s): its caption's text looked up anew "
-     "(ZuvMultiLanguageString parses the text plist at each lookup, TextHelpers.cpp:46; the "
-     "line's name, GardenScript.cpp:30) and its label laid out and drawn into a new texture "
-     "(Label::setString, Label.cpp:206-219, renderGlyphs :263-279); before that, the clouds "
-     "made once at 15 s (Scenery.cpp:62-71)"},
-    {"Water_Cycle_View",
-     "the narration's reminder, every 18.5 s (Vocal_Repeat, Water_Cycle_ViewNarration.cpp:323: "
-     "the text plist parsed again, TextHelpers.cpp:46, and the label laid out and drawn into a "
-     "new texture, Label.cpp:206-279); before that, its lines at 8.5 s, 12 s and 14 s "
-     "(Vocal_Text, :188-190; closeBox, :247-250)"},
+    {nullptr, nullptr},  // none at present (the table ends here)
 };
 
 // A few scenes as the game's tests play them (the recording host bridge and audio, the log
@@ -106,7 +102,7 @@ std::vector<std::string> registeredScenes() {
 
 const KnownAllocation* known(const std::string& scene) {
     for (const KnownAllocation& k : kKnown)
-        if (scene == k.scene) return &k;
+        if (k.scene && scene == k.scene) return &k;
     return nullptr;
 }
 

@@ -96,6 +96,10 @@ lessons::SpokenLine Phase1_View1::lineFor(int lineNumber) const {
     return gardenLine(lineNumber, chosenPlant);
 }
 
+void Phase1_View1::repeatInto(int lineNumber, lessons::SpokenLine& line) const {
+    gardenLine(lineNumber, chosenPlant, line);
+}
+
 bool Phase1_View1::armsReminder(int lineNumber) const {
     return garden::armsReminder(lineNumber, chosenPlant, stage);
 }
@@ -113,7 +117,7 @@ void Phase1_View1::speakingPose() {
 
 void Phase1_View1::setCaption(const std::string& key, int fontSize) {
     if (fontSize != 0) caption->setFontSize(static_cast<float>(fontSize));
-    caption->setString(ZuvMultiLanguageString(key));
+    caption->setString(ZuvMultiLanguageText(key));
 }
 
 void Phase1_View1::openCaption(bool high) {

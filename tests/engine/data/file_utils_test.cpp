@@ -189,8 +189,17 @@ TEST(FileIO, ReadsReportWhyTheyFailed) {
         EXPECT_FALSE(engine::readWholeFile(c.path, c.limit, &error, &failure)) << c.path;
         EXPECT_EQ(failure, c.failure) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
+        // Into a kept buffer: the same failures, and nothing left of what it held.
+        std::vector<uint8_t> kept(7, 1);
+        failure = engine::ReadFailure::None;
+        EXPECT_FALSE(engine::readWholeFileInto(c.path, c.limit, kept, nullptr, &failure));
+        EXPECT_EQ(failure, c.failure) << c.path;
+        EXPECT_TRUE(kept.empty()) << c.path;
     }
     EXPECT_EQ(engine::readWholeFile(dir / "big", 100)->size(), 100u);
+    std::vector<uint8_t> kept(500, 1);
+    ASSERT_TRUE(engine::readWholeFileInto(dir / "big", 100, kept));
+    EXPECT_EQ(kept, *engine::readWholeFile(dir / "big", 100));
 }
 
 }  // namespace

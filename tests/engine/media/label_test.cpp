@@ -83,6 +83,62 @@ TEST(Label, WrapsInsideItsBoxAndBreaksLongWords) {
     EXPECT_EQ(joined, "Supercalifragilisticexpialidocious");
 }
 
+// A label that has shown other texts (longer, shorter, none) lays out and draws a text exactly
+// as a label made with it does: the line buffers and the picture it keeps change nothing.
+TEST(Label, ReusedLabelDrawsWhatAFreshOneDraws) {
+    Harness h;
+    const std::string longText = "The leaves fall in autumn and the snow comes in winter";
+    const std::string shortText = "Rain and sun";
+    auto fresh = [](const std::string& text, Color4B colour, int outline) {
+        auto l = Label::createWithSystemFont(text, "Arial", 20, {160, 120}, Label::HAlign::Center,
+                                             Label::VAlign::Center);
+        l->setTextColor(colour);
+        if (outline > 0) l->enableOutline({0, 0, 255, 255}, outline);
+        return l;
+    };
+    struct Step {
+        const std::string* text;
+        Color4B colour;
+        int outline;
+    };
+    const std::string empty;
+    const Color4B white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    const Step steps[] = {
+        {&longText, white, 0},  {&empty, white, 0},   {&shortText, white, 0}, {&empty, white, 0},
+        {&shortText, white, 0}, {&shortText, red, 0}, {&empty, red, 0},       {&longText, red, 2},
+        {&empty, red, 2},       {&longText, red, 2},  {&shortText, red, 2},
+    };
+    auto reused = fresh(longText, white, 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(*step.text + " outline " + std::to_string(step.outline));
+        reused->setTextColor(step.colour);
+        if (step.outline != reused->getOutlineWidth()) reused->enableOutline({0, 0, 255, 255}, 2);
+        reused->setString(*step.text);
+        auto made = fresh(*step.text, step.colour, step.outline);
+        EXPECT_EQ(reused->getLines(), made->getLines());
+        EXPECT_EQ(reused->getContentSize(), made->getContentSize());
+        Texture* a = reused->getTexture();
+        Texture* b = made->getTexture();
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (!a) continue;
+        ASSERT_EQ(a->getPixelsWide(), b->getPixelsWide());
+        ASSERT_EQ(a->getPixelsHigh(), b->getPixelsHigh());
+        EXPECT_TRUE(a->getPixels() == b->getPixels());
+    }
+}
+
+// A caption emptied and given its text back (a reminder coming round) shows the picture it had.
+TEST(Label, TheSameTextAgainShowsTheKeptPicture) {
+    Harness h;
+    auto label = Label::createWithSystemFont("Listen to the rain", "Arial", 20);
+    Texture* first = label->getTexture();
+    ASSERT_NE(first, nullptr);
+    label->setString("");
+    EXPECT_EQ(label->getTexture(), nullptr);
+    label->setString("Listen to the rain");
+    EXPECT_EQ(label->getTexture(), first);
+}
+
 struct AlignCase {
     const char* name;
     Label::HAlign h;

@@ -78,6 +78,15 @@ TEST_F(MultiLanguageTest, TheDictionaryIsReadOnEveryCall) {
     EXPECT_EQ(ZuvMultiLanguageString("P1_T1"), "Bye 10");
 }
 
+// The text handed on without a copy is the same text.
+TEST_F(MultiLanguageTest, TheTextWithoutACopyIsTheSame) {
+    EXPECT_EQ(ZuvMultiLanguageText("P1_T1"), "Hello 10");
+    EXPECT_EQ(ZuvMultiLanguageText("P1_T1"), ZuvMultiLanguageString("P1_T1"));
+    engine::LogCapture log;
+    EXPECT_EQ(ZuvMultiLanguageText("Short"), "");
+    EXPECT_TRUE(log.contains("has no text at entry 10"));
+}
+
 // The dictionary is kept parsed between lookups, but only while its file holds the same bytes:
 // a rewrite of the same length is seen at once, and a damaged one is reported, never the text
 // kept from before.
@@ -132,13 +141,20 @@ TEST(FormatedString, PrintfRulesForOneInt) {
         {"%f", 3, nullptr},
         {"trailing %", 3, nullptr},
     };
+    // The form that writes into a string it is given, over whatever that string held.
+    std::string into = "left over from an earlier, longer name";
     for (const auto& c : cases) {
         engine::LogCapture log;
         EXPECT_EQ(getFormatedString(c.format, c.n), c.text ? c.text : c.format) << c.format;
         EXPECT_EQ(log.contains("does not take one int"), c.text == nullptr) << c.format;
+        getFormatedString(c.format, c.n, into);
+        EXPECT_EQ(into, c.text ? c.text : c.format) << c.format;
     }
     // Longer than the first buffer.
-    EXPECT_EQ(getFormatedString(std::string(300, 'a') + "%d", 1), std::string(300, 'a') + "1");
+    const std::string longFormat = std::string(300, 'a') + "%d";
+    EXPECT_EQ(getFormatedString(longFormat, 1), std::string(300, 'a') + "1");
+    getFormatedString(longFormat.c_str(), 1, into);
+    EXPECT_EQ(into, std::string(300, 'a') + "1");
 }
 
 }  // namespace
