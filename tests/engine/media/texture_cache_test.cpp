@@ -270,7 +270,9 @@ TEST(TextureCache, PicturesComingDueTogetherAreReportedInTheOrderTheyWereAskedFo
     for (int i = 0; i < kCount; ++i) {
         const Texture& t = *textures[static_cast<size_t>(i)];
         EXPECT_EQ(t.isPlaceholder(), i % 3 == 0) << t.getName();
-        if (i % 3 != 0) EXPECT_EQ(t.pixelAt(0, 0), (uint32_t(i) << 24) | 0x095AFFu) << i;
+        if (i % 3 != 0) {
+            EXPECT_EQ(t.pixelAt(0, 0), (uint32_t(i) << 24) | 0x095AFFu) << i;
+        }
     }
     Texture::settleOverdue();
     EXPECT_FALSE(later->isPending());
