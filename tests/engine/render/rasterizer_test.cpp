@@ -86,13 +86,13 @@ TEST(Canvas, ResizedCanvasesAreTransparentBlackWhateverTheMemoryHeld) {
             Canvas c;
             c.resize(size.w, size.h);
             ASSERT_EQ(c.pixels.size(), static_cast<size_t>(size.w) * size.h);
-            EXPECT_TRUE(std::all_of(c.pixels.begin(), c.pixels.end(),
-                                    [](uint32_t p) { return p == 0; }))
+            EXPECT_TRUE(
+                std::all_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; }))
                 << size.w << "x" << size.h << " round " << round;
             c.fill(kWhite);
             c.resize(size.w, size.h);  // the same size again, over white
-            EXPECT_TRUE(std::all_of(c.pixels.begin(), c.pixels.end(),
-                                    [](uint32_t p) { return p == 0; }))
+            EXPECT_TRUE(
+                std::all_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; }))
                 << size.w << "x" << size.h << " made again, round " << round;
             c.fill(kWhite);  // left white for the next round's memory
         }
