@@ -166,6 +166,17 @@ void BM_PixelCollision(benchmark::State& state) {
 }
 BENCHMARK(BM_PixelCollision)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Making a window-sized target, as a scene that tests taps pixel by pixel makes it, and
+// letting it go again (so each one gets fresh memory, as each scene does).
+void BM_RenderTextureMake(benchmark::State& state) {
+    testing_support::Harness h;
+    for (auto _ : state) {
+        auto rt = RenderTexture::create(1024, 768);
+        benchmark::DoNotOptimize(rt.get());
+    }
+}
+BENCHMARK(BM_RenderTextureMake)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A caption changing its text: layout plus the glyphs drawn at the next frame.
 void BM_CaptionChange(benchmark::State& state) {
     testing_support::Harness h;

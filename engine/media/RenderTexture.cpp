@@ -27,8 +27,7 @@ bool RenderTexture::init(int width, int height) {
     width_ = width;
     height_ = height;
     target_ = makeRenderTarget(width, height);
-    std::vector<uint8_t> blank(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    texture_ = Texture::createFromPixels(width, height, std::move(blank), "RenderTexture", true);
+    texture_ = Texture::createBlank(width, height, "RenderTexture", true);
     sprite_ = Sprite::createWithTexture(texture_);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));

@@ -52,6 +52,19 @@ Ptr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
+Ptr<Texture> Texture::createBlank(int width, int height, const std::string& name,
+                                  bool premultiplied) {
+    if (width <= 0 || height <= 0) return nullptr;
+    Ptr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->blank_ = true;
+    t->name_ = name;
+    t->premultiplied_ = premultiplied;
+    t->id_ = nextTextureId();
+    return t;
+}
+
 Ptr<Texture> Texture::createPending(int width, int height, std::shared_ptr<PendingImage> job,
                                     const std::string& name, DecodeFallback fallback) {
     if (width <= 0 || height <= 0 || !job) return nullptr;
@@ -68,7 +81,12 @@ Ptr<Texture> Texture::createPending(int width, int height, std::shared_ptr<Pendi
 }
 
 void Texture::settle() const {
-    if (pending_) takePixels();
+    if (pending_) {
+        takePixels();
+    } else if (blank_) {
+        blank_ = false;
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    }
 }
 
 void Texture::takePixels() const {
@@ -139,8 +157,9 @@ void Texture::settleAll() {
 }
 
 bool Texture::setPixels(std::vector<uint8_t> rgba) {
-    settle();
-    if (rgba.size() != pixels_.size()) return false;
+    if (!blank_) settle();  // a blank texture's zeros would only be thrown away
+    if (rgba.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return false;
+    blank_ = false;
     pixels_ = std::move(rgba);
     opaque_ = allOpaque(pixels_);
     std::vector<uint8_t>().swap(alphaRows_);  // they were the old pixels'

@@ -43,6 +43,11 @@ class Texture : public Ref {
     /// nothing when the sizes do not match.
     static Ptr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                          const std::string& name, bool premultiplied = false);
+    /// A texture of transparent black, width x height. Its pixels are made when something first
+    /// reads them: a render target's picture, replaced once the target is drawn into, never
+    /// needs them. Returns nothing for an empty size.
+    static Ptr<Texture> createBlank(int width, int height, const std::string& name,
+                                    bool premultiplied = false);
     /// A texture of the size a file's header gives, whose pixels `job` is decoding.
     static Ptr<Texture> createPending(int width, int height, std::shared_ptr<PendingImage> job,
                                       const std::string& name, DecodeFallback fallback);
@@ -121,6 +126,7 @@ class Texture : public Ref {
     mutable bool placeholder_ = false;
     mutable bool smooth_ = true;
     mutable bool opaque_ = false;
+    mutable bool blank_ = false;  ///< transparent black, its pixels not made yet
     uint64_t id_ = 0;
     uint64_t version_ = 1;
 };

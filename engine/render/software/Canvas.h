@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -30,15 +32,52 @@ constexpr Color4B unpackRGBA(uint32_t p) {
             static_cast<uint8_t>(p >> 24)};
 }
 
+/// Memory for a canvas's pixels, zeroed by the system: a large canvas comes as fresh pages of
+/// its own, which the system hands out as zeros when they are first touched, so it is not
+/// written over with zeros once more (a window-sized canvas
+/// is 3 MB; a scene that makes one to test taps pixel by pixel would otherwise fault in and
+/// clear every page while it is made). An element made with no value is left as the memory
+/// holds it, which is why Canvas only ever makes its pixels as a fresh vector (resize()).
+/// `bytes` of zeros (std::bad_alloc when there is no memory), given back with freeZeroed().
+void* allocateZeroed(size_t bytes);
+void freeZeroed(void* p, size_t bytes);
+
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+
+    T* allocate(size_t n) { return static_cast<T*>(allocateZeroed(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { freeZeroed(p, n * sizeof(T)); }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;  // calloc's zero is the value
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
+};
+
 struct Canvas {
+    using Pixels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
+
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 
+    /// w x h pixels of transparent black.
     void resize(int w, int h) {
         width = w > 0 ? w : 0;
         height = h > 0 ? h : 0;
-        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        // A fresh vector: its elements are calloc's zeros (reusing the old storage would keep
+        // its colours).
+        pixels = Pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     }
     void fill(Color4B c) { pixels.assign(pixels.size(), packRGBA(c)); }
     uint32_t* row(int y) {

@@ -9,9 +9,8 @@ namespace {
 
 class SoftwareRenderTarget final : public RenderTarget {
   public:
-    SoftwareRenderTarget(int width, int height) : renderer_(width, height) {
-        renderer_.clearCanvas({0, 0, 0, 0});
-    }
+    // A fresh canvas is transparent black already.
+    SoftwareRenderTarget(int width, int height) : renderer_(width, height) {}
 
     Renderer& renderer() override { return renderer_; }
     void discardPending() override { renderer_.clearQueue(); }

@@ -94,6 +94,47 @@ TEST(RenderTexture, ItsSpriteShowsTheResultWithCorrectAlpha) {
     EXPECT_EQ(copy->getBlendFunc(), BlendFunc::alphaPremultiplied());
 }
 
+// A fresh target's picture is transparent black, whether it is shown, read or replaced first
+// (its pixels are only made when something reads them).
+TEST(RenderTexture, AFreshTargetsPictureIsTransparentBlackHoweverItIsFirstUsed) {
+    Harness h;
+    enum class First { Shown, Read, Replaced, ReplacedBadly };
+    for (First first : {First::Shown, First::Read, First::Replaced, First::ReplacedBadly}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        auto rt = RenderTexture::create(3, 2);
+        Texture* t = rt->getTexture();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelsWide(), 3);
+        EXPECT_EQ(t->getPixelsHigh(), 2);
+        EXPECT_TRUE(t->isPremultiplied());
+        const uint64_t version = t->getVersion();
+        if (first == First::Shown) {
+            SoftwareRenderer screen(3, 2);
+            screen.setClearColor({10, 20, 30, 255});
+            rt->setAnchorPoint({0, 0});
+            screen.beginFrame();
+            rt->visit(screen, VisitState{});
+            screen.endFrame();
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(screen.canvas().at(x, y), Color4B(10, 20, 30, 255));
+        } else if (first == First::Replaced) {
+            std::vector<uint8_t> px(3 * 2 * 4, 255);
+            ASSERT_TRUE(t->setPixels(px));
+            EXPECT_EQ(t->getVersion(), version + 1);
+            EXPECT_EQ(t->pixelAt(2, 1), 0xffffffffu);
+            EXPECT_TRUE(t->isOpaque());
+            continue;
+        } else if (first == First::ReplacedBadly) {
+            EXPECT_FALSE(t->setPixels(std::vector<uint8_t>(5, 255)));
+            EXPECT_EQ(t->getVersion(), version);
+        }
+        EXPECT_EQ(t->getPixels(), std::vector<uint8_t>(3 * 2 * 4, 0));
+        EXPECT_EQ(t->pixelAt(1, 1), 0u);
+        EXPECT_FALSE(t->isOpaque());
+    }
+}
+
 TEST(RenderTexture, SavesAStraightAlphaPng) {
     Harness h;
     auto rt = RenderTexture::create(3, 2);

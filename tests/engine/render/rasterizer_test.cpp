@@ -74,6 +74,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::to_string(p.index); });
 
 // Translucent shapes made of several triangles must not blend twice where triangles meet.
+// A canvas's memory comes zeroed from the system rather than cleared by hand: small canvases
+// from the heap, window-sized ones as pages of their own. Either way a canvas made again, over
+// memory that held colours, is transparent black in every pixel.
+TEST(Canvas, ResizedCanvasesAreTransparentBlackWhateverTheMemoryHeld) {
+    constexpr struct {
+        int w, h;
+    } kSizes[] = {{1, 1}, {7, 5}, {300, 200}, {1024, 768}, {2048, 1536}};
+    for (const auto& size : kSizes) {
+        for (int round = 0; round < 3; ++round) {
+            Canvas c;
+            c.resize(size.w, size.h);
+            ASSERT_EQ(c.pixels.size(), static_cast<size_t>(size.w) * size.h);
+            EXPECT_TRUE(
+                std::all_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; }))
+                << size.w << "x" << size.h << " round " << round;
+            c.fill(kWhite);
+            c.resize(size.w, size.h);  // the same size again, over white
+            EXPECT_TRUE(
+                std::all_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; }))
+                << size.w << "x" << size.h << " made again, round " << round;
+            c.fill(kWhite);  // left white for the next round's memory
+        }
+    }
+}
+
 TEST(Rasterizer, TrianglesSharingEdgesCoverEachPixelOnce) {
     Canvas c = blankCanvas(32, 32);
     const Color4B half{255, 255, 255, 128};
