@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -123,9 +122,21 @@ bool ensureTtf() {
 }
 
 using FontKey = std::tuple<std::string, int, int, bool>;
-// Looked up without copying the path (the map compares transparently).
+// Looked up without copying the path: the map compares keys and views alike, as views (a
+// tuple of a string and one of a view do not compare with every compiler's library).
 using FontKeyView = std::tuple<std::string_view, int, int, bool>;
-using FontMap = std::map<FontKey, TTF_Font*, std::less<>>;
+struct FontKeyLess {
+    using is_transparent = void;
+    static FontKeyView view(const FontKey& k) {
+        return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k)};
+    }
+    static const FontKeyView& view(const FontKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return view(a) < view(b);
+    }
+};
+using FontMap = std::map<FontKey, TTF_Font*, FontKeyLess>;
 
 // The open fonts; closed when the process ends, so nothing is left behind.
 struct OpenFonts {
