@@ -8,11 +8,13 @@
 #endif
 
 namespace engine {
+#ifdef FLORIMO_CANVAS_PAGES
 namespace {
 // From this size on a canvas gets pages of its own: the heap would hand back memory another
 // buffer used, which calloc has to clear by hand.
 constexpr size_t kOwnPagesFrom = size_t{1} << 20;
 }  // namespace
+#endif
 
 void* allocateZeroed(size_t bytes) {
 #ifdef FLORIMO_CANVAS_PAGES
@@ -33,6 +35,8 @@ void freeZeroed(void* p, size_t bytes) {
         munmap(p, bytes);
         return;
     }
+#else
+    (void)bytes;  // the heap knows its blocks' sizes
 #endif
     std::free(p);
 }
